@@ -1,0 +1,8 @@
+#include "app/resources.h"
+
+#include <QtGlobal>
+
+void initArtwork()
+{
+    Q_INIT_RESOURCE(art);
+}

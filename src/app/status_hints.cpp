@@ -1,0 +1,37 @@
+#include "app/status_hints.h"
+
+#include <QEvent>
+#include <QLabel>
+
+StatusHints::StatusHints(QLabel* status, QObject* parent) : QObject(parent), m_status(status) {}
+
+void StatusHints::addHint(QWidget* control, const QString& hint)
+{
+    m_hints.insert(control, hint);
+    control->installEventFilter(this);
+}
+
+void StatusHints::addClearing(QWidget* area)
+{
+    m_clearing.insert(area);
+    // Moves over an area reach it only with tracking on; moves over controls lying on the area
+    // stay with those controls, so an edit field on the panel does not empty the text.
+    area->setMouseTracking(true);
+    area->installEventFilter(this);
+}
+
+bool StatusHints::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_status) {
+        if (event->type() == QEvent::Enter) {
+            const auto hint = m_hints.constFind(watched);
+            if (hint != m_hints.constEnd())
+                m_status->setText(*hint);
+            else if (m_clearing.contains(watched))
+                m_status->clear();
+        } else if (event->type() == QEvent::MouseMove && m_clearing.contains(watched)) {
+            m_status->clear();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "archive/record.h"
+
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+class QFile;
+
+// Any failure to open, read, seek, write, sync or close the archive.
+class ArchiveError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The archive file name in the program folder.
+QString archivePath();
+
+// The product archive: fixed 2592-byte records, no header; record number = index + 1.
+// An Archive is the archive opened for one action (opening creates a missing file empty) and
+// is closed when the action ends; the destructor closes it on every path, failures included.
+// Several running copies may share the file: each write holds an exclusive OS lock on it only
+// for the time of that write, and is synced to disk before it returns.
+class Archive
+{
+public:
+    // Opens the file for reading and writing; throws ArchiveError when it cannot.
+    static Archive OpenArchive(const QString& path = archivePath());
+
+    Archive(Archive&&) noexcept;
+    Archive& operator=(Archive&&) noexcept;
+    ~Archive();
+
+    // Number of whole records; stray bytes at the end are not a card.
+    int CardCount() const;
+    // The record at a 0-based index; fails at or beyond CardCount.
+    TSchedaProdotto ReadCard(int index);
+    // Rewrites the record at the index in place.
+    void WriteCard(int index, const TSchedaProdotto& card);
+    // Writes the record after the last whole one and returns its record number.
+    int AppendCard(const TSchedaProdotto& card);
+    // Closes the file, reporting a failing close.
+    void CloseArchive();
+
+private:
+    explicit Archive(std::unique_ptr<QFile> file);
+    void writeAt(qint64 offset, const TSchedaProdotto& card);
+
+    std::unique_ptr<QFile> m_file;
+};
