@@ -1,0 +1,108 @@
+#include "app/Shell.h"
+
+#include "access/TfrmCambiaPassword.h"
+#include "access/TfrmPassword.h"
+#include "app/TfrmAvvio.h"
+#include "app/TfrmGuida.h"
+#include "app/TfrmInfo.h"
+#include "app/TfrmSplash.h"
+#include "card/TfrmAllegaCartella.h"
+#include "card/TfrmCalendario.h"
+#include "card/TfrmGiacenza.h"
+#include "card/TfrmMagazzino.h"
+#include "card/TfrmWebCam.h"
+#include "card/TfrmZoom.h"
+#include "lists/TfrmDaSaldare.h"
+#include "lists/TfrmMenuScadenze.h"
+#include "lists/TfrmSottoscorta.h"
+#include "lists/TfrmTrovaMagazzino.h"
+#include "lists/expiry_windows.h"
+#include "output/TfrmAnteprimaMag.h"
+#include "output/TfrmExpMagazzino.h"
+#include "output/TfrmStampaMag.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+template <typename Window>
+Window* Shell::create()
+{
+    auto window = std::make_unique<Window>();
+    Window* raw = window.get();
+    m_order.push_back(raw);
+    m_windows.push_back(std::move(window));
+    return raw;
+}
+
+Shell::Shell()
+{
+    m_login = create<TfrmPassword>();
+    m_launcher = create<TfrmAvvio>();
+    m_changePassword = create<TfrmCambiaPassword>();
+    create<TfrmGuida>();
+    create<TfrmInfo>();
+    create<TfrmSplash>();
+    m_cards = create<TfrmMagazzino>();
+    create<TfrmZoom>();
+    create<TfrmWebCam>();
+    create<TfrmCalendario>();
+    create<TfrmAllegaCartella>();
+    create<TfrmGiacenza>();
+    create<TfrmExpMagazzino>();
+    create<TfrmTrovaMagazzino>();
+    create<TfrmSottoscorta>();
+    create<TfrmDaSaldare>();
+    create<TfrmAnteprimaMag>();
+    create<TfrmStampaMag>();
+    m_expiryMenu = create<TfrmMenuScadenze>();
+    create<TfrmScad_07_Giorni_Tutti>();
+    create<TfrmScad_07_Giorni_Cat>();
+    create<TfrmScad_30_Giorni_Tutti>();
+    create<TfrmScad_30_Giorni_Cat>();
+    create<TfrmScad_00_Giorni_Tutti>();
+    create<TfrmScad_00_Giorni_Cat>();
+
+    // Login: a correct password leads to the launcher; the change window replaces the login
+    // and gives it back, with an empty field, whenever it closes.
+    connect(m_login, &TfrmPassword::passwordAccepted, this, [this] {
+        m_launcher->showMaximized();
+        m_login->hide();
+    });
+    connect(m_login, &TfrmPassword::changePasswordRequested, this, [this] {
+        m_changePassword->show();
+        m_login->hide();
+    });
+    connect(m_changePassword, &TfrmCambiaPassword::closed, this, [this] {
+        m_login->show();
+        m_login->clearPassword();
+    });
+
+    // Launcher: each application replaces it, and closing the application brings it back.
+    connect(m_launcher, &TfrmAvvio::openCards, this, [this] {
+        m_cards->showMaximized();
+        m_launcher->hide();
+    });
+    connect(m_launcher, &TfrmAvvio::openExpiry, this, [this] {
+        m_expiryMenu->showMaximized();
+        m_launcher->hide();
+    });
+    connect(m_cards, &TfrmMagazzino::closed, this, [this] { m_launcher->showMaximized(); });
+    connect(m_expiryMenu, &TfrmMenuScadenze::closed, this,
+            [this] { m_launcher->showMaximized(); });
+
+    connect(m_login, &TfrmPassword::exitRequested, this, &Shell::programEnds);
+    connect(m_launcher, &TfrmAvvio::exitRequested, this, &Shell::programEnds);
+}
+
+Shell::~Shell() = default;
+
+void Shell::start()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), m_login->frameSize());
+        frame.moveCenter(screen->availableGeometry().center());
+        m_login->move(frame.topLeft());
+    }
+    m_login->show();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+class TfrmPassword;
+class TfrmAvvio;
+class TfrmCambiaPassword;
+class TfrmMagazzino;
+class TfrmMenuScadenze;
+
+// The program's window set: one instance of each of the 25 window classes, created in a fixed
+// order (the login window first, the launcher second) and kept until the program ends, and the
+// flow between the five main windows, of which exactly one is visible at a time.
+class Shell final : public QObject
+{
+    Q_OBJECT
+public:
+    Shell();
+    ~Shell() override;
+
+    // Shows the login window, centred on the screen.
+    void start();
+
+    // The windows in their order of creation.
+    const std::vector<QWidget*>& windows() const { return m_order; }
+
+    TfrmPassword* login() const { return m_login; }
+    TfrmAvvio* launcher() const { return m_launcher; }
+    TfrmCambiaPassword* changePassword() const { return m_changePassword; }
+    TfrmMagazzino* cards() const { return m_cards; }
+    TfrmMenuScadenze* expiryMenu() const { return m_expiryMenu; }
+
+signals:
+    // The user ended the program (login "Esci", launcher exit picture or launcher closed).
+    void programEnds();
+
+private:
+    template <typename Window>
+    Window* create();
+
+    std::vector<std::unique_ptr<QWidget>> m_windows;
+    std::vector<QWidget*> m_order;
+    TfrmPassword* m_login = nullptr;
+    TfrmAvvio* m_launcher = nullptr;
+    TfrmCambiaPassword* m_changePassword = nullptr;
+    TfrmMagazzino* m_cards = nullptr;
+    TfrmMenuScadenze* m_expiryMenu = nullptr;
+};

@@ -1,0 +1,75 @@
+#include "app/TfrmAvvio.h"
+
+#include "app/TfrmGuida.h"
+#include "app/TfrmInfo.h"
+#include "app/TfrmSplash.h"
+#include "app/settings.h"
+#include "app/shell_open.h"
+#include "app/window_style.h"
+#include "ui_TfrmAvvio.h"
+
+#include <QCloseEvent>
+#include <QLocale>
+
+namespace {
+
+// Opens a fresh modal window owned by the opener and destroys it when it closes.
+template <typename Window, typename Prepare>
+void openModal(QWidget* owner, Prepare prepare)
+{
+    Window window(owner);
+    prepare(window);
+    window.exec();
+}
+
+} // namespace
+
+TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TfrmAvvio>())
+{
+    // The launcher is built before any window does work: from here on dates, numbers and the
+    // standard dialogs are Italian (dd/MM/yyyy, decimal comma), whatever the system says.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+
+    m_ui->setupUi(this);
+    setVerticalGradient(this, QColor(0x67, 0x92, 0xB7), Qt::white);
+
+    connect(m_ui->imgApp01, &QAbstractButton::clicked, this, &TfrmAvvio::openCards);
+    connect(m_ui->btnApp01, &QAbstractButton::clicked, this, &TfrmAvvio::openCards);
+    connect(m_ui->imgApp02, &QAbstractButton::clicked, this, &TfrmAvvio::openExpiry);
+    connect(m_ui->btnApp02, &QAbstractButton::clicked, this, &TfrmAvvio::openExpiry);
+    connect(m_ui->imgInfo, &QAbstractButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(m_ui->imgCopyright, &QAbstractButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(m_ui->imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+    connect(m_ui->imgSito, &QAbstractButton::clicked, this, &TfrmAvvio::imgSitoClick);
+    connect(m_ui->imgEsci, &QAbstractButton::clicked, this, &TfrmAvvio::exitRequested);
+}
+
+TfrmAvvio::~TfrmAvvio() = default;
+
+void TfrmAvvio::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    emit exitRequested();
+}
+
+void TfrmAvvio::imgInfoClick()
+{
+    openModal<TfrmInfo>(this, [](TfrmInfo&) {});
+}
+
+void TfrmAvvio::imgCopyrightClick()
+{
+    openModal<TfrmSplash>(this, [](TfrmSplash&) {});
+}
+
+void TfrmAvvio::imgGuidaClick()
+{
+    openModal<TfrmGuida>(this, [](TfrmGuida& help) {
+        help.setPage(QStringLiteral("Uno sguardo a Ostrivel"), QString());
+    });
+}
+
+void TfrmAvvio::imgSitoClick()
+{
+    TMisc::Open(WebsiteAddress);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TfrmAvvio;
+}
+
+// The launcher: the full-screen start window that leads to the product cards and the expiry
+// monitoring, the help page, the information and copyright windows and the website.
+class TfrmAvvio final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmAvvio(QWidget* parent = nullptr);
+    ~TfrmAvvio() override;
+
+signals:
+    void openCards();       // the product card application
+    void openExpiry();      // the expiry monitoring application
+    void exitRequested();   // the exit picture, or the launcher closed
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void imgInfoClick();
+    void imgCopyrightClick();
+    void imgGuidaClick();
+    void imgSitoClick();
+
+    std::unique_ptr<Ui::TfrmAvvio> m_ui;
+};

@@ -1,0 +1,24 @@
+#include "app/TfrmGuida.h"
+
+#include "app/window_style.h"
+#include "ui_TfrmGuida.h"
+
+TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmGuida>())
+{
+    m_ui->setupUi(this);
+    makeFixedDialog(this, QSize(670, 572));
+    connect(m_ui->btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
+}
+
+TfrmGuida::~TfrmGuida() = default;
+
+void TfrmGuida::setPage(const QString& title, const QString& text)
+{
+    m_ui->lblTitolo->setText(title);
+    m_ui->txtGuida->setPlainText(text);
+}
+
+void TfrmGuida::btnChiudiClick()
+{
+    close();
+}

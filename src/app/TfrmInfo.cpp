@@ -1,0 +1,18 @@
+#include "app/TfrmInfo.h"
+
+#include "app/window_style.h"
+#include "ui_TfrmInfo.h"
+
+TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmInfo>())
+{
+    m_ui->setupUi(this);
+    makeFixedDialog(this, QSize(473, 579));
+    connect(m_ui->btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
+}
+
+TfrmInfo::~TfrmInfo() = default;
+
+void TfrmInfo::btnChiudiClick()
+{
+    close();
+}

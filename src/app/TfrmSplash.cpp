@@ -1,0 +1,18 @@
+#include "app/TfrmSplash.h"
+
+#include "app/window_style.h"
+#include "ui_TfrmSplash.h"
+
+TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSplash>())
+{
+    m_ui->setupUi(this);
+    makeFixedDialog(this, QSize(661, 467));
+    connect(m_ui->btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
+}
+
+TfrmSplash::~TfrmSplash() = default;
+
+void TfrmSplash::btnChiudiClick()
+{
+    close();
+}

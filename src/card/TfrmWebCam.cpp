@@ -1,0 +1,12 @@
+#include "card/TfrmWebCam.h"
+
+#include "app/window_style.h"
+#include "ui_TfrmWebCam.h"
+
+TfrmWebCam::TfrmWebCam(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmWebCam>())
+{
+    m_ui->setupUi(this);
+    makeFixedDialog(this, QSize(807, 405));
+}
+
+TfrmWebCam::~TfrmWebCam() = default;

@@ -1,0 +1,12 @@
+#include "lists/TfrmSottoscorta.h"
+
+#include "app/window_style.h"
+#include "ui_TfrmSottoscorta.h"
+
+TfrmSottoscorta::TfrmSottoscorta(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSottoscorta>())
+{
+    m_ui->setupUi(this);
+    makeFixedDialog(this, QSize(862, 560));
+}
+
+TfrmSottoscorta::~TfrmSottoscorta() = default;

@@ -1,0 +1,12 @@
+#include "output/TfrmAnteprimaMag.h"
+
+#include "app/window_style.h"
+#include "ui_TfrmAnteprimaMag.h"
+
+TfrmAnteprimaMag::TfrmAnteprimaMag(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmAnteprimaMag>())
+{
+    m_ui->setupUi(this);
+    makeFixedDialog(this, QSize(364, 361));
+}
+
+TfrmAnteprimaMag::~TfrmAnteprimaMag() = default;

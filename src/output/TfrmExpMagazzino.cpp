@@ -1,0 +1,12 @@
+#include "output/TfrmExpMagazzino.h"
+
+#include "app/window_style.h"
+#include "ui_TfrmExpMagazzino.h"
+
+TfrmExpMagazzino::TfrmExpMagazzino(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmExpMagazzino>())
+{
+    m_ui->setupUi(this);
+    makeFixedDialog(this, QSize(862, 560));
+}
+
+TfrmExpMagazzino::~TfrmExpMagazzino() = default;

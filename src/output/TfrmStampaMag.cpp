@@ -1,0 +1,12 @@
+#include "output/TfrmStampaMag.h"
+
+#include "app/window_style.h"
+#include "ui_TfrmStampaMag.h"
+
+TfrmStampaMag::TfrmStampaMag(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmStampaMag>())
+{
+    m_ui->setupUi(this);
+    makeFixedDialog(this, QSize(364, 361));
+}
+
+TfrmStampaMag::~TfrmStampaMag() = default;
