@@ -2,19 +2,47 @@
 
 #include "lists/ExpiryListWindow.h"
 
-// The six expiry list windows: a period of 0, 7 or 30 days, over all categories or one.
-#define OSTRIVEL_EXPIRY_WINDOW(Name, Days, ByCategory)                                          \
-    class Name final : public ExpiryListWindow                                                  \
-    {                                                                                           \
-    public:                                                                                     \
-        explicit Name(QWidget* parent = nullptr) : ExpiryListWindow(Days, ByCategory, parent) {} \
-    };
+// The six expiry list windows: a period of 0, 7 or 30 days, over all categories or over the
+// expiry menu's category.
 
-OSTRIVEL_EXPIRY_WINDOW(TfrmScad_07_Giorni_Tutti, 7, false)
-OSTRIVEL_EXPIRY_WINDOW(TfrmScad_07_Giorni_Cat, 7, true)
-OSTRIVEL_EXPIRY_WINDOW(TfrmScad_30_Giorni_Tutti, 30, false)
-OSTRIVEL_EXPIRY_WINDOW(TfrmScad_30_Giorni_Cat, 30, true)
-OSTRIVEL_EXPIRY_WINDOW(TfrmScad_00_Giorni_Tutti, 0, false)
-OSTRIVEL_EXPIRY_WINDOW(TfrmScad_00_Giorni_Cat, 0, true)
+class TfrmScad_07_Giorni_Tutti final : public ExpiryListWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmScad_07_Giorni_Tutti(QWidget* parent = nullptr) : ExpiryListWindow(7, false, parent) {}
+};
 
-#undef OSTRIVEL_EXPIRY_WINDOW
+class TfrmScad_07_Giorni_Cat final : public ExpiryListWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmScad_07_Giorni_Cat(QWidget* parent = nullptr) : ExpiryListWindow(7, true, parent) {}
+};
+
+class TfrmScad_30_Giorni_Tutti final : public ExpiryListWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmScad_30_Giorni_Tutti(QWidget* parent = nullptr) : ExpiryListWindow(30, false, parent) {}
+};
+
+class TfrmScad_30_Giorni_Cat final : public ExpiryListWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmScad_30_Giorni_Cat(QWidget* parent = nullptr) : ExpiryListWindow(30, true, parent) {}
+};
+
+class TfrmScad_00_Giorni_Tutti final : public ExpiryListWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmScad_00_Giorni_Tutti(QWidget* parent = nullptr) : ExpiryListWindow(0, false, parent) {}
+};
+
+class TfrmScad_00_Giorni_Cat final : public ExpiryListWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmScad_00_Giorni_Cat(QWidget* parent = nullptr) : ExpiryListWindow(0, true, parent) {}
+};

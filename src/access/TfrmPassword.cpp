@@ -1,0 +1,120 @@
+#include "access/TfrmPassword.h"
+
+#include "access/access_error.h"
+#include "access/access_texts.h"
+#include "access/password_store.h"
+#include "app/focus_highlight.h"
+#include "app/messages.h"
+#include "app/text.h"
+#include "app/window_style.h"
+#include "ui_TfrmPassword.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShowEvent>
+
+TfrmPassword::TfrmPassword(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TfrmPassword>())
+{
+    m_ui->setupUi(this);
+    makeFixedDialog(this, {388, 405});
+    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    setVerticalGradient(m_ui->shpTitolo, QColor(0x7D, 0xA9, 0xCD), Qt::white);
+    m_ui->lblRigo05->adjustSize();
+
+    auto* highlight = new FocusHighlight(this);
+    highlight->add(m_ui->txtPassword, m_ui->effPassword);
+
+    m_ui->txtPassword->installEventFilter(this);
+    connect(m_ui->txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
+    connect(m_ui->cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
+    connect(m_ui->cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
+    connect(m_ui->btnCambiaPassword, &QPushButton::clicked, this,
+            &TfrmPassword::btnCambiaPasswordClick);
+}
+
+TfrmPassword::~TfrmPassword() = default;
+
+void TfrmPassword::clearPassword()
+{
+    m_ui->txtPassword->clear();
+    m_ui->txtPassword->setFocus();
+}
+
+void TfrmPassword::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmPassword::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit exitRequested();
+}
+
+bool TfrmPassword::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->txtPassword) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                txtPasswordKeyDown();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyRelease) {
+            txtPasswordKeyUp();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmPassword::FormShow()
+{
+    m_ui->txtPassword->setFocus();
+}
+
+void TfrmPassword::txtPasswordChange()
+{
+    m_ui->cmdOK->setEnabled(!trimText(m_ui->txtPassword->text()).isEmpty());
+}
+
+void TfrmPassword::txtPasswordKeyUp()
+{
+    txtPasswordChange();
+}
+
+// Enter: what OK does, when there is something to check; the focus stays in the field.
+void TfrmPassword::txtPasswordKeyDown()
+{
+    if (!trimText(m_ui->txtPassword->text()).isEmpty())
+        cmdOKClick();
+}
+
+void TfrmPassword::cmdOKClick()
+{
+    bool accepted = false;
+    try {
+        accepted = passwordMatches(readPasswordStore(), m_ui->txtPassword->text());
+    } catch (const AccessError&) {
+        messages::show(this, messages::Kind::Plain, kMsgErroreLettura);
+        return;
+    }
+    if (accepted) {
+        emit passwordAccepted();
+        return;
+    }
+    messages::show(this, messages::Kind::Plain, kMsgPasswordErrata);
+    clearPassword();
+}
+
+void TfrmPassword::cmdEsciClick()
+{
+    close();
+}
+
+void TfrmPassword::btnCambiaPasswordClick()
+{
+    emit changePasswordRequested();
+}

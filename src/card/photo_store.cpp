@@ -1,0 +1,8 @@
+#include "card/photo_store.h"
+
+#include "app/program_folder.h"
+
+QString photoPath(int number)
+{
+    return programFile(QString::number(number) + QStringLiteral(".jpg"));
+}

@@ -1,0 +1,235 @@
+#include "access/access_error.h"
+#include "access/ini_file.h"
+#include "file_size_limit.h"
+#include "store_files.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+const QString kSection = QStringLiteral("Accesso");
+const QString kKey = QStringLiteral("Valore");
+
+} // namespace
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void findValue_data();
+    void findValue();
+    void setValue_data();
+    void setValue();
+    void setValueRefusesALineBreak();
+    void missingFileReadsEmptyAndIsNotCreated();
+    void writeCreatesFileSectionAndKey();
+    void writeKeepsEveryOtherByte();
+    void unreadableStoreFails();
+    void writeFailureLeavesEverythingAsItWas_data();
+    void writeFailureLeavesEverythingAsItWas();
+    void failedWriteKeepsTheOldValue();
+};
+
+void TestIniFile::findValue_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << QByteArray("[Accesso]\nValore=ABCD\n") << true
+                           << QStringLiteral("ABCD");
+    QTest::newRow("CRLF") << QByteArray("[Accesso]\r\nValore=ABCD\r\n") << true
+                          << QStringLiteral("ABCD");
+    QTest::newRow("no final line ending")
+        << QByteArray("[Accesso]\nValore=ABCD") << true << QStringLiteral("ABCD");
+    QTest::newRow("names in other case")
+        << QByteArray("[ACCESSO]\nvalore=x1\n") << true << QStringLiteral("x1");
+    QTest::newRow("blanks around names and value")
+        << QByteArray("  [ Accesso ]  \n\t Valore \t=  A B  \n") << true << QStringLiteral("A B");
+    QTest::newRow("empty value") << QByteArray("[Accesso]\nValore=\n") << true << QString();
+    QTest::newRow("value holding =")
+        << QByteArray("[Accesso]\nValore=a=b\n") << true << QStringLiteral("a=b");
+    QTest::newRow("section among others")
+        << QByteArray("[Altro]\nValore=no\n[Accesso]\nChiave=no\nValore=si\n[Fine]\nValore=no\n")
+        << true << QStringLiteral("si");
+    QTest::newRow("first of two keys")
+        << QByteArray("[Accesso]\nValore=uno\nValore=due\n") << true << QStringLiteral("uno");
+    QTest::newRow("byte order mark")
+        << QByteArray("\xEF\xBB\xBF[Accesso]\nValore=bom\n") << true << QStringLiteral("bom");
+    QTest::newRow("hash value")
+        << QByteArray("[Accesso]\nValore=$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA\n") << true
+        << QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA");
+    QTest::newRow("key only in another section")
+        << QByteArray("[Altro]\nValore=no\n[Accesso]\nChiave=no\n") << false << QString();
+    QTest::newRow("key before any section")
+        << QByteArray("Valore=no\n[Accesso]\n") << false << QString();
+    QTest::newRow("commented out")
+        << QByteArray("[Accesso]\n;Valore=no\n# Valore=no\n") << false << QString();
+    QTest::newRow("section missing") << QByteArray("[Accessi]\nValore=no\n") << false << QString();
+    QTest::newRow("key name is a prefix")
+        << QByteArray("[Accesso]\nValoreX=no\n") << false << QString();
+    QTest::newRow("empty text") << QByteArray() << false << QString();
+}
+
+void TestIniFile::findValue()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, found);
+    QFETCH(QString, value);
+    const std::optional<QString> result = ini::findValue(text, kSection, kKey);
+    QCOMPARE(result.has_value(), found);
+    QCOMPARE(result.value_or(QString()), value);
+}
+
+void TestIniFile::setValue_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("empty text") << QByteArray() << QByteArray("[Accesso]\nValore=NEW\n");
+    QTest::newRow("replaced in place, LF")
+        << QByteArray("; store\n[Accesso]\nValore=OLD\nAltro=1\n")
+        << QByteArray("; store\n[Accesso]\nValore=NEW\nAltro=1\n");
+    QTest::newRow("replaced in place, CRLF, spelling and blanks kept")
+        << QByteArray("[X]\r\na = 1\r\n\r\n[accesso]\r\n  VALORE = OLD OLD  \r\nb=2\r\n")
+        << QByteArray("[X]\r\na = 1\r\n\r\n[accesso]\r\n  VALORE = NEW\r\nb=2\r\n");
+    QTest::newRow("last line without line ending")
+        << QByteArray("[Accesso]\nValore=OLD") << QByteArray("[Accesso]\nValore=NEW");
+    QTest::newRow("empty value filled")
+        << QByteArray("[Accesso]\nValore=\n") << QByteArray("[Accesso]\nValore=NEW\n");
+    QTest::newRow("key added after the section's last line, blank lines stay")
+        << QByteArray("[Accesso]\r\nAltro=1\r\n; note\r\n\r\n[Dopo]\r\nValore=keep\r\n")
+        << QByteArray(
+               "[Accesso]\r\nAltro=1\r\n; note\r\nValore=NEW\r\n\r\n[Dopo]\r\nValore=keep\r\n");
+    QTest::newRow("key added to a last section without line ending")
+        << QByteArray("[Accesso]") << QByteArray("[Accesso]\nValore=NEW\n");
+    QTest::newRow("section appended, CRLF")
+        << QByteArray("[Altro]\r\nValore=keep\r\n")
+        << QByteArray("[Altro]\r\nValore=keep\r\n[Accesso]\r\nValore=NEW\r\n");
+    QTest::newRow("section appended after a line without ending")
+        << QByteArray("[Altro]\nValore=keep")
+        << QByteArray("[Altro]\nValore=keep\n[Accesso]\nValore=NEW\n");
+    QTest::newRow("byte order mark kept") << QByteArray("\xEF\xBB\xBF[Accesso]\nValore=OLD\n")
+                                          << QByteArray("\xEF\xBB\xBF[Accesso]\nValore=NEW\n");
+    QTest::newRow("only the first key of the first section")
+        << QByteArray("[Accesso]\nValore=OLD\nValore=OLD\n[Accesso]\nValore=OLD\n")
+        << QByteArray("[Accesso]\nValore=NEW\nValore=OLD\n[Accesso]\nValore=OLD\n");
+    QTest::newRow("commented key left alone") << QByteArray("[Accesso]\n;Valore=OLD\n")
+                                              << QByteArray("[Accesso]\n;Valore=OLD\nValore=NEW\n");
+}
+
+void TestIniFile::setValue()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    const QByteArray result = ini::setValue(before, kSection, kKey, QStringLiteral("NEW"));
+    QCOMPARE(result, after);
+    QCOMPARE(ini::findValue(result, kSection, kKey).value_or(QString()), QStringLiteral("NEW"));
+}
+
+void TestIniFile::setValueRefusesALineBreak()
+{
+    const QByteArray text("[Accesso]\nValore=OLD\n");
+    QVERIFY_THROWS_EXCEPTION(AccessError,
+                             ini::setValue(text, kSection, kKey, QStringLiteral("A\nB")));
+    QVERIFY_THROWS_EXCEPTION(AccessError,
+                             ini::setValue(text, kSection, kKey, QStringLiteral("A\rB")));
+}
+
+void TestIniFile::missingFileReadsEmptyAndIsNotCreated()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unins000.dll"));
+    QCOMPARE(readIniString(path, kSection, kKey), QString());
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestIniFile::writeCreatesFileSectionAndKey()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unins000.dll"));
+    writeIniString(path, kSection, kKey, QStringLiteral("V1"));
+    QCOMPARE(readBytes(path), QByteArray("[Accesso]\nValore=V1\n"));
+    QCOMPARE(readIniString(path, kSection, kKey), QStringLiteral("V1"));
+}
+
+void TestIniFile::writeKeepsEveryOtherByte()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unins000.dll"));
+    const QByteArray before("; installato il 01/02/2024\r\n"
+                            "[Setup]\r\nLingua=IT\r\n\r\n"
+                            "[Accesso]\r\nValore=0A0175\r\nUltimo=ieri\r\n"
+                            "[Altro]\r\nValore=non toccare\r\n");
+    QVERIFY(writeBytes(path, before));
+    writeIniString(path, kSection, kKey, QStringLiteral("$argon2id$x"));
+    QByteArray expected = before;
+    expected.replace("Valore=0A0175", "Valore=$argon2id$x");
+    QCOMPARE(readBytes(path), expected);
+    QCOMPARE(readIniString(path, QStringLiteral("Altro"), kKey), QStringLiteral("non toccare"));
+}
+
+void TestIniFile::unreadableStoreFails()
+{
+    // A folder where the store file should be cannot be read, not even by root.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unins000.dll"));
+    QVERIFY(QDir().mkdir(path));
+    QVERIFY_THROWS_EXCEPTION(AccessError, readIniString(path, kSection, kKey));
+}
+
+void TestIniFile::writeFailureLeavesEverythingAsItWas_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder in place of the file") << QStringLiteral("folder");
+    QTest::newRow("program folder below a regular file") << QStringLiteral("below file");
+}
+
+void TestIniFile::writeFailureLeavesEverythingAsItWas()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path;
+    if (kind == QStringLiteral("folder")) {
+        path = dir.filePath(QStringLiteral("unins000.dll"));
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        const QString file = dir.filePath(QStringLiteral("plain"));
+        QVERIFY(writeBytes(file, "x"));
+        path = file + QStringLiteral("/unins000.dll");
+    }
+    const QStringList entries = QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+
+    QVERIFY_THROWS_EXCEPTION(AccessError,
+                             writeIniString(path, kSection, kKey, QStringLiteral("V")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), entries);
+    if (kind == QStringLiteral("folder"))
+        QVERIFY(QFileInfo(path).isDir());
+    else
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("plain"))), QByteArray("x"));
+}
+
+void TestIniFile::failedWriteKeepsTheOldValue()
+{
+    // The file is readable but the new text cannot be written out in full: the old file must
+    // stay whole and no temporary file may be left behind.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unins000.dll"));
+    const QByteArray before("[Accesso]\nValore=0A0175351BC6997B1C9FD19ABEA8\n");
+    QVERIFY(writeBytes(path, before));
+    {
+        FileSizeLimit limit(16);
+        QVERIFY(limit.active());
+        QVERIFY_THROWS_EXCEPTION(AccessError,
+                                 writeIniString(path, kSection, kKey, QString(200, u'H')));
+    }
+    QCOMPARE(readBytes(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{QStringLiteral("unins000.dll")});
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "test_ini_file.moc"

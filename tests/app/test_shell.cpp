@@ -1,0 +1,171 @@
+#include "access/TfrmCambiaPassword.h"
+#include "access/TfrmPassword.h"
+#include "app/Shell.h"
+#include "app/TfrmAvvio.h"
+#include "app/resources.h"
+#include "card/TfrmMagazzino.h"
+#include "lists/TfrmMenuScadenze.h"
+#include "message_recorder.h"
+#include "program_folder_fixture.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+void click(QWidget* window, const char* name)
+{
+    auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    QVERIFY2(button, name);
+    button->click();
+}
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { initArtwork(); }
+    void createsTheWindowsOnceInOrder();
+    void flow_data();
+    void flow();
+    void cardWindowStartsEmptyOnEveryVisit();
+};
+
+void TestShell::createsTheWindowsOnceInOrder()
+{
+    TempProgramFolder folder;
+    Shell shell;
+    const QStringList expected = {
+        QStringLiteral("TfrmPassword"),           QStringLiteral("TfrmAvvio"),
+        QStringLiteral("TfrmCambiaPassword"),     QStringLiteral("TfrmGuida"),
+        QStringLiteral("TfrmInfo"),               QStringLiteral("TfrmSplash"),
+        QStringLiteral("TfrmMagazzino"),          QStringLiteral("TfrmZoom"),
+        QStringLiteral("TfrmWebCam"),             QStringLiteral("TfrmCalendario"),
+        QStringLiteral("TfrmAllegaCartella"),     QStringLiteral("TfrmGiacenza"),
+        QStringLiteral("TfrmExpMagazzino"),       QStringLiteral("TfrmTrovaMagazzino"),
+        QStringLiteral("TfrmSottoscorta"),        QStringLiteral("TfrmDaSaldare"),
+        QStringLiteral("TfrmAnteprimaMag"),       QStringLiteral("TfrmStampaMag"),
+        QStringLiteral("TfrmMenuScadenze"),       QStringLiteral("TfrmScad_07_Giorni_Tutti"),
+        QStringLiteral("TfrmScad_07_Giorni_Cat"), QStringLiteral("TfrmScad_30_Giorni_Tutti"),
+        QStringLiteral("TfrmScad_30_Giorni_Cat"), QStringLiteral("TfrmScad_00_Giorni_Tutti"),
+        QStringLiteral("TfrmScad_00_Giorni_Cat"),
+    };
+    QStringList created;
+    for (QWidget* w : shell.windows()) {
+        created.append(QString::fromLatin1(w->metaObject()->className()));
+        QVERIFY2(w->windowTitle().startsWith(QLatin1Char(' ')), qPrintable(w->windowTitle()));
+        QVERIFY(w->isWindow());
+        QVERIFY(!w->isVisible());
+    }
+    QCOMPARE(created, expected);
+
+    shell.start();
+    for (QWidget* w : shell.windows())
+        QCOMPARE(w->isVisible(), w == static_cast<QWidget*>(shell.login()));
+}
+
+void TestShell::flow_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("visible"); // empty: the program ends
+
+    auto row = [](const char* name, std::initializer_list<const char*> events,
+                  const char* visible) {
+        QStringList list;
+        for (const char* e : events)
+            list.append(QString::fromLatin1(e));
+        QTest::newRow(name) << list << QString::fromLatin1(visible);
+    };
+    row("start", {}, "TfrmPassword");
+    row("correct password", {"login:ok"}, "TfrmAvvio");
+    row("change password", {"login:change"}, "TfrmCambiaPassword");
+    row("change window closed", {"login:change", "change:close"}, "TfrmPassword");
+    row("change window Chiudi", {"login:change", "change:Chiudi"}, "TfrmPassword");
+    row("login Esci", {"login:Esci"}, "");
+    row("cards by picture", {"login:ok", "imgApp01"}, "TfrmMagazzino");
+    row("cards by caption", {"login:ok", "btnApp01"}, "TfrmMagazzino");
+    row("expiry by picture", {"login:ok", "imgApp02"}, "TfrmMenuScadenze");
+    row("expiry by caption", {"login:ok", "btnApp02"}, "TfrmMenuScadenze");
+    row("cards closed", {"login:ok", "imgApp01", "cards:close"}, "TfrmAvvio");
+    row("cards Esci", {"login:ok", "imgApp01", "cards:btnEsci"}, "TfrmAvvio");
+    row("cards again", {"login:ok", "imgApp01", "cards:close", "btnApp01"}, "TfrmMagazzino");
+    row("expiry closed", {"login:ok", "imgApp02", "expiry:close"}, "TfrmAvvio");
+    row("exit picture", {"login:ok", "imgEsci"}, "");
+    row("launcher closed", {"login:ok", "launcher:close"}, "");
+    row("launcher closed after cards", {"login:ok", "imgApp01", "cards:close", "launcher:close"},
+        "");
+}
+
+void TestShell::flow()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QString, visible);
+    TempProgramFolder folder;
+    MessageRecorder recorder;
+    Shell shell;
+    QSignalSpy ends(&shell, &Shell::programEnds);
+    shell.start();
+
+    for (const QString& event : events) {
+        if (event == QLatin1String("login:ok"))
+            emit shell.login()->passwordAccepted();
+        else if (event == QLatin1String("login:change"))
+            click(shell.login(), "btnCambiaPassword");
+        else if (event == QLatin1String("login:Esci"))
+            click(shell.login(), "cmdEsci");
+        else if (event == QLatin1String("change:close"))
+            shell.changePassword()->close();
+        else if (event == QLatin1String("change:Chiudi"))
+            click(shell.changePassword(), "cmdEsci");
+        else if (event == QLatin1String("cards:close"))
+            shell.cards()->close();
+        else if (event == QLatin1String("cards:btnEsci"))
+            click(shell.cards(), "btnEsci");
+        else if (event == QLatin1String("expiry:close"))
+            shell.expiryMenu()->close();
+        else if (event == QLatin1String("launcher:close"))
+            shell.launcher()->close();
+        else
+            click(shell.launcher(), qPrintable(event));
+    }
+
+    const QList<QWidget*> mainWindows = {shell.login(), shell.changePassword(), shell.launcher(),
+                                         shell.cards(), shell.expiryMenu()};
+    if (visible.isEmpty()) {
+        QCOMPARE(ends.count(), 1);
+        return;
+    }
+    QCOMPARE(ends.count(), 0);
+    QStringList shown;
+    for (QWidget* w : mainWindows) {
+        if (w->isVisible())
+            shown.append(QString::fromLatin1(w->metaObject()->className()));
+    }
+    QCOMPARE(shown, QStringList{visible});
+    QVERIFY(recorder.shown.isEmpty());
+    if (visible == QLatin1String("TfrmPassword")) {
+        auto* field = shell.login()->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+        QVERIFY(field->text().isEmpty());
+    }
+}
+
+void TestShell::cardWindowStartsEmptyOnEveryVisit()
+{
+    TempProgramFolder folder;
+    Shell shell;
+    shell.start();
+    emit shell.login()->passwordAccepted();
+    click(shell.launcher(), "imgApp01");
+    auto* code = shell.cards()->findChild<QLineEdit*>(QStringLiteral("txtCodice"));
+    code->setText(QStringLiteral("ABC"));
+    shell.cards()->close();
+    click(shell.launcher(), "btnApp01");
+    QVERIFY(code->text().isEmpty());
+}
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"
