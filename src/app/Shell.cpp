@@ -25,8 +25,7 @@
 #include <QScreen>
 #include <QWidget>
 
-template <typename Window>
-Window* Shell::create()
+template <typename Window> Window* Shell::create()
 {
     auto window = std::make_unique<Window>();
     Window* raw = window.get();
@@ -88,8 +87,7 @@ Shell::Shell()
         m_launcher->hide();
     });
     connect(m_cards, &TfrmMagazzino::closed, this, [this] { m_launcher->showMaximized(); });
-    connect(m_expiryMenu, &TfrmMenuScadenze::closed, this,
-            [this] { m_launcher->showMaximized(); });
+    connect(m_expiryMenu, &TfrmMenuScadenze::closed, this, [this] { m_launcher->showMaximized(); });
 
     connect(m_login, &TfrmPassword::exitRequested, this, &Shell::programEnds);
     connect(m_launcher, &TfrmAvvio::exitRequested, this, &Shell::programEnds);

@@ -39,8 +39,7 @@ signals:
     void programEnds();
 
 private:
-    template <typename Window>
-    Window* create();
+    template <typename Window> Window* create();
 
     std::vector<std::unique_ptr<QWidget>> m_windows;
     std::vector<QWidget*> m_order;

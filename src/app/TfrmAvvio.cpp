@@ -14,8 +14,7 @@
 namespace {
 
 // Opens a fresh modal window owned by the opener and destroys it when it closes.
-template <typename Window, typename Prepare>
-void openModal(QWidget* owner, Prepare prepare)
+template <typename Window, typename Prepare> void openModal(QWidget* owner, Prepare prepare)
 {
     Window window(owner);
     prepare(window);

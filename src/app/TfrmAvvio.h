@@ -18,9 +18,9 @@ public:
     ~TfrmAvvio() override;
 
 signals:
-    void openCards();       // the product card application
-    void openExpiry();      // the expiry monitoring application
-    void exitRequested();   // the exit picture, or the launcher closed
+    void openCards();     // the product card application
+    void openExpiry();    // the expiry monitoring application
+    void exitRequested(); // the exit picture, or the launcher closed
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -33,7 +33,9 @@ public:
         if (!LockFileEx(handle(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &ov))
             throw ArchiveError("lock failed");
 #else
-        struct flock fl{};
+        struct flock fl
+        {
+        };
         fl.l_type = F_WRLCK;
         fl.l_whence = SEEK_SET;
         while (fcntl(m_file.handle(), F_SETLKW, &fl) == -1) {
@@ -48,7 +50,9 @@ public:
         OVERLAPPED ov{};
         UnlockFileEx(handle(), 0, MAXDWORD, MAXDWORD, &ov);
 #else
-        struct flock fl{};
+        struct flock fl
+        {
+        };
         fl.l_type = F_UNLCK;
         fl.l_whence = SEEK_SET;
         fcntl(m_file.handle(), F_SETLK, &fl);
@@ -59,7 +63,10 @@ public:
 
 private:
 #ifdef Q_OS_WIN
-    HANDLE handle() const { return reinterpret_cast<HANDLE>(_get_osfhandle(m_file.handle())); }
+    HANDLE handle() const
+    {
+        return reinterpret_cast<HANDLE>(_get_osfhandle(m_file.handle()));
+    }
 #endif
     QFile& m_file;
 };

@@ -3,7 +3,8 @@
 #include "app/window_style.h"
 #include "ui_TfrmAllegaCartella.h"
 
-TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmAllegaCartella>())
+TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmAllegaCartella>())
 {
     m_ui->setupUi(this);
     makeFixedDialog(this, QSize(634, 534));

@@ -3,7 +3,8 @@
 #include "app/window_style.h"
 #include "ui_TfrmCalendario.h"
 
-TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmCalendario>())
+TfrmCalendario::TfrmCalendario(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmCalendario>())
 {
     m_ui->setupUi(this);
     makeFixedDialog(this, QSize(253, 294));

@@ -3,7 +3,8 @@
 #include "app/window_style.h"
 #include "ui_TfrmGiacenza.h"
 
-TfrmGiacenza::TfrmGiacenza(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmGiacenza>())
+TfrmGiacenza::TfrmGiacenza(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmGiacenza>())
 {
     m_ui->setupUi(this);
     makeFixedDialog(this, QSize(364, 339));

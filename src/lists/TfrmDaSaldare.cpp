@@ -3,7 +3,8 @@
 #include "app/window_style.h"
 #include "ui_TfrmDaSaldare.h"
 
-TfrmDaSaldare::TfrmDaSaldare(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmDaSaldare>())
+TfrmDaSaldare::TfrmDaSaldare(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmDaSaldare>())
 {
     m_ui->setupUi(this);
     makeFixedDialog(this, QSize(862, 560));

@@ -3,7 +3,8 @@
 #include "app/window_style.h"
 #include "ui_TfrmSottoscorta.h"
 
-TfrmSottoscorta::TfrmSottoscorta(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSottoscorta>())
+TfrmSottoscorta::TfrmSottoscorta(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSottoscorta>())
 {
     m_ui->setupUi(this);
     makeFixedDialog(this, QSize(862, 560));

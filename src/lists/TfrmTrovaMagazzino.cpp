@@ -3,7 +3,8 @@
 #include "app/window_style.h"
 #include "ui_TfrmTrovaMagazzino.h"
 
-TfrmTrovaMagazzino::TfrmTrovaMagazzino(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmTrovaMagazzino>())
+TfrmTrovaMagazzino::TfrmTrovaMagazzino(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmTrovaMagazzino>())
 {
     m_ui->setupUi(this);
     makeFixedDialog(this, QSize(862, 560));

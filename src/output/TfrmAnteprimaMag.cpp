@@ -3,7 +3,8 @@
 #include "app/window_style.h"
 #include "ui_TfrmAnteprimaMag.h"
 
-TfrmAnteprimaMag::TfrmAnteprimaMag(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmAnteprimaMag>())
+TfrmAnteprimaMag::TfrmAnteprimaMag(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmAnteprimaMag>())
 {
     m_ui->setupUi(this);
     makeFixedDialog(this, QSize(364, 361));

@@ -3,7 +3,8 @@
 #include "app/window_style.h"
 #include "ui_TfrmExpMagazzino.h"
 
-TfrmExpMagazzino::TfrmExpMagazzino(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmExpMagazzino>())
+TfrmExpMagazzino::TfrmExpMagazzino(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmExpMagazzino>())
 {
     m_ui->setupUi(this);
     makeFixedDialog(this, QSize(862, 560));

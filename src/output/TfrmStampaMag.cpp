@@ -3,7 +3,8 @@
 #include "app/window_style.h"
 #include "ui_TfrmStampaMag.h"
 
-TfrmStampaMag::TfrmStampaMag(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmStampaMag>())
+TfrmStampaMag::TfrmStampaMag(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmStampaMag>())
 {
     m_ui->setupUi(this);
     makeFixedDialog(this, QSize(364, 361));

@@ -19,8 +19,8 @@ void TestText::trim_data()
     QTest::newRow("blanks") << QStringLiteral("  a b  ") << QStringLiteral("a b");
     QTest::newRow("controls") << QStringLiteral("\x01\t\r\na\x1F") << QStringLiteral("a");
     // Code 160 (no-break space) is above 32: it stays, unlike QString::trimmed.
-    QTest::newRow("no-break space kept") << QStringLiteral("\u00A0a\u00A0")
-                                         << QStringLiteral("\u00A0a\u00A0");
+    QTest::newRow("no-break space kept")
+        << QStringLiteral("\u00A0a\u00A0") << QStringLiteral("\u00A0a\u00A0");
     QTest::newRow("only blanks") << QStringLiteral(" \t ") << QString();
     QTest::newRow("empty") << QString() << QString();
 }
@@ -37,8 +37,8 @@ void TestText::fold_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("folded");
     QTest::newRow("ascii") << QStringLiteral("girasoleBianco") << QStringLiteral("GIRASOLEBIANCO");
-    QTest::newRow("accented kept") << QStringLiteral("perch\u00E9 \u00EC")
-                                   << QStringLiteral("PERCH\u00E9 \u00EC");
+    QTest::newRow("accented kept")
+        << QStringLiteral("perch\u00E9 \u00EC") << QStringLiteral("PERCH\u00E9 \u00EC");
     QTest::newRow("digits and signs") << QStringLiteral("a1-z_") << QStringLiteral("A1-Z_");
 }
 

@@ -183,10 +183,10 @@ void TestArchive::concurrentAppendsFromTwoProcesses()
     QProcess first;
     QProcess second;
     const QString self = QCoreApplication::applicationFilePath();
-    first.start(self, {QStringLiteral("--append"), path, QStringLiteral("P"),
-                       QString::number(perProcess)});
-    second.start(self, {QStringLiteral("--append"), path, QStringLiteral("Q"),
-                        QString::number(perProcess)});
+    first.start(
+        self, {QStringLiteral("--append"), path, QStringLiteral("P"), QString::number(perProcess)});
+    second.start(
+        self, {QStringLiteral("--append"), path, QStringLiteral("Q"), QString::number(perProcess)});
     QVERIFY(first.waitForFinished(120000));
     QVERIFY(second.waitForFinished(120000));
     QCOMPARE(first.exitCode(), 0);

@@ -30,22 +30,25 @@ void TestCodec::storeText_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("trimmed both ends") << QStringLiteral("  Latte intero  ") << 50
-                                      << QByteArray("\x0CLatte intero");
+    QTest::newRow("trimmed both ends")
+        << QStringLiteral("  Latte intero  ") << 50 << QByteArray("\x0CLatte intero");
     QTest::newRow("control characters trimmed") << QStringLiteral("\t\r\nabc\x01 ") << 10
-                                                << QByteArray("\x03" "abc");
+                                                << QByteArray("\x03"
+                                                              "abc");
     QTest::newRow("60 into 50") << QString(60, QLatin1Char('x')) << 50
                                 << QByteArray(1, char(50)) + QByteArray(50, 'x');
     QTest::newRow("paid yes") << kPagatoSi << 2 << QByteArray("\x02S\xEC");
     QTest::newRow("paid no") << kPagatoNo << 2 << QByteArray("\x02No");
     QTest::newRow("empty") << QString() << 25 << QByteArray(1, '\0');
     QTest::newRow("blanks only") << QStringLiteral("   ") << 25 << QByteArray(1, '\0');
-    QTest::newRow("euro and quotes") << QStringLiteral("\u20AC \u201Cx\u201D") << 10
-                                     << QByteArray("\x05\x80 \x93x\x94");
+    QTest::newRow("euro and quotes")
+        << QStringLiteral("\u20AC \u201Cx\u201D") << 10 << QByteArray("\x05\x80 \x93x\x94");
     QTest::newRow("not in the code page") << QStringLiteral("a\u4E2Db\U0001F600c") << 10
-                                          << QByteArray("\x05" "a?b?c");
+                                          << QByteArray("\x05"
+                                                        "a?b?c");
     QTest::newRow("cut may end in a blank") << QStringLiteral("ab cd") << 3
-                                            << QByteArray("\x03" "ab ");
+                                            << QByteArray("\x03"
+                                                          "ab ");
     // Only the first 255 characters are converted, then cut to the width.
     QTest::newRow("300 into 250") << QString(300, QLatin1Char('z')) << 250
                                   << QByteArray(1, char(250)) + QByteArray(250, 'z');
@@ -64,13 +67,16 @@ void TestCodec::loadText_data()
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("length within width") << QByteArray("\x03" "abcdef") << QStringLiteral("abc");
+    QTest::newRow("length within width") << QByteArray("\x03"
+                                                       "abcdef")
+                                         << QStringLiteral("abc");
     QTest::newRow("empty") << QByteArray("\x00zzzz", 5) << QString();
-    QTest::newRow("length over width reads the width")
-        << QByteArray("\xFF" "abcd") << QStringLiteral("abcd");
+    QTest::newRow("length over width reads the width") << QByteArray("\xFF"
+                                                                     "abcd")
+                                                       << QStringLiteral("abcd");
     QTest::newRow("accented") << QByteArray("\x02S\xEC") << QStringLiteral("S\u00EC");
-    QTest::newRow("undefined byte kept") << QByteArray("\x02\x81\x9D")
-                                         << QStringLiteral("\u0081\u009D");
+    QTest::newRow("undefined byte kept")
+        << QByteArray("\x02\x81\x9D") << QStringLiteral("\u0081\u009D");
     QTest::newRow("no bytes at all") << QByteArray() << QString();
     QTest::newRow("length byte only") << QByteArray("\x05") << QString();
 }
