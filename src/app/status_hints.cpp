@@ -22,16 +22,20 @@ void StatusHints::addClearing(QWidget* area)
 
 bool StatusHints::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_status) {
-        if (event->type() == QEvent::Enter) {
-            const auto hint = m_hints.constFind(watched);
-            if (hint != m_hints.constEnd())
-                m_status->setText(*hint);
-            else if (m_clearing.contains(watched))
-                m_status->clear();
-        } else if (event->type() == QEvent::MouseMove && m_clearing.contains(watched)) {
+    // Only these two events are looked at; the others also arrive while the window and its
+    // controls are being destroyed, when the status label may be half gone.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Enter && type != QEvent::MouseMove) || !m_status)
+        return QObject::eventFilter(watched, event);
+
+    if (type == QEvent::Enter) {
+        const auto hint = m_hints.constFind(watched);
+        if (hint != m_hints.constEnd())
+            m_status->setText(*hint);
+        else if (m_clearing.contains(watched))
             m_status->clear();
-        }
+    } else if (m_clearing.contains(watched)) {
+        m_status->clear();
     }
     return QObject::eventFilter(watched, event);
 }
