@@ -6,6 +6,7 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
+#include "app/window_style.h"
 #include "card/TfrmAllegaCartella.h"
 #include "card/TfrmCalendario.h"
 #include "card/TfrmGiacenza.h"
@@ -21,8 +22,6 @@
 #include "output/TfrmExpMagazzino.h"
 #include "output/TfrmStampaMag.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 template <typename Window> Window* Shell::create()
@@ -69,6 +68,7 @@ Shell::Shell()
         m_login->hide();
     });
     connect(m_login, &TfrmPassword::changePasswordRequested, this, [this] {
+        centerOnScreen(m_changePassword);
         m_changePassword->show();
         m_login->hide();
     });
@@ -97,10 +97,6 @@ Shell::~Shell() = default;
 
 void Shell::start()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), m_login->frameSize());
-        frame.moveCenter(screen->availableGeometry().center());
-        m_login->move(frame.topLeft());
-    }
+    centerOnScreen(m_login);
     m_login->show();
 }

@@ -1,5 +1,6 @@
 #include "app/window_style.h"
 
+#include <QScreen>
 #include <QWidget>
 
 void setVerticalGradient(QWidget* widget, const QColor& top, const QColor& bottom)
@@ -16,4 +17,14 @@ void makeFixedDialog(QWidget* window, QSize clientSize)
 {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->setFixedSize(clientSize);
+}
+
+void centerOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    QRect frame(QPoint(), window->frameGeometry().size());
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
 }

@@ -159,6 +159,15 @@ void TestShell::flow()
     }
     QCOMPARE(shown, QStringList{visible});
     QVERIFY(recorder.shown.isEmpty());
+    // The login and change-password windows stand in the middle of the screen.
+    QWidget* shownWindow = *std::find_if(mainWindows.cbegin(), mainWindows.cend(),
+                                         [](QWidget* w) { return w->isVisible(); });
+    if (shownWindow == shell.login() || shownWindow == shell.changePassword()) {
+        const QPoint offset = shownWindow->frameGeometry().center() -
+                              shownWindow->screen()->availableGeometry().center();
+        // The frame is only known once the window is shown, so allow its width.
+        QVERIFY2(offset.manhattanLength() <= 4, qPrintable(visible));
+    }
     if (visible == QLatin1String("TfrmPassword")) {
         auto* field = shell.login()->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
         QVERIFY(field->text().isEmpty());
