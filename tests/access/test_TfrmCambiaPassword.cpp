@@ -281,12 +281,8 @@ void TestTfrmCambiaPassword::failureKeepsTheWindowAndTheStore()
 {
     QFETCH(QString, kind);
     Change change;
-    if (kind == QStringLiteral("bad pair"))
-        QVERIFY(writeStoreValue(change.storePath(), QStringLiteral("0A01G535")));
-    else if (kind == QStringLiteral("damaged hash"))
-        QVERIFY(writeStoreValue(change.storePath(), QStringLiteral("$argon2id$v=19$broken")));
-    else if (kind == QStringLiteral("folder"))
-        QVERIFY(QDir().mkdir(change.storePath()));
+    if (kind != QStringLiteral("write"))
+        QVERIFY(writeUnusableStore(change.storePath(), kind));
     else
         QVERIFY(writeStoreValue(change.storePath(), EncryptToHex(kGirasole)));
     const QByteArray before = readBytes(change.storePath());

@@ -239,12 +239,7 @@ void TestTfrmPassword::storeThatCannotBeReadKeepsTheText()
 {
     QFETCH(QString, kind);
     Login login;
-    if (kind == QStringLiteral("bad pair"))
-        QVERIFY(writeStoreValue(login.storePath(), QStringLiteral("0A01G535")));
-    else if (kind == QStringLiteral("damaged hash"))
-        QVERIFY(writeStoreValue(login.storePath(), QStringLiteral("$argon2id$v=19$broken")));
-    else
-        QVERIFY(QDir().mkdir(login.storePath()));
+    QVERIFY(writeUnusableStore(login.storePath(), kind));
     QVERIFY(login.show());
 
     typeText(login.txtPassword, QStringLiteral("girasolebianco"));
