@@ -1,5 +1,5 @@
 #include "app/Shell.h"
-#include "app/resources.h"
+#include "widgets/resources.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -3,10 +3,10 @@
 #include "access/access_error.h"
 #include "access/access_texts.h"
 #include "access/password_store.h"
-#include "app/focus_highlight.h"
-#include "app/messages.h"
-#include "app/text.h"
-#include "app/window_style.h"
+#include "widgets/focus_highlight.h"
+#include "widgets/messages.h"
+#include "common/text.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmPassword.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "access/ini_file.h"
 
 #include "access/access_error.h"
-#include "app/text.h"
+#include "common/text.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include "access/cipher.h"
 #include "access/ini_file.h"
 #include "access/password_hash.h"
-#include "app/program_folder.h"
-#include "app/text.h"
+#include "common/program_folder.h"
+#include "common/text.h"
 
 #include <QDir>
 #include <QFileInfo>

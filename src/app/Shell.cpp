@@ -6,7 +6,7 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "card/TfrmAllegaCartella.h"
 #include "card/TfrmCalendario.h"
 #include "card/TfrmGiacenza.h"

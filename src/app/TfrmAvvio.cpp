@@ -3,9 +3,9 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
-#include "app/settings.h"
-#include "app/shell_open.h"
-#include "app/window_style.h"
+#include "common/settings.h"
+#include "widgets/shell_open.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmAvvio.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "app/TfrmGuida.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmGuida.h"
 
 TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmGuida>())

@@ -1,6 +1,6 @@
 #include "app/TfrmInfo.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmInfo.h"
 
 TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmInfo>())

@@ -1,6 +1,6 @@
 #include "app/TfrmSplash.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmSplash.h"
 
 TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSplash>())

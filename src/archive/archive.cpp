@@ -1,6 +1,6 @@
 #include "archive/archive.h"
 
-#include "app/program_folder.h"
+#include "common/program_folder.h"
 
 #include <QFile>
 

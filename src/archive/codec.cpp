@@ -1,6 +1,6 @@
 #include "archive/codec.h"
 
-#include "app/text.h"
+#include "common/text.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "card/TfrmAllegaCartella.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmAllegaCartella.h"
 
 TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent)

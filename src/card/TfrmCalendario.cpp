@@ -1,6 +1,6 @@
 #include "card/TfrmCalendario.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmCalendario.h"
 
 TfrmCalendario::TfrmCalendario(QWidget* parent)

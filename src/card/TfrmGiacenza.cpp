@@ -1,6 +1,6 @@
 #include "card/TfrmGiacenza.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmGiacenza.h"
 
 TfrmGiacenza::TfrmGiacenza(QWidget* parent)

@@ -1,6 +1,6 @@
 #include "card/TfrmWebCam.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmWebCam.h"
 
 TfrmWebCam::TfrmWebCam(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmWebCam>())

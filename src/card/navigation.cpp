@@ -1,6 +1,6 @@
 #include "card/navigation.h"
 
-#include "app/text.h"
+#include "common/text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "card/photo_store.h"
 
-#include "app/program_folder.h"
+#include "common/program_folder.h"
 
 QString photoPath(int number)
 {

@@ -1,6 +1,6 @@
 #include "lists/ExpiryListWindow.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_ExpiryListWindow.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "lists/TfrmDaSaldare.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmDaSaldare.h"
 
 TfrmDaSaldare::TfrmDaSaldare(QWidget* parent)

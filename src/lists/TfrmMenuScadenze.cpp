@@ -1,6 +1,6 @@
 #include "lists/TfrmMenuScadenze.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmMenuScadenze.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "lists/TfrmSottoscorta.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmSottoscorta.h"
 
 TfrmSottoscorta::TfrmSottoscorta(QWidget* parent)

@@ -1,6 +1,6 @@
 #include "lists/TfrmTrovaMagazzino.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmTrovaMagazzino.h"
 
 TfrmTrovaMagazzino::TfrmTrovaMagazzino(QWidget* parent)

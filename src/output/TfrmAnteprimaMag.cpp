@@ -1,6 +1,6 @@
 #include "output/TfrmAnteprimaMag.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmAnteprimaMag.h"
 
 TfrmAnteprimaMag::TfrmAnteprimaMag(QWidget* parent)

@@ -1,6 +1,6 @@
 #include "output/TfrmExpMagazzino.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmExpMagazzino.h"
 
 TfrmExpMagazzino::TfrmExpMagazzino(QWidget* parent)

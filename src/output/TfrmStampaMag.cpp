@@ -1,6 +1,6 @@
 #include "output/TfrmStampaMag.h"
 
-#include "app/window_style.h"
+#include "widgets/window_style.h"
 #include "ui_TfrmStampaMag.h"
 
 TfrmStampaMag::TfrmStampaMag(QWidget* parent)

@@ -5,7 +5,7 @@
 #include "access/ini_file.h"
 #include "access/password_hash.h"
 #include "access/password_store.h"
-#include "app/resources.h"
+#include "widgets/resources.h"
 #include "file_size_limit.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"

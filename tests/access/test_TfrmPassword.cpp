@@ -2,7 +2,7 @@
 #include "access/access_texts.h"
 #include "access/cipher.h"
 #include "access/password_hash.h"
-#include "app/resources.h"
+#include "widgets/resources.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
 #include "store_files.h"

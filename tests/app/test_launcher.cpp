@@ -2,9 +2,9 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
-#include "app/resources.h"
-#include "app/settings.h"
-#include "app/shell_open.h"
+#include "widgets/resources.h"
+#include "common/settings.h"
+#include "widgets/shell_open.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -2,7 +2,7 @@
 #include "access/TfrmPassword.h"
 #include "app/Shell.h"
 #include "app/TfrmAvvio.h"
-#include "app/resources.h"
+#include "widgets/resources.h"
 #include "card/TfrmMagazzino.h"
 #include "lists/TfrmMenuScadenze.h"
 #include "message_recorder.h"

@@ -1,8 +1,8 @@
-#include "app/resources.h"
+#include "widgets/resources.h"
 #include "archive/archive.h"
 #include "archive/archive_texts.h"
 #include "card/TfrmMagazzino.h"
-#include "card/photo_view.h"
+#include "widgets/photo_view.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/program_folder.h"
+#include "common/program_folder.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "app/focus_highlight.h"
+#include "widgets/focus_highlight.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/status_hints.h"
+#include "widgets/status_hints.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "common/clock.h"
 
 namespace {
 std::optional<QDate>& fixedToday()

@@ -1,4 +1,4 @@
-#include "app/shell_open.h"
+#include "widgets/shell_open.h"
 
 #include <QDesktopServices>
 #include <QUrl>

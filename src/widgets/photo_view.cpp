@@ -1,4 +1,4 @@
-#include "card/photo_view.h"
+#include "widgets/photo_view.h"
 
 #include <QImageReader>
 #include <QPainter>
