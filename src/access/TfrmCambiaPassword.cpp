@@ -3,11 +3,11 @@
 #include "access/access_error.h"
 #include "access/access_texts.h"
 #include "access/password_store.h"
+#include "common/text.h"
+#include "ui_TfrmCambiaPassword.h"
 #include "widgets/focus_highlight.h"
 #include "widgets/messages.h"
-#include "common/text.h"
 #include "widgets/window_style.h"
-#include "ui_TfrmCambiaPassword.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -6,7 +6,6 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
-#include "widgets/window_style.h"
 #include "card/TfrmAllegaCartella.h"
 #include "card/TfrmCalendario.h"
 #include "card/TfrmGiacenza.h"
@@ -21,6 +20,7 @@
 #include "output/TfrmAnteprimaMag.h"
 #include "output/TfrmExpMagazzino.h"
 #include "output/TfrmStampaMag.h"
+#include "widgets/window_style.h"
 
 #include <QWidget>
 

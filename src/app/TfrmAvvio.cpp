@@ -4,9 +4,9 @@
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
 #include "common/settings.h"
+#include "ui_TfrmAvvio.h"
 #include "widgets/shell_open.h"
 #include "widgets/window_style.h"
-#include "ui_TfrmAvvio.h"
 
 #include <QCloseEvent>
 #include <QLocale>

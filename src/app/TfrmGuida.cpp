@@ -1,7 +1,7 @@
 #include "app/TfrmGuida.h"
 
-#include "widgets/window_style.h"
 #include "ui_TfrmGuida.h"
+#include "widgets/window_style.h"
 
 TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmGuida>())
 {

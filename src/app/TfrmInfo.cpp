@@ -1,7 +1,7 @@
 #include "app/TfrmInfo.h"
 
-#include "widgets/window_style.h"
 #include "ui_TfrmInfo.h"
+#include "widgets/window_style.h"
 
 TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmInfo>())
 {

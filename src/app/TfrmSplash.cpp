@@ -1,7 +1,7 @@
 #include "app/TfrmSplash.h"
 
-#include "widgets/window_style.h"
 #include "ui_TfrmSplash.h"
+#include "widgets/window_style.h"
 
 TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSplash>())
 {

@@ -1,7 +1,7 @@
 #include "card/TfrmAllegaCartella.h"
 
-#include "widgets/window_style.h"
 #include "ui_TfrmAllegaCartella.h"
+#include "widgets/window_style.h"
 
 TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmAllegaCartella>())

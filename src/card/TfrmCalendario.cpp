@@ -1,7 +1,7 @@
 #include "card/TfrmCalendario.h"
 
-#include "widgets/window_style.h"
 #include "ui_TfrmCalendario.h"
+#include "widgets/window_style.h"
 
 TfrmCalendario::TfrmCalendario(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmCalendario>())

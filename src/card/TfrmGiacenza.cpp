@@ -1,7 +1,7 @@
 #include "card/TfrmGiacenza.h"
 
-#include "widgets/window_style.h"
 #include "ui_TfrmGiacenza.h"
+#include "widgets/window_style.h"
 
 TfrmGiacenza::TfrmGiacenza(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmGiacenza>())

@@ -1,15 +1,15 @@
 #include "card/TfrmMagazzino.h"
 
-#include "widgets/focus_highlight.h"
-#include "widgets/messages.h"
-#include "widgets/status_hints.h"
-#include "common/text.h"
-#include "widgets/window_style.h"
 #include "archive/archive.h"
 #include "archive/archive_texts.h"
 #include "card/card_texts.h"
 #include "card/photo_store.h"
+#include "common/text.h"
 #include "ui_TfrmMagazzino.h"
+#include "widgets/focus_highlight.h"
+#include "widgets/messages.h"
+#include "widgets/status_hints.h"
+#include "widgets/window_style.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>

@@ -1,7 +1,7 @@
 #include "card/TfrmWebCam.h"
 
-#include "widgets/window_style.h"
 #include "ui_TfrmWebCam.h"
+#include "widgets/window_style.h"
 
 TfrmWebCam::TfrmWebCam(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmWebCam>())
 {

@@ -1,7 +1,7 @@
 #include "lists/ExpiryListWindow.h"
 
-#include "widgets/window_style.h"
 #include "ui_ExpiryListWindow.h"
+#include "widgets/window_style.h"
 
 namespace {
 QString captionFor(int days)

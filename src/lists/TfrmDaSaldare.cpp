@@ -1,7 +1,7 @@
 #include "lists/TfrmDaSaldare.h"
 
-#include "widgets/window_style.h"
 #include "ui_TfrmDaSaldare.h"
+#include "widgets/window_style.h"
 
 TfrmDaSaldare::TfrmDaSaldare(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmDaSaldare>())

@@ -1,7 +1,7 @@
 #include "lists/TfrmMenuScadenze.h"
 
-#include "widgets/window_style.h"
 #include "ui_TfrmMenuScadenze.h"
+#include "widgets/window_style.h"
 
 #include <QCloseEvent>
 

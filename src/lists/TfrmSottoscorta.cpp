@@ -1,7 +1,7 @@
 #include "lists/TfrmSottoscorta.h"
 
-#include "widgets/window_style.h"
 #include "ui_TfrmSottoscorta.h"
+#include "widgets/window_style.h"
 
 TfrmSottoscorta::TfrmSottoscorta(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSottoscorta>())

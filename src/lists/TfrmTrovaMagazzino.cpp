@@ -1,7 +1,7 @@
 #include "lists/TfrmTrovaMagazzino.h"
 
-#include "widgets/window_style.h"
 #include "ui_TfrmTrovaMagazzino.h"
+#include "widgets/window_style.h"
 
 TfrmTrovaMagazzino::TfrmTrovaMagazzino(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmTrovaMagazzino>())

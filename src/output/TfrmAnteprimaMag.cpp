@@ -1,7 +1,7 @@
 #include "output/TfrmAnteprimaMag.h"
 
-#include "widgets/window_style.h"
 #include "ui_TfrmAnteprimaMag.h"
+#include "widgets/window_style.h"
 
 TfrmAnteprimaMag::TfrmAnteprimaMag(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmAnteprimaMag>())

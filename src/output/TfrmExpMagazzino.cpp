@@ -1,7 +1,7 @@
 #include "output/TfrmExpMagazzino.h"
 
-#include "widgets/window_style.h"
 #include "ui_TfrmExpMagazzino.h"
+#include "widgets/window_style.h"
 
 TfrmExpMagazzino::TfrmExpMagazzino(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmExpMagazzino>())

@@ -1,7 +1,7 @@
 #include "output/TfrmStampaMag.h"
 
-#include "widgets/window_style.h"
 #include "ui_TfrmStampaMag.h"
+#include "widgets/window_style.h"
 
 TfrmStampaMag::TfrmStampaMag(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmStampaMag>())

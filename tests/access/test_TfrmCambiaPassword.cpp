@@ -5,12 +5,12 @@
 #include "access/ini_file.h"
 #include "access/password_hash.h"
 #include "access/password_store.h"
-#include "widgets/resources.h"
 #include "file_size_limit.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
 #include "store_files.h"
 #include "typing.h"
+#include "widgets/resources.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -2,11 +2,11 @@
 #include "access/access_texts.h"
 #include "access/cipher.h"
 #include "access/password_hash.h"
-#include "widgets/resources.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
 #include "store_files.h"
 #include "typing.h"
+#include "widgets/resources.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
-#include "widgets/resources.h"
 #include "common/settings.h"
+#include "widgets/resources.h"
 #include "widgets/shell_open.h"
 
 #include <QAbstractButton>

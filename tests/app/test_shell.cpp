@@ -2,11 +2,11 @@
 #include "access/TfrmPassword.h"
 #include "app/Shell.h"
 #include "app/TfrmAvvio.h"
-#include "widgets/resources.h"
 #include "card/TfrmMagazzino.h"
 #include "lists/TfrmMenuScadenze.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
+#include "widgets/resources.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

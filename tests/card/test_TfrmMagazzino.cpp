@@ -1,10 +1,10 @@
-#include "widgets/resources.h"
 #include "archive/archive.h"
 #include "archive/archive_texts.h"
 #include "card/TfrmMagazzino.h"
-#include "widgets/photo_view.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
+#include "widgets/photo_view.h"
+#include "widgets/resources.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
