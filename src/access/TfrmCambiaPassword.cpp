@@ -17,7 +17,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TfrmCambiaPassword>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, {411, 418});
+    makeFixedDialog(this);
     setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
 
     auto* highlight = new FocusHighlight(this);

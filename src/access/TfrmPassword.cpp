@@ -17,7 +17,7 @@ TfrmPassword::TfrmPassword(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TfrmPassword>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, {388, 405});
+    makeFixedDialog(this);
     setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
     setVerticalGradient(m_ui->shpTitolo, QColor(0x7D, 0xA9, 0xCD), Qt::white);
     m_ui->lblRigo05->adjustSize();

@@ -6,7 +6,7 @@
 TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmGuida>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, QSize(670, 572));
+    makeFixedDialog(this);
     connect(m_ui->btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
 }
 

@@ -6,7 +6,7 @@
 TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmInfo>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, QSize(473, 579));
+    makeFixedDialog(this);
     connect(m_ui->btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
 }
 

@@ -6,7 +6,7 @@
 TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSplash>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, QSize(661, 467));
+    makeFixedDialog(this);
     connect(m_ui->btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
 }
 

@@ -7,7 +7,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmAllegaCartella>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, QSize(634, 534));
+    makeFixedDialog(this);
 }
 
 TfrmAllegaCartella::~TfrmAllegaCartella() = default;

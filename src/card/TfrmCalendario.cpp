@@ -7,7 +7,7 @@ TfrmCalendario::TfrmCalendario(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmCalendario>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, QSize(253, 294));
+    makeFixedDialog(this);
 }
 
 TfrmCalendario::~TfrmCalendario() = default;

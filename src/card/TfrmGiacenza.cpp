@@ -7,7 +7,7 @@ TfrmGiacenza::TfrmGiacenza(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmGiacenza>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, QSize(364, 339));
+    makeFixedDialog(this);
 }
 
 TfrmGiacenza::~TfrmGiacenza() = default;

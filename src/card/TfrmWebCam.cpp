@@ -6,7 +6,7 @@
 TfrmWebCam::TfrmWebCam(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmWebCam>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, QSize(807, 405));
+    makeFixedDialog(this);
 }
 
 TfrmWebCam::~TfrmWebCam() = default;

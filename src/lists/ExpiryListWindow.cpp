@@ -18,7 +18,7 @@ ExpiryListWindow::ExpiryListWindow(int days, bool byCategory, QWidget* parent)
 {
     m_ui->setupUi(this);
     setWindowTitle(captionFor(days));
-    makeFixedDialog(this, QSize(930, 632));
+    makeFixedDialog(this);
 }
 
 ExpiryListWindow::~ExpiryListWindow() = default;

@@ -7,7 +7,7 @@ TfrmDaSaldare::TfrmDaSaldare(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmDaSaldare>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, QSize(862, 560));
+    makeFixedDialog(this);
 }
 
 TfrmDaSaldare::~TfrmDaSaldare() = default;

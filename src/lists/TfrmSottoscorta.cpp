@@ -7,7 +7,7 @@ TfrmSottoscorta::TfrmSottoscorta(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSottoscorta>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, QSize(862, 560));
+    makeFixedDialog(this);
 }
 
 TfrmSottoscorta::~TfrmSottoscorta() = default;

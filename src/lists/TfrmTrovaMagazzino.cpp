@@ -7,7 +7,7 @@ TfrmTrovaMagazzino::TfrmTrovaMagazzino(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmTrovaMagazzino>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, QSize(862, 560));
+    makeFixedDialog(this);
 }
 
 TfrmTrovaMagazzino::~TfrmTrovaMagazzino() = default;

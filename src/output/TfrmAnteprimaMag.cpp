@@ -7,7 +7,7 @@ TfrmAnteprimaMag::TfrmAnteprimaMag(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmAnteprimaMag>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, QSize(364, 361));
+    makeFixedDialog(this);
 }
 
 TfrmAnteprimaMag::~TfrmAnteprimaMag() = default;

@@ -7,7 +7,7 @@ TfrmExpMagazzino::TfrmExpMagazzino(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmExpMagazzino>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, QSize(862, 560));
+    makeFixedDialog(this);
 }
 
 TfrmExpMagazzino::~TfrmExpMagazzino() = default;

@@ -7,7 +7,7 @@ TfrmStampaMag::TfrmStampaMag(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmStampaMag>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this, QSize(364, 361));
+    makeFixedDialog(this);
 }
 
 TfrmStampaMag::~TfrmStampaMag() = default;

@@ -17,39 +17,46 @@ void setSink(Sink* sink)
     currentSink() = sink;
 }
 
-Answer show(QWidget* parent, Kind kind, const QString& text)
+BoxLook lookOf(Kind kind)
 {
-    if (Sink* sink = currentSink())
-        return sink->show(parent, kind, text);
-
-    QMessageBox box(parent);
-    box.setWindowTitle(QStringLiteral("Ostrivel"));
-    box.setText(text);
+    const QMessageBox::StandardButtons okCancel = QMessageBox::Ok | QMessageBox::Cancel;
     switch (kind) {
     case Kind::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
+        return {QMessageBox::Warning, okCancel};
     case Kind::Error:
-        box.setIcon(QMessageBox::Critical);
-        break;
+        return {QMessageBox::Critical, okCancel};
     case Kind::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
+        return {QMessageBox::Information, okCancel};
     case Kind::Confirmation:
-        box.setIcon(QMessageBox::Question);
-        break;
+        return {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No};
     case Kind::Plain:
-        box.setIcon(QMessageBox::NoIcon);
         break;
     }
-    if (kind == Kind::Confirmation)
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    else if (kind == Kind::Plain)
-        box.setStandardButtons(QMessageBox::Ok);
-    else
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    return {QMessageBox::NoIcon, QMessageBox::Ok};
+}
 
-    switch (box.exec()) {
+QString displayText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\n' && c != u'\r') {
+            shown.append(c);
+            continue;
+        }
+        // A pair of different break characters is one break.
+        if (i + 1 < text.size() && (text.at(i + 1) == u'\n' || text.at(i + 1) == u'\r') &&
+            text.at(i + 1) != c)
+            ++i;
+        shown.append(u'\n');
+    }
+    return shown;
+}
+
+Answer answerOf(int button)
+{
+    switch (button) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -59,6 +66,20 @@ Answer show(QWidget* parent, Kind kind, const QString& text)
     default:
         return Answer::Ok;
     }
+}
+
+Answer show(QWidget* parent, Kind kind, const QString& text)
+{
+    if (Sink* sink = currentSink())
+        return sink->show(parent, kind, text);
+
+    const BoxLook look = lookOf(kind);
+    QMessageBox box(parent);
+    box.setWindowTitle(QStringLiteral("Ostrivel"));
+    box.setText(displayText(text));
+    box.setIcon(look.icon);
+    box.setStandardButtons(look.buttons);
+    return answerOf(box.exec());
 }
 
 } // namespace messages

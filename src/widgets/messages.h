@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 class QWidget;
@@ -16,6 +17,23 @@ enum class Kind {
 };
 
 enum class Answer { Ok, Cancel, Yes, No };
+
+// How a kind of message looks: its icon and its buttons.
+struct BoxLook
+{
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+BoxLook lookOf(Kind kind);
+
+// The text as the box shows it. Messages keep their line breaks as stored, "\n\r" and "\r\n"
+// among them; a message box would break a line at the "\n" and again at the "\r". Here each
+// "\n\r" or "\r\n" pair, and each lone "\n" or "\r", is one line break, so "\n\r\n\r" and
+// "\r\n\r\n" both give exactly one empty line.
+QString displayText(const QString& text);
+
+// The answer a standard button of the box stands for.
+Answer answerOf(int button);
 
 // Shows a modal message box of the kind with the text exactly as given and returns the answer.
 Answer show(QWidget* parent, Kind kind, const QString& text);

@@ -1,7 +1,30 @@
 #include "widgets/window_style.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
+
+namespace {
+
+// Swallows Escape before the dialog's own handler sees it (it arrives here after any control
+// inside has let it through).
+class EscapeBlocker final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 void setVerticalGradient(QWidget* widget, const QColor& top, const QColor& bottom)
 {
@@ -13,10 +36,12 @@ void setVerticalGradient(QWidget* widget, const QColor& top, const QColor& botto
                               .arg(widget->objectName(), top.name(), bottom.name()));
 }
 
-void makeFixedDialog(QWidget* window, QSize clientSize)
+void makeFixedDialog(QWidget* window)
 {
+    const QSize size = window->size();
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    window->setFixedSize(clientSize);
+    window->setFixedSize(size);
+    window->installEventFilter(new EscapeBlocker(window));
 }
 
 void centerOnScreen(QWidget* window)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QSize>
 
 class QWidget;
 
@@ -12,5 +11,7 @@ void setVerticalGradient(QWidget* widget, const QColor& top, const QColor& botto
 // Moves a window so that it stands in the middle of the screen it is on.
 void centerOnScreen(QWidget* window);
 
-// Makes a window a fixed-size dialog with a caption and no title-bar buttons.
-void makeFixedDialog(QWidget* window, QSize clientSize);
+// Makes a window a fixed-size dialog with a caption and no title-bar buttons, at the size its
+// form gave it. Such a window is left only through its own buttons: Escape, which would close
+// a QDialog, does nothing.
+void makeFixedDialog(QWidget* window);
