@@ -1,15 +1,21 @@
 #include "archive/archive.h"
 
+#include "archive/write_lock.h"
 #include "common/program_folder.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <utility>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
 
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
 #else
-#include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -17,59 +23,36 @@ namespace {
 
 constexpr qint64 kRecord = TSchedaProdotto::Size;
 
-[[noreturn]] void fail(const QFile& file, const char* what)
+std::string pathOf(const QFile& file)
 {
-    throw ArchiveError(std::string(what) + ": " + file.errorString().toStdString());
+    return QDir::toNativeSeparators(file.fileName()).toStdString();
 }
 
-// An exclusive lock on the whole file, held while the object lives.
-class WriteLock
+// A failure of a QFile call: the file's own error text.
+[[noreturn]] void fail(const QFile& file, const std::string& what)
 {
-public:
-    explicit WriteLock(QFile& file) : m_file(file)
-    {
-#ifdef Q_OS_WIN
-        OVERLAPPED ov{};
-        if (!LockFileEx(handle(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &ov))
-            throw ArchiveError("lock failed");
-#else
-        struct flock fl
-        {
-        };
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        while (fcntl(m_file.handle(), F_SETLKW, &fl) == -1) {
-            if (errno != EINTR)
-                throw ArchiveError("lock failed");
-        }
-#endif
-    }
-    ~WriteLock()
-    {
-#ifdef Q_OS_WIN
-        OVERLAPPED ov{};
-        UnlockFileEx(handle(), 0, MAXDWORD, MAXDWORD, &ov);
-#else
-        struct flock fl
-        {
-        };
-        fl.l_type = F_UNLCK;
-        fl.l_whence = SEEK_SET;
-        fcntl(m_file.handle(), F_SETLK, &fl);
-#endif
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
+    throw ArchiveError(what + " (" + pathOf(file) + "): " + file.errorString().toStdString());
+}
 
-private:
-#ifdef Q_OS_WIN
-    HANDLE handle() const
-    {
-        return reinterpret_cast<HANDLE>(_get_osfhandle(m_file.handle()));
-    }
-#endif
-    QFile& m_file;
-};
+// A failure of a direct OS call: the text of its error code (errno, or GetLastError on Windows).
+[[noreturn]] void failOs(const QFile& file, const std::string& what, int error)
+{
+    throw ArchiveError(what + " (" + pathOf(file) + "): " + qt_error_string(error).toStdString());
+}
+
+// A transfer that moved fewer bytes than a record. A short write reports no error of its own
+// in QFile, so the errno of the call that stopped it is added when there is one.
+[[noreturn]] void failShort(const QFile& file, const char* what, qint64 done, int error)
+{
+    std::string text = std::string(what) + " (" + pathOf(file) +
+                       "): " + std::to_string(std::max<qint64>(done, 0)) + " of " +
+                       std::to_string(kRecord) + " bytes";
+    if (file.error() != QFileDevice::NoError)
+        text += ": " + file.errorString().toStdString();
+    else if (error != 0)
+        text += ": " + qt_error_string(error).toStdString();
+    throw ArchiveError(text);
+}
 
 void syncToDisk(QFile& file)
 {
@@ -77,10 +60,10 @@ void syncToDisk(QFile& file)
         fail(file, "flush failed");
 #ifdef Q_OS_WIN
     if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))))
-        throw ArchiveError("sync failed");
+        failOs(file, "sync failed", int(GetLastError()));
 #else
     if (::fsync(file.handle()) != 0)
-        throw ArchiveError("sync failed");
+        failOs(file, "sync failed", errno);
 #endif
 }
 
@@ -113,21 +96,21 @@ int Archive::CardCount() const
 
 TSchedaProdotto Archive::ReadCard(int index)
 {
-    if (index < 0 || index >= CardCount())
-        throw ArchiveError("read beyond the last record");
+    checkIndex(index, "read");
     if (!m_file->seek(index * kRecord))
         fail(*m_file, "seek failed");
     TSchedaProdotto card;
-    if (m_file->read(card.bytes.data(), kRecord) != kRecord)
-        fail(*m_file, "read failed");
+    errno = 0;
+    const qint64 read = m_file->read(card.bytes.data(), kRecord);
+    if (read != kRecord)
+        failShort(*m_file, "read failed", read, errno);
     return card;
 }
 
 void Archive::WriteCard(int index, const TSchedaProdotto& card)
 {
-    if (index < 0 || index >= CardCount())
-        throw ArchiveError("write beyond the last record");
-    WriteLock lock(*m_file);
+    checkIndex(index, "write");
+    archive_lock::WriteLock lock(*m_file);
     writeAt(index * kRecord, card);
 }
 
@@ -135,19 +118,44 @@ int Archive::AppendCard(const TSchedaProdotto& card)
 {
     if (!m_file)
         throw ArchiveError("archive closed");
-    WriteLock lock(*m_file);
+    archive_lock::WriteLock lock(*m_file);
     const int count = CardCount();
     writeAt(count * kRecord, card);
     return count + 1;
+}
+
+void Archive::checkIndex(int index, const char* what) const
+{
+    const int count = CardCount();
+    if (index < 0 || index >= count) {
+        throw ArchiveError(std::string(what) + " beyond the last record (" + pathOf(*m_file) +
+                           "): index " + std::to_string(index) + ", " + std::to_string(count) +
+                           " cards");
+    }
 }
 
 void Archive::writeAt(qint64 offset, const TSchedaProdotto& card)
 {
     if (!m_file->seek(offset))
         fail(*m_file, "seek failed");
-    if (m_file->write(card.bytes.data(), kRecord) != kRecord)
-        fail(*m_file, "write failed");
+    errno = 0;
+    const qint64 written = m_file->write(card.bytes.data(), kRecord);
+    if (written != kRecord)
+        failShort(*m_file, "write failed", written, errno);
     syncToDisk(*m_file);
+}
+
+namespace {
+bool& closeFailsNext()
+{
+    static bool fails = false;
+    return fails;
+}
+} // namespace
+
+void failNextArchiveCloseForTesting()
+{
+    closeFailsNext() = true;
 }
 
 void Archive::CloseArchive()
@@ -156,6 +164,8 @@ void Archive::CloseArchive()
         return;
     std::unique_ptr<QFile> file = std::move(m_file);
     file->close();
+    if (std::exchange(closeFailsNext(), false))
+        throw ArchiveError("close failed (" + file->fileName().toStdString() + "): injected");
     if (file->error() != QFileDevice::NoError)
         fail(*file, "close failed");
 }

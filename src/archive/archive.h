@@ -9,7 +9,8 @@
 
 class QFile;
 
-// Any failure to open, read, seek, write, sync or close the archive.
+// Any failure to open, read, seek, lock, write, sync or close the archive. The message names
+// the failing step, the file and the OS error text, for the log; windows show their own text.
 class ArchiveError : public std::runtime_error
 {
 public:
@@ -19,11 +20,17 @@ public:
 // The archive file name in the program folder.
 QString archivePath();
 
+// Test seam: the next CloseArchive closes the file and then fails, as a failing close of the
+// OS (a network share losing the connection) would.
+void failNextArchiveCloseForTesting();
+
 // The product archive: fixed 2592-byte records, no header; record number = index + 1.
 // An Archive is the archive opened for one action (opening creates a missing file empty) and
 // is closed when the action ends; the destructor closes it on every path, failures included.
 // Several running copies may share the file: each write holds an exclusive OS lock on it only
-// for the time of that write, and is synced to disk before it returns.
+// for the time of that write, and is synced to disk before it returns. A lock held elsewhere is
+// waited for a bounded time, then the write fails; a file system that cannot lock is written
+// without the lock.
 class Archive
 {
 public:
@@ -47,6 +54,8 @@ public:
 
 private:
     explicit Archive(std::unique_ptr<QFile> file);
+    // Throws unless the 0-based index names a whole record; `what` is "read" or "write".
+    void checkIndex(int index, const char* what) const;
     void writeAt(qint64 offset, const TSchedaProdotto& card);
 
     std::unique_ptr<QFile> m_file;

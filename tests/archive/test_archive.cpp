@@ -1,22 +1,17 @@
 #include "archive/archive.h"
+#include "archive_cards.h"
+#include "file_size_limit.h"
 #include "program_folder_fixture.h"
 
 #include <QtTest>
 
+#include <cerrno>
 #include <set>
+#include <vector>
 
 namespace {
 
 constexpr int kRecord = TSchedaProdotto::Size;
-
-TSchedaProdotto cardNamed(const QString& code)
-{
-    TSchedaProdotto card;
-    card.setField(Field::Codice, code);
-    card.setField(Field::Nome, QStringLiteral("Prodotto ") + code);
-    card.setField(Field::Pagato, kPagatoSi);
-    return card;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -55,6 +50,9 @@ private slots:
     void openFailsWhereNoFileCanBe();
     void damagedRecordsReadWithoutCrashing();
     void concurrentAppendsFromTwoProcesses();
+    void shortWriteFailsAndSparesTheOtherRecords_data();
+    void shortWriteFailsAndSparesTheOtherRecords();
+    void failuresNameTheFile();
 };
 
 void TestArchive::missingFileIsCreatedEmpty()
@@ -205,6 +203,92 @@ void TestArchive::concurrentAppendsFromTwoProcesses()
         codes.insert(code);
     }
     QCOMPARE(int(codes.size()), 2 * perProcess);
+}
+
+void TestArchive::shortWriteFailsAndSparesTheOtherRecords_data()
+{
+    // The file size cap makes the write stop where the cap is (root included): at the write's
+    // first byte, or partway through the record.
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<qint64>("cap");
+    QTest::newRow("append, nothing fits") << true << qint64(3 * kRecord);
+    QTest::newRow("append, a few bytes fit") << true << qint64(3 * kRecord + 10);
+    QTest::newRow("rewrite of the last, nothing fits") << false << qint64(2 * kRecord);
+    QTest::newRow("rewrite of the last, torn inside") << false << qint64(2 * kRecord + 100);
+}
+
+void TestArchive::shortWriteFailsAndSparesTheOtherRecords()
+{
+    QFETCH(bool, append);
+    QFETCH(qint64, cap);
+    TempProgramFolder folder;
+    const QString path = archivePath();
+    std::vector<TSchedaProdotto> cards;
+    Archive a = Archive::OpenArchive();
+    for (const char* code : {"1", "2", "3"}) {
+        cards.push_back(cardNamed(QString::fromLatin1(code)));
+        a.AppendCard(cards.back());
+    }
+    const QByteArray before = archiveFileBytes(path);
+    // The records the failing write must leave alone: all of them on append, all but the last
+    // on its rewrite.
+    const int spared = append ? 3 : 2;
+
+    const TSchedaProdotto card = cardNamed(QStringLiteral("nuovo"));
+    std::optional<QString> error;
+    {
+        FileSizeLimit limit{rlim_t(cap)};
+        QVERIFY(limit.active());
+        error = archiveErrorOf([&] {
+            if (append)
+                a.AppendCard(card);
+            else
+                a.WriteCard(2, card);
+        });
+    }
+    QVERIFY(error.has_value());
+    QVERIFY2(error->contains(qt_error_string(EFBIG)), qPrintable(*error));
+
+    // A torn tail after an append is stray bytes: still three cards, each as it was.
+    const QByteArray after = archiveFileBytes(path);
+    QCOMPARE(after.size(), append ? cap : qint64(3 * kRecord));
+    QCOMPARE(after.left(spared * kRecord), before.left(spared * kRecord));
+    QCOMPARE(a.CardCount(), 3);
+    for (int i = 0; i < spared; ++i)
+        QCOMPARE(recordBytes(a.ReadCard(i)), recordBytes(cards[std::size_t(i)]));
+
+    // With the cap lifted the same write lands on its record, over any torn bytes.
+    if (append) {
+        QCOMPARE(a.AppendCard(card), 4);
+    } else {
+        a.WriteCard(2, card);
+    }
+    a.CloseArchive();
+    const QByteArray fixed = archiveFileBytes(path);
+    QCOMPARE(fixed.size(), qint64(append ? 4 : 3) * kRecord);
+    QCOMPARE(fixed.left(spared * kRecord), before.left(spared * kRecord));
+    QCOMPARE(fixed.right(kRecord), recordBytes(card));
+}
+
+void TestArchive::failuresNameTheFile()
+{
+    // Callers log the message: it names the step and the file, with the OS error text.
+    TempProgramFolder folder;
+    const QString path = archivePath();
+    QVERIFY(QDir().mkdir(path));
+    const std::optional<QString> openError = archiveErrorOf([&] { Archive::OpenArchive(path); });
+    QVERIFY(openError.has_value());
+    QVERIFY2(openError->startsWith(QStringLiteral("open failed (") +
+                                   QDir::toNativeSeparators(path) + QStringLiteral("): ")),
+             qPrintable(*openError));
+    QVERIFY(QDir().rmdir(path));
+
+    Archive a = Archive::OpenArchive(path);
+    a.AppendCard(cardNamed(QStringLiteral("1")));
+    const std::optional<QString> readError = archiveErrorOf([&] { a.ReadCard(1); });
+    QVERIFY(readError.has_value());
+    QVERIFY2(readError->contains(QDir::toNativeSeparators(path)), qPrintable(*readError));
+    QVERIFY2(readError->contains(QStringLiteral("index 1, 1 cards")), qPrintable(*readError));
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,130 @@
+#include "archive/write_lock.h"
+
+#include "archive/archive.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#endif
+
+namespace archive_lock {
+
+namespace {
+
+#ifdef Q_OS_WIN
+HANDLE handleOf(QFile& file)
+{
+    return reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+}
+
+Attempt osAttempt(QFile& file)
+{
+    OVERLAPPED ov{};
+    if (LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                   MAXDWORD, &ov))
+        return Attempt::Taken;
+    // A lock held by another handle is a lock violation; any other failure means this file
+    // system (some network shares) cannot lock, and the write goes on without it.
+    const DWORD error = GetLastError();
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
+        return Attempt::HeldElsewhere;
+    return Attempt::Unsupported;
+}
+
+void osUnlock(QFile& file)
+{
+    OVERLAPPED ov{};
+    UnlockFileEx(handleOf(file), 0, MAXDWORD, MAXDWORD, &ov);
+}
+#else
+struct flock wholeFile(short type)
+{
+    struct flock fl
+    {
+    };
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET; // l_start 0 and l_len 0: the whole file, however long it grows
+    return fl;
+}
+
+Attempt osAttempt(QFile& file)
+{
+    struct flock fl = wholeFile(F_WRLCK);
+    int rc = 0;
+    do {
+        rc = ::fcntl(file.handle(), F_SETLK, &fl);
+    } while (rc == -1 && errno == EINTR);
+    return rc == 0 ? Attempt::Taken : attemptFromErrno(errno);
+}
+
+void osUnlock(QFile& file)
+{
+    struct flock fl = wholeFile(F_UNLCK);
+    ::fcntl(file.handle(), F_SETLK, &fl);
+}
+#endif
+
+AttemptFunction g_attempt = osAttempt;
+
+} // namespace
+
+#ifndef Q_OS_WIN
+Attempt attemptFromErrno(int error)
+{
+    // EACCES and EAGAIN are the two answers for a conflicting lock of another process. Every
+    // other failure (ENOLCK, EOPNOTSUPP, EINVAL, ...) says this file system cannot lock, as on
+    // some network shares; the file format never needed the lock, so the write goes on without.
+    if (error == EACCES || error == EAGAIN)
+        return Attempt::HeldElsewhere;
+    return Attempt::Unsupported;
+}
+#endif
+
+void setAttemptForTesting(AttemptFunction attempt)
+{
+    g_attempt = attempt ? attempt : osAttempt;
+}
+
+WriteLock::WriteLock(QFile& file) : m_file(file)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + kWait;
+    for (;;) {
+        switch (g_attempt(m_file)) {
+        case Attempt::Taken:
+            m_locked = true;
+            return;
+        case Attempt::Unsupported:
+            // This file system cannot lock (some network shares): write without the lock, as
+            // the file format always allowed.
+            return;
+        case Attempt::HeldElsewhere:
+            break;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            throw ArchiveError(
+                "lock failed (" + QDir::toNativeSeparators(m_file.fileName()).toStdString() +
+                "): still held by another process after " + std::to_string(kWait.count()) + " ms");
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(kPause, deadline - now));
+    }
+}
+
+WriteLock::~WriteLock()
+{
+    if (m_locked)
+        osUnlock(m_file);
+}
+
+} // namespace archive_lock

@@ -1,0 +1,56 @@
+#pragma once
+
+// Internal to the archive: the exclusive lock a write holds on the archive file, and the small
+// seam through which tests replace the OS lock call.
+
+#include <QtGlobal>
+
+#include <chrono>
+
+class QFile;
+
+namespace archive_lock {
+
+// How long a write waits for a lock held by another process before it gives up, and the pause
+// between two tries. A lock is held only for one record's write and sync, so a longer wait
+// means the other process is stuck: the action then fails instead of freezing the window. The
+// pause is short so that a copy saving many cards in a row cannot keep the lock from us for
+// the whole wait: most of our tries fall between two of its writes.
+inline constexpr std::chrono::milliseconds kWait{2000};
+inline constexpr std::chrono::milliseconds kPause{10};
+
+// The outcome of one try at the lock, made without waiting.
+enum class Attempt {
+    Taken,         // this process now holds the lock
+    HeldElsewhere, // another process holds it: try again later
+    Unsupported,   // the file system cannot lock this file at all
+};
+
+#ifndef Q_OS_WIN
+// The outcome a failed fcntl(F_SETLK) call stands for, from its errno.
+Attempt attemptFromErrno(int error);
+#endif
+
+// One try at the exclusive lock on the whole file.
+using AttemptFunction = Attempt (*)(QFile& file);
+
+// Test seam: every following try goes through `attempt`; nullptr restores the OS call.
+void setAttemptForTesting(AttemptFunction attempt);
+
+// An exclusive lock on the whole file for the object's lifetime. The constructor retries a lock
+// held elsewhere for kWait and then throws ArchiveError; where the file system cannot lock, it
+// holds nothing and the write goes on unlocked.
+class WriteLock
+{
+public:
+    explicit WriteLock(QFile& file);
+    ~WriteLock();
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    QFile& m_file;
+    bool m_locked = false;
+};
+
+} // namespace archive_lock
