@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// The program's fixed date and number formats. They never come from a locale (neither the
+// system's nor Qt's default one): dates are day/month/year and decimals use a comma, always.
+
+// "dd/mm/yyyy": two-digit day, two-digit month, four-digit year (5 March 2026 -> "05/03/2026",
+// the year 999 -> "0999"). An invalid date, or a year outside 1..9999, gives an empty text.
+QString dateText(QDate date);
+
+// Reads exactly the form dateText writes: 2 + 2 + 4 ASCII digits separated by "/", naming a
+// real calendar date. Leading and trailing characters of code 32 or less are ignored first;
+// anything else (other separators, short years, blanks inside, 31/02) gives no date.
+std::optional<QDate> readDate(const QString& text);
+
+// Reads a decimal number written with a comma: an optional sign, ASCII digits with at most one
+// comma anywhere among them (at least one digit), and an optional exponent (E or e, an optional
+// sign, digits). Leading and trailing characters of code 32 or less are ignored; nothing else
+// is allowed (no thousands separators, no point, no blanks inside). A value too large for a
+// double gives no number; one too small to represent becomes zero.
+std::optional<double> readNumber(const QString& text);
+
+// The general number form: at most 15 significant digits, a comma before the decimals, no
+// thousands separator, no trailing zeros after the comma and no comma for a whole number
+// (12.5 -> "12,5", 12.0 -> "12", -3 -> "-3"). It never uses an exponent: very large and very
+// small values are written out in plain digits (1e15 -> "1000000000000000"), so readNumber
+// reads back whatever it writes, except for the few doubles so near the largest one that their
+// 15-digit form lies beyond the double range. Zero of either sign is "0"; infinities and NaN,
+// which no field can hold, are written as "0" too.
+QString numberText(double value);
