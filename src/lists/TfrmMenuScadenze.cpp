@@ -1,6 +1,7 @@
 #include "lists/TfrmMenuScadenze.h"
 
 #include "ui_TfrmMenuScadenze.h"
+#include "widgets/screen_fit.h"
 #include "widgets/window_style.h"
 
 #include <QCloseEvent>
@@ -10,6 +11,7 @@ TfrmMenuScadenze::TfrmMenuScadenze(QWidget* parent)
 {
     m_ui->setupUi(this);
     setVerticalGradient(this, QColor(0x42, 0x7A, 0xA8), Qt::white);
+    fitPanelToWindow(this, m_ui->panContainer);
 }
 
 TfrmMenuScadenze::~TfrmMenuScadenze() = default;
