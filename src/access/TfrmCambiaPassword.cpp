@@ -5,12 +5,12 @@
 #include "access/password_store.h"
 #include "common/text.h"
 #include "ui_TfrmCambiaPassword.h"
+#include "widgets/enter_key.h"
 #include "widgets/focus_highlight.h"
 #include "widgets/messages.h"
 #include "widgets/window_style.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QShowEvent>
 
 TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent)
@@ -25,10 +25,13 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent)
     highlight->add(m_ui->txtPasswordNew, m_ui->effPasswordNew);
     highlight->add(m_ui->txtConferma, m_ui->effConferma);
 
-    for (QLineEdit* field : {m_ui->txtPasswordOld, m_ui->txtPasswordNew, m_ui->txtConferma}) {
-        field->installEventFilter(this);
+    // Enter moves round the three fields and never presses OK.
+    auto* enter = new EnterKeyFilter(this);
+    enter->addMove(m_ui->txtPasswordOld, m_ui->txtPasswordNew);
+    enter->addMove(m_ui->txtPasswordNew, m_ui->txtConferma);
+    enter->addMove(m_ui->txtConferma, m_ui->txtPasswordOld);
+    for (QLineEdit* field : {m_ui->txtPasswordOld, m_ui->txtPasswordNew, m_ui->txtConferma})
         connect(field, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtPasswordChange);
-    }
     for (QLabel* label : {m_ui->lblRigo05, m_ui->lblRigo06, m_ui->lblRigo07})
         label->adjustSize();
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
@@ -50,22 +53,6 @@ void TfrmCambiaPassword::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-bool TfrmCambiaPassword::eventFilter(QObject* watched, QEvent* event)
-{
-    // Only the three password fields are watched.
-    auto* field = qobject_cast<QLineEdit*>(watched);
-    if (field && event->type() == QEvent::KeyRelease) {
-        txtPasswordChange();
-    } else if (field && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            txtPasswordKeyDown(field);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void TfrmCambiaPassword::FormShow()
 {
     m_ui->txtPasswordOld->clear();
@@ -80,17 +67,6 @@ void TfrmCambiaPassword::txtPasswordChange()
                           !trimText(m_ui->txtPasswordNew->text()).isEmpty() &&
                           !trimText(m_ui->txtConferma->text()).isEmpty();
     m_ui->cmdOK->setEnabled(complete);
-}
-
-void TfrmCambiaPassword::txtPasswordKeyDown(QLineEdit* field)
-{
-    // Enter moves round the three fields and never presses OK.
-    if (field == m_ui->txtPasswordOld)
-        m_ui->txtPasswordNew->setFocus();
-    else if (field == m_ui->txtPasswordNew)
-        m_ui->txtConferma->setFocus();
-    else
-        m_ui->txtPasswordOld->setFocus();
 }
 
 void TfrmCambiaPassword::cmdOKClick()
@@ -111,7 +87,8 @@ void TfrmCambiaPassword::cmdOKClick()
             return;
         }
         writePasswordStore(storedValueFor(m_ui->txtPasswordNew->text()));
-    } catch (const AccessError&) {
+    } catch (const AccessError& error) {
+        qWarning("Changing the password failed: %s", error.what());
         messages::show(this, messages::Kind::Plain, kMsgErroreModifica);
         return;
     }

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-class QLineEdit;
-
 namespace Ui {
 class TfrmCambiaPassword;
 }
@@ -26,12 +24,10 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
     void txtPasswordChange();
-    void txtPasswordKeyDown(QLineEdit* field);
     void cmdOKClick();
     void cmdEsciClick();
 

@@ -5,12 +5,12 @@
 #include "access/password_store.h"
 #include "common/text.h"
 #include "ui_TfrmPassword.h"
+#include "widgets/enter_key.h"
 #include "widgets/focus_highlight.h"
 #include "widgets/messages.h"
 #include "widgets/window_style.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QShowEvent>
 
 TfrmPassword::TfrmPassword(QWidget* parent)
@@ -25,7 +25,8 @@ TfrmPassword::TfrmPassword(QWidget* parent)
     auto* highlight = new FocusHighlight(this);
     highlight->add(m_ui->txtPassword, m_ui->effPassword);
 
-    m_ui->txtPassword->installEventFilter(this);
+    auto* enter = new EnterKeyFilter(this);
+    enter->add(m_ui->txtPassword, [this] { txtPasswordKeyDown(); });
     connect(m_ui->txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
     connect(m_ui->cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
@@ -54,22 +55,6 @@ void TfrmPassword::closeEvent(QCloseEvent* event)
     emit exitRequested();
 }
 
-bool TfrmPassword::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_ui->txtPassword) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                txtPasswordKeyDown();
-                return true;
-            }
-        } else if (event->type() == QEvent::KeyRelease) {
-            txtPasswordKeyUp();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void TfrmPassword::FormShow()
 {
     m_ui->txtPassword->setFocus();
@@ -78,11 +63,6 @@ void TfrmPassword::FormShow()
 void TfrmPassword::txtPasswordChange()
 {
     m_ui->cmdOK->setEnabled(!trimText(m_ui->txtPassword->text()).isEmpty());
-}
-
-void TfrmPassword::txtPasswordKeyUp()
-{
-    txtPasswordChange();
 }
 
 // Enter: what OK does, when there is something to check; the focus stays in the field.
@@ -97,7 +77,8 @@ void TfrmPassword::cmdOKClick()
     bool accepted = false;
     try {
         accepted = passwordMatches(readPasswordStore(), m_ui->txtPassword->text());
-    } catch (const AccessError&) {
+    } catch (const AccessError& error) {
+        qWarning("Reading the password store failed: %s", error.what());
         messages::show(this, messages::Kind::Plain, kMsgErroreLettura);
         return;
     }

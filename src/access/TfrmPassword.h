@@ -31,12 +31,10 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
     void txtPasswordChange();
-    void txtPasswordKeyUp();
     void txtPasswordKeyDown();
     void cmdOKClick();
     void cmdEsciClick();

@@ -5,32 +5,24 @@
 #include "app/TfrmSplash.h"
 #include "common/settings.h"
 #include "ui_TfrmAvvio.h"
+#include "widgets/modal.h"
+#include "widgets/screen_fit.h"
 #include "widgets/shell_open.h"
 #include "widgets/window_style.h"
 
 #include <QCloseEvent>
 #include <QLocale>
 
-namespace {
-
-// Opens a fresh modal window owned by the opener and destroys it when it closes.
-template <typename Window, typename Prepare> void openModal(QWidget* owner, Prepare prepare)
-{
-    Window window(owner);
-    prepare(window);
-    window.exec();
-}
-
-} // namespace
-
 TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TfrmAvvio>())
 {
-    // The launcher is built before any window does work: from here on dates, numbers and the
-    // standard dialogs are Italian (dd/MM/yyyy, decimal comma), whatever the system says.
+    // The launcher is built before any window does work: from here on Qt's own widgets (the
+    // calendar's day and month names, standard dialogs) speak Italian whatever the system says.
+    // The program's own date and number texts never come from a locale: common/formats.h.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 
     m_ui->setupUi(this);
     setVerticalGradient(this, QColor(0x67, 0x92, 0xB7), Qt::white);
+    fitPanelToWindow(this, m_ui->panContainer);
 
     connect(m_ui->imgApp01, &QAbstractButton::clicked, this, &TfrmAvvio::openCards);
     connect(m_ui->btnApp01, &QAbstractButton::clicked, this, &TfrmAvvio::openCards);
@@ -53,12 +45,12 @@ void TfrmAvvio::closeEvent(QCloseEvent* event)
 
 void TfrmAvvio::imgInfoClick()
 {
-    openModal<TfrmInfo>(this, [](TfrmInfo&) {});
+    openModal<TfrmInfo>(this);
 }
 
 void TfrmAvvio::imgCopyrightClick()
 {
-    openModal<TfrmSplash>(this, [](TfrmSplash&) {});
+    openModal<TfrmSplash>(this);
 }
 
 void TfrmAvvio::imgGuidaClick()

@@ -8,6 +8,7 @@
 #include "ui_TfrmMagazzino.h"
 #include "widgets/focus_highlight.h"
 #include "widgets/messages.h"
+#include "widgets/screen_fit.h"
 #include "widgets/status_hints.h"
 #include "widgets/window_style.h"
 
@@ -19,6 +20,7 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
 {
     m_ui->setupUi(this);
     setVerticalGradient(this, QColor(0x9D, 0xB5, 0xCA), Qt::white);
+    fitPanelToWindow(this, m_ui->panContainer);
 
     m_fields = {{
         {Field::Codice, m_ui->txtCodice, m_ui->effCodice},
@@ -123,8 +125,11 @@ void TfrmMagazzino::ShowCard(const TSchedaProdotto& card, int number)
 
 void TfrmMagazzino::fillCard(const TSchedaProdotto& card, int number)
 {
-    for (const FieldControl& f : m_fields)
+    // setText leaves the view at the end of a long text; every field shows its beginning.
+    for (const FieldControl& f : m_fields) {
         f.edit->setText(trimText(card.field(f.field)));
+        f.edit->setCursorPosition(0);
+    }
 
     // A paid mark that is neither of the two leaves the box as it was.
     const QString pagato = trimText(card.field(Field::Pagato));
@@ -174,25 +179,31 @@ void TfrmMagazzino::ClearCard()
 
 void TfrmMagazzino::navigate(Arrow arrow)
 {
+    // The card is read into a local copy and the archive closed before any control changes, so
+    // a failure anywhere, the close included, leaves the window as it was.
     NavigationStep step;
+    TSchedaProdotto card;
     try {
         Archive archive = Archive::OpenArchive();
         step = navigationStep(arrow, m_ui->lblPosizione->text(), archive.CardCount());
         if (step.action == NavigationStep::Action::ShowCard)
-            fillCard(archive.ReadCard(step.number - 1), step.number);
-        else if (step.clearPosition)
-            m_ui->lblPosizione->clear();
+            card = archive.ReadCard(step.number - 1);
         archive.CloseArchive();
-    } catch (const ArchiveError&) {
+    } catch (const ArchiveError& error) {
+        qWarning("Browsing the archive failed: %s", error.what());
         messages::show(this, messages::Kind::Error, kMsgArchiveFailure);
         return;
     }
 
-    // The archive is closed before the photo is read and before any message waits for the user.
-    if (step.action == NavigationStep::Action::ShowCard)
-        LoadPhoto();
-    else if (step.action == NavigationStep::Action::ReportEmpty)
-        messages::show(this, messages::Kind::Information, kMsgArchivioVuoto);
+    // The photo is read and any message waits for the user only after the archive is closed.
+    if (step.action == NavigationStep::Action::ShowCard) {
+        ShowCard(card, step.number);
+    } else {
+        if (step.clearPosition)
+            m_ui->lblPosizione->clear();
+        if (step.action == NavigationStep::Action::ReportEmpty)
+            messages::show(this, messages::Kind::Information, kMsgArchivioVuoto);
+    }
 }
 
 void TfrmMagazzino::cmdPrimoClick()

@@ -25,16 +25,18 @@ bool StatusHints::eventFilter(QObject* watched, QEvent* event)
     // Only these two events are looked at; the others also arrive while the window and its
     // controls are being destroyed, when the status label may be half gone.
     const QEvent::Type type = event->type();
-    if ((type != QEvent::Enter && type != QEvent::MouseMove) || !m_status)
+    if (!m_status)
         return QObject::eventFilter(watched, event);
 
+    // Entering a control also enters every widget that encloses it (the window appearing under
+    // the pointer enters them all), so entering a background area means nothing: only a move
+    // over the area itself empties the text. A move over a control lying on an area stays with
+    // that control.
     if (type == QEvent::Enter) {
         const auto hint = m_hints.constFind(watched);
         if (hint != m_hints.constEnd())
             m_status->setText(*hint);
-        else if (m_clearing.contains(watched))
-            m_status->clear();
-    } else if (m_clearing.contains(watched)) {
+    } else if (type == QEvent::MouseMove && m_clearing.contains(watched)) {
         m_status->clear();
     }
     return QObject::eventFilter(watched, event);

@@ -297,6 +297,8 @@ void TestTfrmCambiaPassword::failureKeepsTheWindowAndTheStore()
             limit.emplace(16);
             QVERIFY(limit->active());
         }
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^Changing the password failed: .+")));
         QTest::mouseClick(change.cmdOK, Qt::LeftButton);
     }
 

@@ -3,6 +3,7 @@
 #include "access/cipher.h"
 #include "access/password_hash.h"
 #include "message_recorder.h"
+#include "password_cases.h"
 #include "program_folder_fixture.h"
 #include "store_files.h"
 #include "typing.h"
@@ -103,27 +104,13 @@ void TestTfrmPassword::login_data()
     QTest::addColumn<QString>("storedPassword");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
-    struct Case
-    {
-        const char* name;
-        QString stored;
-        QString typed;
-        bool accepted;
-    };
-    const QString girasole = QStringLiteral("GIRASOLEBIANCO");
-    const Case cases[] = {
-        {"lower case", girasole, QStringLiteral("girasolebianco"), true},
-        {"upper case", girasole, QStringLiteral("GIRASOLEBIANCO"), true},
-        {"mixed case", girasole, QStringLiteral("GiraSoleBianco"), true},
-        {"blanks around", girasole, QStringLiteral("   girasolebianco  "), true},
-        {"wrong word", girasole, QStringLiteral("girasolerosso"), false},
-        {"part of it", girasole, QStringLiteral("girasole"), false},
-        {"accented, as stored", QStringLiteral("PERCHÉ"), QStringLiteral("perchÉ"), true},
-        {"accented, other case", QStringLiteral("PERCHÉ"), QStringLiteral("perché"), false},
-    };
-    for (const Case& c : cases) {
-        QTest::addRow("hashed store, %s", c.name) << true << c.stored << c.typed << c.accepted;
-        QTest::addRow("ciphered store, %s", c.name) << false << c.stored << c.typed << c.accepted;
+    // A blank text leaves OK disabled and a missing store has its own test: those cases are
+    // the store test's.
+    for (const PasswordCase& c : passwordCases()) {
+        if (c.stored.isEmpty() || c.typed.trimmed().isEmpty())
+            continue;
+        QTest::addRow("hashed store, %s", c.name) << true << c.stored << c.typed << c.matches;
+        QTest::addRow("ciphered store, %s", c.name) << false << c.stored << c.typed << c.matches;
     }
 }
 
@@ -243,6 +230,9 @@ void TestTfrmPassword::storeThatCannotBeReadKeepsTheText()
     QVERIFY(login.show());
 
     typeText(login.txtPassword, QStringLiteral("girasolebianco"));
+    // The detail goes to the log for whoever helps the user.
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^Reading the password store failed: .+")));
     QTest::keyClick(login.txtPassword, Qt::Key_Return);
     QCOMPARE(login.plainTexts(), QStringList{kMsgErroreLettura});
     QCOMPARE(login.accepted.count(), 0);

@@ -3,6 +3,7 @@
 #include "access/ini_file.h"
 #include "access/password_hash.h"
 #include "access/password_store.h"
+#include "password_cases.h"
 #include "program_folder_fixture.h"
 #include "store_files.h"
 
@@ -67,29 +68,7 @@ void TestPasswordStore::matches_data()
     QTest::addColumn<QString>("storedPassword");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("matches");
-    struct Case
-    {
-        const char* name;
-        QString stored;
-        QString typed;
-        bool matches;
-    };
-    const QString girasole = QStringLiteral("GIRASOLEBIANCO");
-    const Case cases[] = {
-        {"lower case", girasole, QStringLiteral("girasolebianco"), true},
-        {"upper case", girasole, QStringLiteral("GIRASOLEBIANCO"), true},
-        {"mixed case", girasole, QStringLiteral("GiraSoleBianco"), true},
-        {"blanks around", girasole, QStringLiteral("  girasolebianco \t"), true},
-        {"blank inside", girasole, QStringLiteral("girasole bianco"), false},
-        {"shorter", girasole, QStringLiteral("girasole"), false},
-        {"longer", girasole, QStringLiteral("girasolebianco1"), false},
-        {"blank typed", girasole, QStringLiteral("   "), false},
-        {"accented, same", QStringLiteral("CAFFÈ"), QStringLiteral("caffÈ"), true},
-        {"accented, other case", QStringLiteral("CAFFÈ"), QStringLiteral("caffè"), false},
-        {"empty store, blank typed", QString(), QStringLiteral(" "), false},
-        {"empty store, word typed", QString(), QStringLiteral("girasolebianco"), false},
-    };
-    for (const Case& c : cases) {
+    for (const PasswordCase& c : passwordCases()) {
         if (!c.stored.isEmpty())
             QTest::addRow("hash, %s", c.name) << true << c.stored << c.typed << c.matches;
         QTest::addRow("cipher, %s", c.name) << false << c.stored << c.typed << c.matches;

@@ -121,6 +121,7 @@ private slots:
     void arrowsBrowseThreeCards_data();
     void arrowsBrowseThreeCards();
     void showCardTrimsAndPutsTextsAsTheyAre();
+    void longTextsShowTheirBeginning();
     void paidMark_data();
     void paidMark();
     void archiveFailureKeepsTheCard_data();
@@ -131,6 +132,7 @@ private slots:
     void hintsOnEnter();
     void mouseMoveClearsOnlyOverAreas_data();
     void mouseMoveClearsOnlyOverAreas();
+    void pointerMovingOverTheWindow();
     void focusButtonTrimsTheCode();
 
 private:
@@ -383,6 +385,32 @@ void TestTfrmMagazzino::showCardTrimsAndPutsTextsAsTheyAre()
     QVERIFY(m_messages->shown.isEmpty());
 }
 
+void TestTfrmMagazzino::longTextsShowTheirBeginning()
+{
+    // Each field filled to its full width, far more than the field can show at once.
+    TSchedaProdotto card;
+    for (const QString& name : kFieldNames) {
+        QLineEdit* edit = control<QLineEdit>(*m_window, name);
+        edit->setFocus();
+        edit->setText(QStringLiteral("vecchio"));
+        edit->end(false);
+    }
+    const QString words = QStringLiteral("scaffale frigo caffale scaffale frigo ").repeated(8);
+    for (int f = 0; f <= static_cast<int>(Field::Prezzo); ++f)
+        card.setField(static_cast<Field>(f), words.left(layoutOf(Field(f)).width));
+
+    m_window->ShowCard(card, 1);
+
+    for (const QString& name : kFieldNames) {
+        QLineEdit* edit = control<QLineEdit>(*m_window, name);
+        QVERIFY2(edit->text().startsWith(QStringLiteral("sca")), qPrintable(name));
+        QVERIFY2(edit->cursorPosition() == 0, qPrintable(name));
+    }
+    // What the long note field paints starts with the text's first word.
+    QLineEdit* note = control<QLineEdit>(*m_window, QStringLiteral("txtNote"));
+    QVERIFY(note->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < note->width() / 4);
+}
+
 void TestTfrmMagazzino::paidMark_data()
 {
     QTest::addColumn<bool>("before");
@@ -416,22 +444,32 @@ void TestTfrmMagazzino::paidMark()
 void TestTfrmMagazzino::archiveFailureKeepsTheCard_data()
 {
     QTest::addColumn<QString>("arrow");
-    QTest::newRow("first") << QStringLiteral("cmdPrimo");
-    QTest::newRow("previous") << QStringLiteral("cmdIndietro");
-    QTest::newRow("next") << QStringLiteral("cmdAvanti");
-    QTest::newRow("last") << QStringLiteral("cmdUltimo");
+    QTest::addColumn<bool>("failingClose"); // else the archive cannot be opened
+    for (const char* arrow : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"}) {
+        QTest::addRow("%s, open fails", arrow) << QString::fromLatin1(arrow) << false;
+        QTest::addRow("%s, close fails", arrow) << QString::fromLatin1(arrow) << true;
+    }
 }
 
 void TestTfrmMagazzino::archiveFailureKeepsTheCard()
 {
     QFETCH(QString, arrow);
+    QFETCH(bool, failingClose);
     writeImage(m_folder->file(QStringLiteral("2.jpg")), Qt::blue, QSize(20, 10));
     m_window->ShowCard(sampleCard(2), 2);
     const QStringList before = shownTexts();
     const QImage photoBefore = photo()->image();
-    // A folder where the archive file should be cannot be opened, not even by root.
-    QVERIFY(QDir().mkdir(archivePath()));
+    if (failingClose) {
+        // Every arrow finds a card to show (1, 1, 3 and 3 of three) before the close fails.
+        writeArchive(3);
+        failNextArchiveCloseForTesting();
+    } else {
+        // A folder where the archive file should be cannot be opened, not even by root.
+        QVERIFY(QDir().mkdir(archivePath()));
+    }
 
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Browsing the archive failed: .+")));
     click(arrow);
 
     QCOMPARE(m_messages->shown.size(), 1);
@@ -566,6 +604,53 @@ void TestTfrmMagazzino::mouseMoveClearsOnlyOverAreas()
     QCoreApplication::sendEvent(widget, &move);
 
     QCOMPARE(status()->text(), clears ? QString() : QStringLiteral("Salva la scheda corrente."));
+}
+
+// The pointer really moves over the shown window (through the platform, so enter and leave
+// events reach every enclosing widget as they do on a desktop).
+void TestTfrmMagazzino::pointerMovingOverTheWindow()
+{
+    const QString ready = QStringLiteral("Pronto per archiviare una nuova scheda...");
+    QCOMPARE(status()->text(), ready);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    // The middle of a control, or a spot of an area that no control covers.
+    const auto over = [this](const QString& name) {
+        QWidget* widget = control<QWidget>(*m_window, name);
+        for (const QPoint local :
+             {widget->rect().center(), QPoint(2, 2), QPoint(widget->width() - 3, 2)}) {
+            const QPoint p = widget->mapTo(m_window.get(), local);
+            if (m_window->childAt(p) == widget)
+                return p;
+        }
+        return QPoint(-1, -1);
+    };
+    const struct
+    {
+        const char* name;
+        QString status;
+    } steps[] = {
+        // Entering the window straight onto a field leaves the first text in place.
+        {"txtCodice", ready},
+        {"txtNome", ready},
+        {"bkgCampi", QString()},
+        {"btnSalva", QStringLiteral("Salva la scheda corrente.")},
+        {"txtNote", QStringLiteral("Salva la scheda corrente.")},
+        {"icoDecorazione", QString()},
+        {"txtDataSca", QStringLiteral("Fai clic su questo campo e premi un tasto qualsiasi per "
+                                      "importare una data dal calendario.")},
+        {"panContainer", QString()},
+    };
+    for (const auto& step : steps) {
+        const QPoint p = over(QString::fromLatin1(step.name));
+        QVERIFY2(p.x() >= 0, step.name);
+        QTest::mouseMove(m_window.get(), p);
+        QCoreApplication::processEvents();
+        QVERIFY2(status()->text() == step.status,
+                 qPrintable(QStringLiteral("%1: \"%2\"")
+                                .arg(QString::fromLatin1(step.name), status()->text())));
+    }
 }
 
 void TestTfrmMagazzino::focusButtonTrimsTheCode()
