@@ -4,12 +4,13 @@
 #include <QGridLayout>
 #include <QScrollArea>
 
-QScrollArea* fitPanelToWindow(QWidget* window, QWidget* panel)
-{
-    Q_ASSERT(panel->parentWidget() == window);
+namespace {
 
+// A frameless scroll area that paints nothing of its own and lets the focus pass by.
+QScrollArea* newScrollArea(QWidget* window, const QString& name)
+{
     auto* area = new QScrollArea(window);
-    area->setObjectName(QStringLiteral("panelScrollArea"));
+    area->setObjectName(name);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(false);
     area->setAlignment(Qt::AlignCenter);
@@ -25,6 +26,24 @@ QScrollArea* fitPanelToWindow(QWidget* window, QWidget* panel)
     // background (a widget without mouse tracking would swallow them on the way). The area
     // passes its tracking on to its viewport.
     area->setMouseTracking(true);
+
+    // Moving the focus by keyboard or by code brings the focused control into view.
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+        const QWidget* content = area->widget();
+        if (now && content && content->isAncestorOf(now))
+            area->ensureWidgetVisible(now);
+    });
+    return area;
+}
+
+const char* const kFormSize = "ostrivelFormSize";
+
+} // namespace
+
+QScrollArea* fitPanelToWindow(QWidget* window, QWidget* panel)
+{
+    Q_ASSERT(panel->parentWidget() == window);
+    QScrollArea* area = newScrollArea(window, QStringLiteral("panelScrollArea"));
 
     // The area takes the panel's place in the window and fills the whole of it.
     QLayout* layout = window->layout();
@@ -42,12 +61,42 @@ QScrollArea* fitPanelToWindow(QWidget* window, QWidget* panel)
     const bool panelFills = panel->autoFillBackground();
     area->setWidget(panel);
     panel->setAutoFillBackground(panelFills);
+    return area;
+}
 
-    // Moving the focus by keyboard or by code brings the focused control into view.
-    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
-        const QWidget* content = area->widget();
-        if (now && content && content->isAncestorOf(now))
-            area->ensureWidgetVisible(now);
-    });
+QScrollArea* fitDialogToScreen(QWidget* dialog, QSize room)
+{
+    if (!dialog->property(kFormSize).isValid())
+        dialog->setProperty(kFormSize, dialog->size());
+    const QSize form = dialog->property(kFormSize).toSize();
+    auto* area = dialog->findChild<QScrollArea*>(QStringLiteral("dialogScrollArea"),
+                                                 Qt::FindDirectChildrenOnly);
+    const bool fits = form.width() <= room.width() && form.height() <= room.height();
+    if (fits) {
+        dialog->setFixedSize(form);
+        return area;
+    }
+
+    if (!area) {
+        // The controls move, as they stand, onto a page of the form's size inside the area.
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("dialogPage"));
+        page->setFixedSize(form);
+        const QList<QWidget*> controls = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* control : controls) {
+            if (control->isWindow())
+                continue;
+            const bool hidden = control->isHidden();
+            control->setParent(page);
+            control->setHidden(hidden);
+        }
+        area = newScrollArea(dialog, QStringLiteral("dialogScrollArea"));
+        area->setWidget(page);
+        page->setAutoFillBackground(false);
+        auto* layout = new QGridLayout(dialog);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(area);
+    }
+    dialog->setFixedSize(form.boundedTo(room));
     return area;
 }

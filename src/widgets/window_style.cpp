@@ -1,15 +1,19 @@
 #include "widgets/window_style.h"
 
+#include "widgets/screen_fit.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
 
-// Swallows Escape before the dialog's own handler sees it (it arrives here after any control
-// inside has let it through).
-class EscapeBlocker final : public QObject
+// The behaviour every fixed dialog shares: Escape, which would close a QDialog, is swallowed
+// before the dialog's own handler sees it (it arrives here after any control inside has let it
+// through); and on every showing the dialog is kept within the free area of its screen.
+class FixedDialogFilter final : public QObject
 {
 public:
     using QObject::QObject;
@@ -20,7 +24,26 @@ protected:
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             return true;
+        if (event->type() == QEvent::Show)
+            keepOnScreen(static_cast<QWidget*>(watched));
         return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void keepOnScreen(QWidget* dialog)
+    {
+        const QScreen* screen = dialog->screen();
+        if (!screen)
+            return;
+        // The frame is known once the dialog has been on screen; until then allow for a
+        // title bar and a thin border.
+        QSize frame = dialog->frameGeometry().size() - dialog->geometry().size();
+        if (frame.isEmpty()) {
+            const int border = 4;
+            frame = QSize(2 * border,
+                          dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+        }
+        fitDialogToScreen(dialog, screen->availableGeometry().size() - frame);
     }
 };
 
@@ -41,7 +64,7 @@ void makeFixedDialog(QWidget* window)
     const QSize size = window->size();
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->setFixedSize(size);
-    window->installEventFilter(new EscapeBlocker(window));
+    window->installEventFilter(new FixedDialogFilter(window));
 }
 
 void centerOnScreen(QWidget* window)

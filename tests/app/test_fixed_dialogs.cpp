@@ -16,8 +16,13 @@
 #include "output/TfrmStampaMag.h"
 #include "program_folder_fixture.h"
 #include "widgets/resources.h"
+#include "widgets/screen_fit.h"
+#include "widgets/window_style.h"
 
 #include <QDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QtTest>
 
 #include <functional>
@@ -69,6 +74,9 @@ private slots:
     void initTestCase() { initArtwork(); }
     void escapeDoesNotClose_data();
     void escapeDoesNotClose();
+    void keptWithinASmallScreen_data();
+    void keptWithinASmallScreen();
+    void everyControlReachableOnTheScreen();
 };
 
 void TestFixedDialogs::escapeDoesNotClose_data()
@@ -108,6 +116,86 @@ void TestFixedDialogs::escapeDoesNotClose()
         stillShown = window->isVisible();
     }
     QVERIFY(stillShown);
+}
+
+void TestFixedDialogs::keptWithinASmallScreen_data()
+{
+    escapeDoesNotClose_data();
+}
+
+// A 1366 x 768 laptop at 125 %: 1093 x 614 logical pixels, less a task bar and a title bar.
+void TestFixedDialogs::keptWithinASmallScreen()
+{
+    QFETCH(int, index);
+    TempProgramFolder folder;
+    const FixedWindow& entry = kWindows[index];
+    std::unique_ptr<QWidget> window = entry.factory();
+    const QSize room(1093, 614 - 40 - 30);
+    const QList<QWidget*> controls = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QStringList hidden;
+    for (QWidget* control : controls) {
+        if (control->isHidden())
+            hidden << control->objectName();
+    }
+
+    QScrollArea* area = fitDialogToScreen(window.get(), room);
+
+    const bool fits = entry.size.width() <= room.width() && entry.size.height() <= room.height();
+    QCOMPARE(window->maximumSize(), entry.size.boundedTo(room));
+    QCOMPARE(window->minimumSize(), entry.size.boundedTo(room));
+    QCOMPARE(area != nullptr, !fits);
+    if (area) {
+        // The controls stand on a page of the form's size, as they stood on the form.
+        QCOMPARE(area->widget()->size(), entry.size);
+        QStringList hiddenNow;
+        for (QWidget* control : controls) {
+            QVERIFY(area->widget()->isAncestorOf(control));
+            if (control->isHidden())
+                hiddenNow << control->objectName();
+        }
+        QCOMPARE(hiddenNow, hidden);
+    }
+
+    // On a screen with room enough the form's size comes back.
+    fitDialogToScreen(window.get(), QSize(2000, 2000));
+    QCOMPARE(window->maximumSize(), entry.size);
+}
+
+// The offscreen screen is 800 x 600: a fixed dialog of 1000 x 700 shown there fits the screen
+// and every control can be scrolled into view, the focused one coming into view by itself.
+void TestFixedDialogs::everyControlReachableOnTheScreen()
+{
+    QDialog window;
+    window.setObjectName(QStringLiteral("bigDialog"));
+    window.resize(1000, 700);
+    QList<QPushButton*> buttons;
+    for (const QPoint at :
+         {QPoint(10, 10), QPoint(890, 10), QPoint(10, 650), QPoint(890, 650), QPoint(450, 330)}) {
+        auto* button = new QPushButton(QStringLiteral("Pulsante"), &window);
+        button->setGeometry(QRect(at, QSize(100, 30)));
+        buttons << button;
+    }
+    makeFixedDialog(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize screen = window.screen()->availableGeometry().size();
+    QVERIFY(window.width() < screen.width() && window.height() < screen.height());
+    auto* area = window.findChild<QScrollArea*>(QStringLiteral("dialogScrollArea"));
+    QVERIFY(area);
+    const auto inView = [area](QWidget* control) {
+        const QRect shown(control->mapTo(area->viewport(), QPoint()), control->size());
+        return area->viewport()->rect().contains(shown);
+    };
+    for (QPushButton* button : buttons) {
+        area->ensureWidgetVisible(button, 0, 0);
+        QVERIFY(inView(button));
+    }
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    buttons[3]->setFocus();
+    QVERIFY(inView(buttons[3]));
+    buttons[0]->setFocus();
+    QVERIFY(inView(buttons[0]));
 }
 
 QTEST_MAIN(TestFixedDialogs)
