@@ -1,5 +1,7 @@
 #include "card/entry_rules.h"
 
+#include "comma_locale.h"
+
 #include <QtTest>
 
 #include <bit>
@@ -14,23 +16,6 @@ namespace {
 // Every case runs as the program starts, with Qt's default locale set to German and with the
 // C library's numeric locale set to one whose decimal point is a comma: none may change a result.
 enum class LocaleSetting { Unchanged, QtGerman, CComma };
-
-// An installed C locale whose decimal point is a comma, or empty when there is none.
-QByteArray findCommaLocale()
-{
-    const QByteArray saved = std::setlocale(LC_NUMERIC, nullptr);
-    QByteArray found;
-    for (const char* name :
-         {"de_DE.UTF-8", "de_DE.utf8", "it_IT.UTF-8", "it_IT.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-        if (std::setlocale(LC_NUMERIC, name) &&
-            std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
-            found = name;
-            break;
-        }
-    }
-    std::setlocale(LC_NUMERIC, saved.constData());
-    return found;
-}
 
 QString hex(double value)
 {
