@@ -1,13 +1,53 @@
 #include "card/TfrmCalendario.h"
 
+#include "common/clock.h"
+#include "common/formats.h"
 #include "ui_TfrmCalendario.h"
 #include "widgets/window_style.h"
+
+#include <QLineEdit>
+#include <QLocale>
 
 TfrmCalendario::TfrmCalendario(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmCalendario>())
 {
     m_ui->setupUi(this);
     makeFixedDialog(this);
+    setVerticalGradient(this, Qt::white, QColor(0x46, 0x82, 0xB4));
+    m_ui->lblCampo001->adjustSize();
+
+    // Day and month names in Italian whichever window set the default locale first. The date
+    // text written into the card never comes from this locale (dateText).
+    m_ui->calAppuntamenti->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    m_ui->calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
+    m_ui->calAppuntamenti->setSelectedDate(today());
+
+    connect(m_ui->btnImportaData, &QPushButton::clicked, this,
+            &TfrmCalendario::btnImportaDataClick);
+    connect(m_ui->btnAnnulla, &QPushButton::clicked, this, &TfrmCalendario::btnAnnullaClick);
 }
 
 TfrmCalendario::~TfrmCalendario() = default;
+
+void TfrmCalendario::setDestination(const QString& tag, QLineEdit* field)
+{
+    m_ui->lblMemory->setText(tag);
+    m_destination = field;
+}
+
+void TfrmCalendario::btnImportaDataClick()
+{
+    // An unknown destination writes nothing and keeps the dialog open.
+    if (m_ui->lblMemory->text() != kDestinationDataSca)
+        return;
+    if (m_destination) {
+        m_destination->setText(dateText(m_ui->calAppuntamenti->selectedDate()));
+        m_destination->setCursorPosition(0);
+    }
+    accept();
+}
+
+void TfrmCalendario::btnAnnullaClick()
+{
+    reject();
+}

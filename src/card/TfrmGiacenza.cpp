@@ -1,13 +1,141 @@
 #include "card/TfrmGiacenza.h"
 
+#include "card/entry_rules.h"
+#include "common/text.h"
 #include "ui_TfrmGiacenza.h"
+#include "widgets/enter_key.h"
 #include "widgets/window_style.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QShowEvent>
+
+namespace {
+
+// A field holding more than this many characters starts over at the next key.
+constexpr qsizetype kRestartLength = 15;
+
+bool editingKey(int key)
+{
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left ||
+           key == Qt::Key_Right;
+}
+
+} // namespace
 
 TfrmGiacenza::TfrmGiacenza(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmGiacenza>())
 {
     m_ui->setupUi(this);
     makeFixedDialog(this);
+    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    m_ui->lblGiacenza->adjustSize();
+    m_ui->lblAggiunta->adjustSize();
+
+    // The digit filter first, so that the Enter filter, installed after it, sees keys first.
+    for (QLineEdit* field : {m_ui->txtGiacenza, m_ui->txtAggiunta})
+        field->installEventFilter(this);
+    auto* enter = new EnterKeyFilter(this);
+    enter->addMove(m_ui->txtGiacenza, m_ui->txtAggiunta);
+    enter->addMove(m_ui->txtAggiunta, m_ui->btnTotale);
+
+    connect(m_ui->btnTotale, &QPushButton::clicked, this, &TfrmGiacenza::btnTotaleClick);
+    connect(m_ui->btnAggiorna, &QPushButton::clicked, this, &TfrmGiacenza::btnAggiornaClick);
+    connect(m_ui->btnChiudi, &QPushButton::clicked, this, &TfrmGiacenza::btnChiudiClick);
 }
 
-TfrmGiacenza::~TfrmGiacenza() = default;
+TfrmGiacenza::~TfrmGiacenza()
+{
+    // The fields outlive m_ui while the dialog's children are deleted.
+    for (QLineEdit* field : {m_ui->txtGiacenza, m_ui->txtAggiunta})
+        field->removeEventFilter(this);
+}
+
+void TfrmGiacenza::zeroEmptyStock(QLineEdit* cardStockField)
+{
+    if (trimText(cardStockField->text()).isEmpty())
+        cardStockField->setText(QStringLiteral("0"));
+}
+
+void TfrmGiacenza::prepare(Operation operation, const QString& cardStock, QLineEdit* cardStockField)
+{
+    m_ui->lblAggiunta->setText(operationLabel(operation));
+    m_ui->lblAggiunta->adjustSize();
+    const QString stock = trimText(cardStock);
+    m_ui->txtGiacenza->setText(stock);
+    m_ui->txtAggiunta->setText(QStringLiteral("0"));
+    m_ui->txtTotale->setText(stock);
+    m_cardStockField = cardStockField;
+}
+
+void TfrmGiacenza::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // On the screen's centre, not on the opener's.
+    if (!event->spontaneous())
+        centerOnScreen(this);
+}
+
+bool TfrmGiacenza::eventFilter(QObject* watched, QEvent* event)
+{
+    QLineEdit* field = nullptr;
+    if (watched == m_ui->txtGiacenza)
+        field = m_ui->txtGiacenza;
+    else if (watched == m_ui->txtAggiunta)
+        field = m_ui->txtAggiunta;
+    if (field) {
+        if (event->type() == QEvent::KeyPress)
+            return txtKeyDown(field, static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::FocusOut) {
+            // Leaving the field for another control of the dialog, not switching windows or
+            // opening the field's context menu.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                txtExit(field);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmGiacenza::txtKeyDown(QLineEdit* field, const QKeyEvent* event)
+{
+    // Enter never gets here: the Enter filter has moved the focus already.
+    if (editingKey(event->key()))
+        return false;
+    const bool accepted = quantityKeyAccepted(event->key(), event->text());
+    // A full field starts over with the next key, whether that key types a digit or not.
+    if (!trimText(field->text()).isEmpty() && field->text().size() > kRestartLength)
+        field->clear();
+    return !accepted;
+}
+
+void TfrmGiacenza::txtExit(QLineEdit* field)
+{
+    field->setText(quantityRule(field->text()));
+}
+
+void TfrmGiacenza::btnTotaleClick()
+{
+    const StockTexts result = computeStock(
+        {m_ui->txtGiacenza->text(), m_ui->txtAggiunta->text(), m_ui->txtTotale->text()},
+        m_ui->lblAggiunta->text());
+    m_ui->txtGiacenza->setText(result.stock);
+    m_ui->txtAggiunta->setText(result.quantity);
+    m_ui->txtTotale->setText(result.total);
+}
+
+void TfrmGiacenza::btnAggiornaClick()
+{
+    // The total is always computed afresh; the card gets it, and the dialog closes in any case.
+    btnTotaleClick();
+    if (m_cardStockField) {
+        m_cardStockField->setText(trimText(m_ui->txtTotale->text()));
+        m_cardStockField->setCursorPosition(0);
+    }
+    accept();
+}
+
+void TfrmGiacenza::btnChiudiClick()
+{
+    reject();
+}

@@ -1,0 +1,187 @@
+#include "card/TfrmCalendario.h"
+#include "common/clock.h"
+#include "widgets/resources.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// What exec() returns when the steps of a test left the dialog open.
+constexpr int kLeftOpen = 42;
+
+// An opener with its expiry field, and a fresh picker owned by it.
+struct Picker
+{
+    QWidget card;
+    QLineEdit* txtDataSca = new QLineEdit(&card);
+    TfrmCalendario* dialog = new TfrmCalendario(&card);
+
+    template <typename T> T* control(const char* name) const
+    {
+        return dialog->findChild<T*>(QString::fromLatin1(name));
+    }
+    QCalendarWidget* calendar() const { return control<QCalendarWidget>("calAppuntamenti"); }
+    QPushButton* importa() const { return control<QPushButton>("btnImportaData"); }
+    QPushButton* annulla() const { return control<QPushButton>("btnAnnulla"); }
+
+    // Shows the picker modally, as the card window does, and plays `steps` in its event loop.
+    // A picker the steps leave open is closed with kLeftOpen, so no test can hang.
+    int exec(const std::function<void()>& steps)
+    {
+        bool ranModal = false;
+        QTimer::singleShot(0, dialog, [&] {
+            ranModal = QApplication::activeModalWidget() == dialog;
+            steps();
+            if (dialog->isVisible())
+                dialog->done(kLeftOpen);
+        });
+        const int result = dialog->exec();
+        if (!ranModal)
+            qWarning("the picker was not the active modal window");
+        return ranModal ? result : -1;
+    }
+};
+
+} // namespace
+
+class TestTfrmCalendario : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { initArtwork(); }
+    void cleanup() { setToday(std::nullopt); }
+    void startsOnToday_data();
+    void startsOnToday();
+    void italianWhateverTheDefaultLocale();
+    void importaWritesTheChosenDay_data();
+    void importaWritesTheChosenDay();
+    void annullaWritesNothing();
+    void unknownTagKeepsTheDialogOpen_data();
+    void unknownTagKeepsTheDialogOpen();
+    void centredOnTheOpener();
+};
+
+void TestTfrmCalendario::startsOnToday_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::newRow("5 March 2026") << QDate(2026, 3, 5);
+    QTest::newRow("leap day") << QDate(2024, 2, 29);
+    QTest::newRow("new year's eve") << QDate(1999, 12, 31);
+}
+
+void TestTfrmCalendario::startsOnToday()
+{
+    QFETCH(QDate, today);
+    setToday(today);
+    Picker picker;
+    // A date already in the field does not matter: the picker starts on today.
+    picker.txtDataSca->setText(QStringLiteral("01/01/2000"));
+    picker.dialog->setDestination(TfrmCalendario::kDestinationDataSca, picker.txtDataSca);
+    QCOMPARE(picker.calendar()->selectedDate(), today);
+    QCOMPARE(picker.calendar()->yearShown(), today.year());
+    QCOMPARE(picker.calendar()->monthShown(), today.month());
+}
+
+void TestTfrmCalendario::italianWhateverTheDefaultLocale()
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Picker picker;
+    QLocale::setDefault(saved);
+    QCOMPARE(picker.calendar()->locale().language(), QLocale::Italian);
+    QCOMPARE(picker.calendar()->firstDayOfWeek(), Qt::Monday);
+}
+
+void TestTfrmCalendario::importaWritesTheChosenDay_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("chosen"); // invalid: the user keeps today
+    QTest::addColumn<QString>("text");
+    QTest::newRow("today") << QDate(2026, 3, 5) << QDate() << QStringLiteral("05/03/2026");
+    QTest::newRow("another day") << QDate(2026, 3, 5) << QDate(2027, 11, 30)
+                                 << QStringLiteral("30/11/2027");
+    QTest::newRow("an earlier day")
+        << QDate(2026, 3, 5) << QDate(2025, 1, 9) << QStringLiteral("09/01/2025");
+}
+
+void TestTfrmCalendario::importaWritesTheChosenDay()
+{
+    QFETCH(QDate, today);
+    QFETCH(QDate, chosen);
+    QFETCH(QString, text);
+    setToday(today);
+    Picker picker;
+    picker.txtDataSca->setText(QStringLiteral("01/01/2000"));
+    picker.dialog->setDestination(QStringLiteral("datasca"), picker.txtDataSca);
+    const int result = picker.exec([&] {
+        if (chosen.isValid())
+            picker.calendar()->setSelectedDate(chosen);
+        QTest::mouseClick(picker.importa(), Qt::LeftButton);
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(picker.txtDataSca->text(), text);
+    QCOMPARE(picker.txtDataSca->text().size(), 10);
+}
+
+void TestTfrmCalendario::annullaWritesNothing()
+{
+    setToday(QDate(2026, 3, 5));
+    Picker picker;
+    picker.txtDataSca->setText(QStringLiteral("01/01/2000"));
+    picker.dialog->setDestination(QStringLiteral("datasca"), picker.txtDataSca);
+    const int result = picker.exec([&] {
+        picker.calendar()->setSelectedDate(QDate(2026, 4, 1));
+        QTest::mouseClick(picker.annulla(), Qt::LeftButton);
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(picker.txtDataSca->text(), QStringLiteral("01/01/2000"));
+}
+
+void TestTfrmCalendario::unknownTagKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("no tag") << QString();
+    QTest::newRow("other case") << QStringLiteral("DataSca");
+    QTest::newRow("trailing blank") << QStringLiteral("datasca ");
+    QTest::newRow("another field") << QStringLiteral("datacar");
+}
+
+void TestTfrmCalendario::unknownTagKeepsTheDialogOpen()
+{
+    QFETCH(QString, tag);
+    setToday(QDate(2026, 3, 5));
+    Picker picker;
+    picker.dialog->setDestination(tag, picker.txtDataSca);
+    QCOMPARE(picker.control<QLabel>("lblMemory")->text(), tag);
+    QVERIFY(picker.control<QLabel>("lblMemory")->isHidden());
+    bool openAfterImporta = false;
+    const int result = picker.exec([&] {
+        QTest::mouseClick(picker.importa(), Qt::LeftButton);
+        openAfterImporta = picker.dialog->isVisible();
+    });
+    QVERIFY(openAfterImporta);
+    QCOMPARE(result, kLeftOpen);
+    QCOMPARE(picker.txtDataSca->text(), QString());
+}
+
+void TestTfrmCalendario::centredOnTheOpener()
+{
+    Picker picker;
+    picker.card.setGeometry(40, 30, 600, 500);
+    picker.card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker.card));
+    QPoint centre;
+    picker.exec([&] { centre = picker.dialog->frameGeometry().center(); });
+    const QPoint offset = centre - picker.card.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
+}
+
+QTEST_MAIN(TestTfrmCalendario)
+#include "test_TfrmCalendario.moc"
