@@ -2,18 +2,29 @@
 
 #include "archive/archive.h"
 #include "archive/archive_texts.h"
+#include "card/TfrmCalendario.h"
+#include "card/TfrmGiacenza.h"
 #include "card/card_texts.h"
+#include "card/entry_rules.h"
 #include "card/photo_store.h"
+#include "card/save_rules.h"
 #include "common/text.h"
 #include "ui_TfrmMagazzino.h"
+#include "widgets/enter_key.h"
 #include "widgets/focus_highlight.h"
 #include "widgets/messages.h"
+#include "widgets/modal.h"
 #include "widgets/screen_fit.h"
 #include "widgets/status_hints.h"
 #include "widgets/window_style.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
+
+namespace {
+bool isNumberField(Field field);
+}
 
 TfrmMagazzino::TfrmMagazzino(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TfrmMagazzino>())
@@ -42,14 +53,19 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
         {Field::Prezzo, m_ui->txtPrezzo, m_ui->effPrezzo},
     }};
 
-    // A field takes at most as many characters as its record field holds.
+    // A field takes at most as many characters as its record field holds. The number fields
+    // are limited while typing only (their key filter): the program may put a longer number
+    // there (a stock total, a normalised cost), which must be shown whole so that Save can
+    // refuse it rather than archive it cut.
     m_highlights = new FocusHighlight(this);
     for (const FieldControl& f : m_fields) {
-        f.edit->setMaxLength(layoutOf(f.field).width);
+        if (!isNumberField(f.field))
+            f.edit->setMaxLength(layoutOf(f.field).width);
         m_highlights->add(f.edit, f.highlight);
     }
 
     setupHints();
+    setupEntryRules();
 
     connect(m_ui->cmdPrimo, &QAbstractButton::clicked, this, &TfrmMagazzino::cmdPrimoClick);
     connect(m_ui->cmdIndietro, &QAbstractButton::clicked, this, &TfrmMagazzino::cmdIndietroClick);
@@ -57,6 +73,33 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
     connect(m_ui->cmdUltimo, &QAbstractButton::clicked, this, &TfrmMagazzino::cmdUltimoClick);
     connect(m_ui->btnEsci, &QAbstractButton::clicked, this, &TfrmMagazzino::btnEsciClick);
     connect(m_ui->btnFocus, &QAbstractButton::clicked, this, &TfrmMagazzino::btnFocusClick);
+    connect(m_ui->btnSalva, &QAbstractButton::clicked, this, &TfrmMagazzino::btnSalvaClick);
+    connect(m_ui->btnNuovo, &QAbstractButton::clicked, this, &TfrmMagazzino::btnNuovoClick);
+    connect(m_ui->btnDuplica, &QAbstractButton::clicked, this, &TfrmMagazzino::btnDuplicaClick);
+    connect(m_ui->btnAggiungi, &QAbstractButton::clicked, this, &TfrmMagazzino::btnAggiungiClick);
+    connect(m_ui->btnSottrai, &QAbstractButton::clicked, this, &TfrmMagazzino::btnSottraiClick);
+    connect(m_ui->delDataSca, &QAbstractButton::clicked, this, &TfrmMagazzino::delDataScaClick);
+}
+
+void TfrmMagazzino::setupEntryRules()
+{
+    // Enter walks the fields in this cycle; in txtDataSca it opens the date picker instead.
+    auto* enter = new EnterKeyFilter(this);
+    QLineEdit* const cycle[] = {
+        m_ui->txtCodice,       m_ui->txtCosto,     m_ui->txtNome,      m_ui->txtGiacenza,
+        m_ui->txtAvviso,       m_ui->txtUM,        m_ui->txtTipologia, m_ui->txtCaratteristiche,
+        m_ui->txtCollocazione, m_ui->txtDitta,     m_ui->txtAgente,    m_ui->txtRecapito,
+        m_ui->txtDocumento,    m_ui->txtPagamento, m_ui->txtDataSca,
+    };
+    for (std::size_t i = 0; i + 1 < std::size(cycle); ++i)
+        enter->addMove(cycle[i], cycle[i + 1]);
+    enter->addMove(m_ui->txtNote, m_ui->txtPrezzo);
+    enter->addMove(m_ui->txtPrezzo, m_ui->txtCodice);
+
+    // Key filters and leaving rules of the money, quantity and date fields.
+    for (QLineEdit* field :
+         {m_ui->txtCosto, m_ui->txtPrezzo, m_ui->txtGiacenza, m_ui->txtAvviso, m_ui->txtDataSca})
+        field->installEventFilter(this);
 }
 
 TfrmMagazzino::~TfrmMagazzino() = default;
@@ -204,6 +247,223 @@ void TfrmMagazzino::navigate(Arrow arrow)
         if (step.action == NavigationStep::Action::ReportEmpty)
             messages::show(this, messages::Kind::Information, kMsgArchivioVuoto);
     }
+}
+
+namespace {
+
+bool isNumberField(Field field)
+{
+    return field == Field::Costo || field == Field::Prezzo || field == Field::Giacenza ||
+           field == Field::Avviso;
+}
+
+bool isMoney(const QObject* field, const Ui::TfrmMagazzino& ui)
+{
+    return field == ui.txtCosto || field == ui.txtPrezzo;
+}
+
+bool isQuantity(const QObject* field, const Ui::TfrmMagazzino& ui)
+{
+    return field == ui.txtGiacenza || field == ui.txtAvviso;
+}
+
+// Keys that move the focus between controls, which the window handles before any field does.
+bool isNavigationKey(int key)
+{
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
+} // namespace
+
+bool TfrmMagazzino::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool money = isMoney(watched, *m_ui);
+    const bool quantity = isQuantity(watched, *m_ui);
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == m_ui->txtDataSca)
+            return txtDataScaKeyDown(key);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if ((money || quantity) && !enter && !isNavigationKey(key->key())) {
+            const bool accepted = money ? moneyKeyAccepted(key->key(), key->text())
+                                        : quantityKeyAccepted(key->key(), key->text());
+            if (!accepted)
+                return true; // a discarded key does nothing at all
+            // A typed character must fit the record field (the editing keys always pass).
+            auto* field = static_cast<QLineEdit*>(watched);
+            const qsizetype kept = field->text().size() - field->selectedText().size();
+            return !key->text().isEmpty() && kept >= maxTyped(field);
+        }
+    } else if (event->type() == QEvent::FocusOut && (money || quantity)) {
+        // The leaving rule runs when the focus goes to another control, not when the window
+        // only loses the focus to another window (a message box, the date picker).
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            auto* field = static_cast<QLineEdit*>(watched);
+            field->setText(money ? moneyRule(field->text()) : quantityRule(field->text()));
+            field->setCursorPosition(0);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int TfrmMagazzino::maxTyped(const QLineEdit* field) const
+{
+    for (const FieldControl& f : m_fields) {
+        if (f.edit == field)
+            return layoutOf(f.field).width;
+    }
+    return field->maxLength();
+}
+
+bool TfrmMagazzino::txtDataScaKeyDown(const QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+        m_ui->txtDataSca->clear();
+        return true;
+    }
+    // Modifier keys alone and the focus keys are not a request for a date.
+    if (isNavigationKey(key) || key == Qt::Key_Shift || key == Qt::Key_Control ||
+        key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr)
+        return false;
+    openDatePicker();
+    return true;
+}
+
+void TfrmMagazzino::openDatePicker()
+{
+    openModal<TfrmCalendario>(this, [this](TfrmCalendario& picker) {
+        picker.setDestination(TfrmCalendario::kDestinationDataSca, m_ui->txtDataSca);
+    });
+}
+
+void TfrmMagazzino::delDataScaClick()
+{
+    m_ui->txtDataSca->clear();
+}
+
+void TfrmMagazzino::btnAggiungiClick()
+{
+    openStockAdjustment(StockOperation::Add);
+}
+
+void TfrmMagazzino::btnSottraiClick()
+{
+    openStockAdjustment(StockOperation::Subtract);
+}
+
+void TfrmMagazzino::openStockAdjustment(StockOperation operation)
+{
+    TfrmGiacenza::zeroEmptyStock(m_ui->txtGiacenza);
+    openModal<TfrmGiacenza>(this, [this, operation](TfrmGiacenza& dialog) {
+        dialog.prepare(operation, m_ui->txtGiacenza->text(), m_ui->txtGiacenza);
+    });
+}
+
+void TfrmMagazzino::endEdit()
+{
+    // The hidden btnFocus cannot take the focus in Qt; taking the focus away from the field
+    // sends it the same focus-out, so its highlight hides and its leaving rule runs.
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+}
+
+TSchedaProdotto TfrmMagazzino::cardFromControls() const
+{
+    TSchedaProdotto card;
+    for (const FieldControl& f : m_fields)
+        card.setField(f.field, f.edit->text());
+    card.setField(Field::Pagato, m_ui->chkPagato->isChecked() ? kPagatoSi : kPagatoNo);
+    card.setField(Field::File01, m_ui->lblFile01->text());
+    card.setField(Field::File02, m_ui->lblFile02->text());
+    card.setField(Field::File03, m_ui->lblFile03->text());
+    card.setField(Field::Desc01, m_ui->lblDesc01->text());
+    card.setField(Field::Desc02, m_ui->lblDesc02->text());
+    card.setField(Field::Desc03, m_ui->lblDesc03->text());
+    return card;
+}
+
+void TfrmMagazzino::btnSalvaClick()
+{
+    endEdit();
+    if (trimText(m_ui->txtGiacenza->text()).isEmpty())
+        m_ui->txtGiacenza->setText(kTextZeroQuantity);
+    if (trimText(m_ui->txtAvviso->text()).isEmpty())
+        m_ui->txtAvviso->setText(kTextZeroQuantity);
+
+    const auto editOf = [this](Field field) {
+        for (const FieldControl& f : m_fields) {
+            if (f.field == field)
+                return f.edit;
+        }
+        Q_UNREACHABLE();
+    };
+    for (std::size_t i = 0; i < kRequiredFields.size(); ++i) {
+        QLineEdit* edit = editOf(kRequiredFields[i]);
+        if (trimText(edit->text()).isEmpty()) {
+            messages::show(this, messages::Kind::Warning, kMsgRichiesti[i]);
+            edit->setFocus();
+            return;
+        }
+    }
+    // A number cut to its record field would be archived as another number.
+    for (std::size_t i = 0; i < kWholeNumberFields.size(); ++i) {
+        QLineEdit* edit = editOf(kWholeNumberFields[i]);
+        if (!fitsRecordField(kWholeNumberFields[i], edit->text())) {
+            messages::show(this, messages::Kind::Warning, kMsgTroppoLunghi[i]);
+            edit->setFocus();
+            return;
+        }
+    }
+
+    const TSchedaProdotto card = cardFromControls();
+    const int shown = recordNumberOf(m_ui->lblPosizione->text());
+    int number = 0;
+    try {
+        Archive archive = Archive::OpenArchive();
+        if (shown > 0) {
+            archive.WriteCard(shown - 1, card);
+            number = shown;
+        } else {
+            number = archive.AppendCard(card);
+        }
+        // The card is in the archive from here on, even if closing fails.
+        m_ui->lblPosizione->setText(QString::number(number));
+        archive.CloseArchive();
+    } catch (const ArchiveError& error) {
+        qWarning("Saving the card failed: %s", error.what());
+        messages::show(this, messages::Kind::Error, kMsgArchiveFailure);
+        return;
+    }
+    StorePhoto(number);
+    messages::show(this, messages::Kind::Information,
+                   shown > 0 ? kMsgSchedaAggiornata : kMsgSchedaInserita);
+}
+
+void TfrmMagazzino::StorePhoto(int number)
+{
+    Q_UNUSED(number);
+}
+
+void TfrmMagazzino::btnNuovoClick()
+{
+    ClearCard();
+    m_ui->txtCodice->setFocus();
+}
+
+void TfrmMagazzino::btnDuplicaClick()
+{
+    if (trimText(m_ui->lblPosizione->text()).isEmpty()) {
+        messages::show(this, messages::Kind::Warning, kMsgDuplicaNonArchiviata);
+        return;
+    }
+    for (QLabel* label : {m_ui->lblFile01, m_ui->lblFile02, m_ui->lblFile03, m_ui->lblDesc01,
+                          m_ui->lblDesc02, m_ui->lblDesc03, m_ui->lblPosizione})
+        label->clear();
+    m_ui->imgFoto->setImage(m_ui->imgBianco->image());
+    m_ui->txtCodice->setFocus();
+    messages::show(this, messages::Kind::Information, kMsgDuplicaPronta);
 }
 
 void TfrmMagazzino::cmdPrimoClick()

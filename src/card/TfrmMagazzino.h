@@ -2,6 +2,7 @@
 
 #include "archive/record.h"
 #include "card/navigation.h"
+#include "card/stock_adjustment.h"
 
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 namespace Ui {
 class TfrmMagazzino;
 }
+class QKeyEvent;
 class QLineEdit;
 class StatusHints;
 class FocusHighlight;
@@ -38,6 +40,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct FieldControl
@@ -54,6 +57,26 @@ private:
     void cmdUltimoClick();
     void btnEsciClick();
     void btnFocusClick();
+    void btnSalvaClick();
+    void btnNuovoClick();
+    void btnDuplicaClick();
+    void btnAggiungiClick();
+    void btnSottraiClick();
+    void delDataScaClick();
+    // Key press in txtDataSca: Backspace and Delete clear it, other keys open the date picker.
+    bool txtDataScaKeyDown(const QKeyEvent* event);
+    void openDatePicker();
+    // How many characters the user may type into a field: its record field's width.
+    int maxTyped(const QLineEdit* field) const;
+    void openStockAdjustment(StockOperation operation);
+
+    // Save's first step: the field being edited is left, so that its leaving rules have run.
+    void endEdit();
+    // The card as the controls hold it, as one record.
+    TSchedaProdotto cardFromControls() const;
+    // Writes the photo shown as the photo file of the record number. Photos are not stored yet:
+    // the photo store arrives with the photo features.
+    void StorePhoto(int number);
 
     // One arrow: open the archive, decide, read, close, then the photo or the message.
     void navigate(Arrow arrow);
@@ -62,6 +85,7 @@ private:
     // Loads the photo of the record number shown into imgFoto, or the default picture.
     void LoadPhoto();
     void setupHints();
+    void setupEntryRules();
 
     std::unique_ptr<Ui::TfrmMagazzino> m_ui;
     std::array<FieldControl, 17> m_fields;

@@ -6,6 +6,45 @@
 
 // Messages.
 inline const QString kMsgArchivioVuoto = QStringLiteral("L'archivio non contiene nessuna scheda.");
+inline const QString kMsgSchedaAggiornata =
+    QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+inline const QString kMsgSchedaInserita =
+    QStringLiteral("La scheda corrente \u00E8 stata inserita in archivio.");
+inline const QString kMsgDuplicaNonArchiviata =
+    QStringLiteral("Attenzione: la duplicazione di una scheda pu\u00F2 avvenire soltanto dopo "
+                   "che questa \u00E8 stata inserita in archivio.");
+inline const QString kMsgDuplicaPronta =
+    QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                   "Al termine premere Salva per inserire la scheda in archivio.");
+
+// Warnings of Save for a required field left empty, in the order of kRequiredFields.
+inline const QString kMsgRichiesti[] = {
+    QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare il codice "
+                   "articolo."),
+    QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare il costo "
+                   "unitario."),
+    QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare il nome del "
+                   "prodotto."),
+    QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare la categoria "
+                   "merceologica."),
+    QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare la data di "
+                   "scadenza del prodotto."),
+    QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare il prezzo di "
+                   "vendita."),
+};
+
+// Warnings of Save for a number too long for its record field, in the order of
+// kWholeNumberFields.
+inline const QString kMsgTroppoLunghi[] = {
+    QStringLiteral("Attenzione: la giacenza indicata non pu\u00F2 essere archiviata: sono "
+                   "ammessi al massimo 4 caratteri."),
+    QStringLiteral("Attenzione: la soglia di avviso indicata non pu\u00F2 essere archiviata: "
+                   "sono ammessi al massimo 3 caratteri."),
+    QStringLiteral("Attenzione: il costo unitario indicato non pu\u00F2 essere archiviato: "
+                   "sono ammessi al massimo 12 caratteri."),
+    QStringLiteral("Attenzione: il prezzo di vendita indicato non pu\u00F2 essere archiviato: "
+                   "sono ammessi al massimo 12 caratteri."),
+};
 
 // Texts of an empty new card.
 inline const QString kTextZeroMoney = QStringLiteral("0,00");

@@ -1,16 +1,8 @@
 #include "card/navigation.h"
 
-#include "common/text.h"
+#include "card/save_rules.h"
 
 namespace {
-
-// The record number shown; 0 for a new card.
-int shownNumber(const QString& position)
-{
-    bool ok = false;
-    const int n = trimText(position).toInt(&ok);
-    return ok && n > 0 ? n : 0;
-}
 
 NavigationStep show(int number)
 {
@@ -24,7 +16,7 @@ const NavigationStep kEmpty{NavigationStep::Action::ReportEmpty, 0, false};
 
 NavigationStep navigationStep(Arrow arrow, const QString& position, int cardCount)
 {
-    const int n = shownNumber(position);
+    const int n = recordNumberOf(position);
     switch (arrow) {
     case Arrow::First:
         return cardCount == 0 ? kEmpty : show(1);

@@ -205,7 +205,13 @@ void TestTfrmMagazzino::fieldsTakeTheRecordWidths()
     QFETCH(QString, field);
     QFETCH(int, width);
     QLineEdit* edit = control<QLineEdit>(*m_window, field);
-    QCOMPARE(edit->maxLength(), width);
+    // The number fields are limited while typing only, so that a longer number put there by the
+    // program is shown whole (and refused by Save).
+    const bool number = QStringList{QStringLiteral("txtCosto"), QStringLiteral("txtPrezzo"),
+                                    QStringLiteral("txtGiacenza"), QStringLiteral("txtAvviso")}
+                            .contains(field);
+    if (!number)
+        QCOMPARE(edit->maxLength(), width);
     if (edit->isReadOnly())
         return;
     edit->clear();

@@ -1,0 +1,478 @@
+#include "archive/archive.h"
+#include "archive/archive_texts.h"
+#include "archive_cards.h"
+#include "card/TfrmMagazzino.h"
+#include "common/clock.h"
+#include "message_recorder.h"
+#include "program_folder_fixture.h"
+#include "widgets/photo_view.h"
+#include "widgets/resources.h"
+
+#include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QString kInserita = QStringLiteral("La scheda corrente \u00E8 stata inserita in archivio.");
+const QString kAggiornata =
+    QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+
+QString required(const char* what)
+{
+    return QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare ") +
+           QString::fromUtf8(what) + u'.';
+}
+
+// Runs `action` on the modal window that the next step opens, once it is shown.
+void onNextModal(std::function<void(QWidget*)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        action(modal);
+    });
+}
+
+} // namespace
+
+// Typing a card, saving it, new and duplicate, the entry rules of the fields, and the two
+// dialogs that write into the card: the date picker and the stock adjustment.
+class TestCardEditing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { initArtwork(); }
+    void init();
+    void cleanup();
+
+    void moneyFieldNormalisedOnLeaving_data();
+    void moneyFieldNormalisedOnLeaving();
+    void quantityFieldTakesOnlyDigits();
+    void enterWalksTheCycle();
+    void requiredFieldsInOrder();
+    void saveAppendsThenUpdatesInPlace();
+    void emptyStockSavedAsZero();
+    void duplicate();
+    void newEmptiesTheCard();
+    void failingArchiveKeepsTheTypedCard();
+    void numberTooLongForTheArchiveIsRefused();
+    void expiryDateField();
+    void stockAdjustment_data();
+    void stockAdjustment();
+
+private:
+    template <typename T = QLineEdit> T* field(const char* name) const
+    {
+        T* child = m_window->findChild<T*>(QString::fromLatin1(name));
+        if (!child)
+            qFatal("control %s not found", name);
+        return child;
+    }
+    void click(const char* button) { field<QAbstractButton>(button)->click(); }
+    // Types into a field as the user does: focus, select all, keys.
+    void type(const char* name, const QString& text)
+    {
+        QLineEdit* edit = field(name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // Fills the six required fields of a card that can be saved.
+    void typeValidCard(const QString& code);
+    int cardCount() const
+    {
+        Archive archive = Archive::OpenArchive();
+        const int count = archive.CardCount();
+        archive.CloseArchive();
+        return count;
+    }
+    TSchedaProdotto card(int number) const
+    {
+        Archive archive = Archive::OpenArchive();
+        TSchedaProdotto read = archive.ReadCard(number - 1);
+        archive.CloseArchive();
+        return read;
+    }
+    QStringList shown() const
+    {
+        QStringList texts;
+        for (const MessageRecorder::Shown& s : m_messages->shown)
+            texts << s.text;
+        return texts;
+    }
+
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<TfrmMagazzino> m_window;
+};
+
+void TestCardEditing::init()
+{
+    m_folder = std::make_unique<TempProgramFolder>();
+    m_messages = std::make_unique<MessageRecorder>();
+    setToday(QDate(2026, 3, 5));
+    m_window = std::make_unique<TfrmMagazzino>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestCardEditing::cleanup()
+{
+    m_window.reset();
+    m_messages.reset();
+    m_folder.reset();
+    setToday(std::nullopt);
+}
+
+void TestCardEditing::typeValidCard(const QString& code)
+{
+    type("txtCodice", code);
+    type("txtCosto", QStringLiteral("2,5"));
+    type("txtNome", QStringLiteral("Latte intero"));
+    type("txtTipologia", QStringLiteral("Latticini"));
+    field("txtDataSca")->setText(QStringLiteral("05/04/2026"));
+    type("txtPrezzo", QStringLiteral("3,2"));
+}
+
+void TestCardEditing::moneyFieldNormalisedOnLeaving_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing") << QString() << QStringLiteral("0,00");
+    QTest::newRow("12") << QStringLiteral("12") << QStringLiteral("12,00");
+    QTest::newRow("12,345") << QStringLiteral("12,345") << QStringLiteral("12,35");
+    QTest::newRow("2,675") << QStringLiteral("2,675") << QStringLiteral("2,67");
+    QTest::newRow("0,015") << QStringLiteral("0,015") << QStringLiteral("0,01");
+    QTest::newRow(",5") << QStringLiteral(",5") << QStringLiteral("0,50");
+    QTest::newRow("1,2,3") << QStringLiteral("1,2,3") << QStringLiteral("0,00");
+    // Letters, point, sign and blank are not typed at all.
+    QTest::newRow("filtered keys") << QStringLiteral("1a.-2 ,5") << QStringLiteral("12,50");
+}
+
+void TestCardEditing::moneyFieldNormalisedOnLeaving()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    for (const char* name : {"txtCosto", "txtPrezzo"}) {
+        type(name, typed);
+        QTest::keyClick(field(name), Qt::Key_Tab);
+        QCOMPARE(field(name)->text(), shown);
+    }
+}
+
+void TestCardEditing::quantityFieldTakesOnlyDigits()
+{
+    type("txtGiacenza", QStringLiteral("0,0-1a2"));
+    QCOMPARE(field("txtGiacenza")->text(), QStringLiteral("0012"));
+    field("txtNome")->setFocus();
+    QCOMPARE(field("txtGiacenza")->text(), QStringLiteral("12"));
+
+    // A pasted text goes through the same rule on leaving; a whole negative stays.
+    field("txtAvviso")->setFocus();
+    field("txtAvviso")->setText(QStringLiteral("-3"));
+    field("txtNome")->setFocus();
+    QCOMPARE(field("txtAvviso")->text(), QStringLiteral("-3"));
+    field("txtAvviso")->setFocus();
+    field("txtAvviso")->clear();
+    field("txtNome")->setFocus();
+    QCOMPARE(field("txtAvviso")->text(), QStringLiteral("0"));
+}
+
+void TestCardEditing::enterWalksTheCycle()
+{
+    const char* const cycle[] = {"txtCodice",    "txtCosto",           "txtNome",
+                                 "txtGiacenza",  "txtAvviso",          "txtUM",
+                                 "txtTipologia", "txtCaratteristiche", "txtCollocazione",
+                                 "txtDitta",     "txtAgente",          "txtRecapito",
+                                 "txtDocumento", "txtPagamento",       "txtDataSca"};
+    field(cycle[0])->setFocus();
+    for (std::size_t i = 1; i < std::size(cycle); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(cycle[i]));
+    }
+    field("txtNote")->setFocus();
+    QTest::keyClick(field("txtNote"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtPrezzo"));
+    QTest::keyClick(field("txtPrezzo"), Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtCodice"));
+    QVERIFY(field<QWidget>("effCodice")->isVisible());
+    QVERIFY(!field<QWidget>("effPrezzo")->isVisible());
+}
+
+void TestCardEditing::requiredFieldsInOrder()
+{
+    const struct
+    {
+        const char* field;
+        const char* message;
+        const char* fill;
+    } steps[] = {
+        {"txtCodice", "il codice articolo", "A1"},
+        {"txtCosto", "il costo unitario", "2"},
+        {"txtNome", "il nome del prodotto", "Latte"},
+        {"txtTipologia", "la categoria merceologica", "Latticini"},
+        {"txtDataSca", "la data di scadenza del prodotto", "05/04/2026"},
+        {"txtPrezzo", "il prezzo di vendita", "3"},
+    };
+    // Every required field empty (the money fields too): only the first is reported each time.
+    field("txtCosto")->clear();
+    field("txtPrezzo")->clear();
+    for (const auto& step : steps) {
+        m_messages->shown.clear();
+        click("btnSalva");
+        QCOMPARE(shown(), QStringList{required(step.message)});
+        QCOMPARE(m_messages->shown[0].kind, messages::Kind::Warning);
+        QCOMPARE(m_window->focusWidget(), field(step.field));
+        QVERIFY(!QFile::exists(archivePath()) || cardCount() == 0);
+        if (QByteArray(step.field) == "txtDataSca")
+            field(step.field)->setText(QString::fromLatin1(step.fill));
+        else
+            type(step.field, QString::fromLatin1(step.fill));
+    }
+    m_messages->shown.clear();
+    click("btnSalva");
+    QCOMPARE(shown(), QStringList{kInserita});
+    QCOMPARE(cardCount(), 1);
+}
+
+void TestCardEditing::saveAppendsThenUpdatesInPlace()
+{
+    {
+        Archive archive = Archive::OpenArchive();
+        for (int k = 1; k <= 7; ++k)
+            archive.AppendCard(cardNamed(QStringLiteral("C%1").arg(k)));
+        archive.CloseArchive();
+    }
+    typeValidCard(QStringLiteral("NUOVO"));
+    field<QCheckBox>("chkPagato")->setChecked(true);
+    click("btnSalva");
+    QCOMPARE(shown(), QStringList{kInserita});
+    QCOMPARE(m_messages->shown[0].kind, messages::Kind::Information);
+    QCOMPARE(field<QLabel>("lblPosizione")->text(), QStringLiteral("8"));
+    QCOMPARE(cardCount(), 8);
+    const TSchedaProdotto saved = card(8);
+    QCOMPARE(saved.field(Field::Codice), QStringLiteral("NUOVO"));
+    QCOMPARE(saved.field(Field::Costo), QStringLiteral("2,50"));
+    QCOMPARE(saved.field(Field::Prezzo), QStringLiteral("3,20"));
+    QCOMPARE(saved.field(Field::DataSca), QStringLiteral("05/04/2026"));
+    QCOMPARE(saved.field(Field::Pagato), kPagatoSi);
+
+    // Card 3 loaded, its note changed, saved: rewritten in place, the count unchanged.
+    m_window->ShowCard(card(3), 3);
+    typeValidCard(QStringLiteral("C3"));
+    type("txtNote", QStringLiteral("nota nuova"));
+    m_messages->shown.clear();
+    click("btnSalva");
+    QCOMPARE(shown(), QStringList{kAggiornata});
+    QCOMPARE(field<QLabel>("lblPosizione")->text(), QStringLiteral("3"));
+    QCOMPARE(cardCount(), 8);
+    QCOMPARE(card(3).field(Field::Note), QStringLiteral("nota nuova"));
+    QCOMPARE(card(3).field(Field::Pagato), kPagatoSi); // as card 3 was shown
+    QCOMPARE(recordBytes(card(2)), recordBytes(cardNamed(QStringLiteral("C2"))));
+    QCOMPARE(recordBytes(card(4)), recordBytes(cardNamed(QStringLiteral("C4"))));
+}
+
+void TestCardEditing::emptyStockSavedAsZero()
+{
+    typeValidCard(QStringLiteral("A1"));
+    field("txtGiacenza")->clear();
+    field("txtAvviso")->setText(QStringLiteral("  "));
+    click("btnSalva");
+    QCOMPARE(shown(), QStringList{kInserita});
+    QCOMPARE(field("txtGiacenza")->text(), QStringLiteral("0"));
+    QCOMPARE(field("txtAvviso")->text(), QStringLiteral("0"));
+    QCOMPARE(card(1).field(Field::Giacenza), QStringLiteral("0"));
+    QCOMPARE(card(1).field(Field::Avviso), QStringLiteral("0"));
+}
+
+void TestCardEditing::duplicate()
+{
+    // A card not in the archive cannot be duplicated.
+    typeValidCard(QStringLiteral("A1"));
+    click("btnDuplica");
+    QCOMPARE(shown(),
+             QStringList{QStringLiteral("Attenzione: la duplicazione di una scheda pu\u00F2 "
+                                        "avvenire soltanto dopo che questa \u00E8 stata inserita "
+                                        "in archivio.")});
+    QCOMPARE(field("txtCodice")->text(), QStringLiteral("A1"));
+
+    click("btnSalva");
+    field<QLabel>("lblFile01")->setText(QStringLiteral("fattura.pdf"));
+    m_messages->shown.clear();
+    click("btnDuplica");
+    QCOMPARE(shown(), QStringList{QStringLiteral(
+                          "E' ora possibile apportare le proprie modifiche alla scheda "
+                          "corrente.\n\r\n\rAl termine premere Salva per inserire la scheda in "
+                          "archivio.")});
+    QCOMPARE(m_messages->shown[0].kind, messages::Kind::Information);
+    QCOMPARE(field<QLabel>("lblPosizione")->text(), QString());
+    QCOMPARE(field<QLabel>("lblFile01")->text(), QString());
+    QCOMPARE(field("txtCodice")->text(), QStringLiteral("A1"));
+    QCOMPARE(m_window->focusWidget(), field("txtCodice"));
+
+    const QByteArray first = recordBytes(card(1));
+    m_messages->shown.clear();
+    click("btnSalva");
+    QCOMPARE(shown(), QStringList{kInserita});
+    QCOMPARE(cardCount(), 2);
+    QCOMPARE(recordBytes(card(1)), first);
+    QCOMPARE(card(2).field(Field::Codice), QStringLiteral("A1"));
+}
+
+void TestCardEditing::newEmptiesTheCard()
+{
+    typeValidCard(QStringLiteral("A1"));
+    click("btnSalva");
+    click("btnNuovo");
+    QCOMPARE(field("txtCodice")->text(), QString());
+    QCOMPARE(field("txtCosto")->text(), QStringLiteral("0,00"));
+    QCOMPARE(field("txtGiacenza")->text(), QStringLiteral("0"));
+    QCOMPARE(field<QLabel>("lblPosizione")->text(), QString());
+    QCOMPARE(m_window->focusWidget(), field("txtCodice"));
+    QCOMPARE(m_messages->shown.size(), 1); // only the save's
+}
+
+void TestCardEditing::failingArchiveKeepsTheTypedCard()
+{
+    typeValidCard(QStringLiteral("A1"));
+    // A folder where the archive should be: fails for root too.
+    QVERIFY(QDir().mkdir(archivePath()));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Saving the card failed: .+")));
+    click("btnSalva");
+    QCOMPARE(shown(), QStringList{kMsgArchiveFailure});
+    QCOMPARE(m_messages->shown[0].kind, messages::Kind::Error);
+    QCOMPARE(field<QLabel>("lblPosizione")->text(), QString());
+    QCOMPARE(field("txtCodice")->text(), QStringLiteral("A1"));
+
+    // Once the archive can be written, the same card is saved by pressing Save again.
+    QVERIFY(QDir().rmdir(archivePath()));
+    m_messages->shown.clear();
+    click("btnSalva");
+    QCOMPARE(shown(), QStringList{kInserita});
+    QCOMPARE(cardCount(), 1);
+}
+
+void TestCardEditing::numberTooLongForTheArchiveIsRefused()
+{
+    typeValidCard(QStringLiteral("A1"));
+    field("txtGiacenza")->setText(QStringLiteral("12"));
+    onNextModal([](QWidget* dialog) {
+        QLineEdit* quantity = dialog->findChild<QLineEdit*>(QStringLiteral("txtAggiunta"));
+        quantity->setFocus();
+        quantity->selectAll();
+        QTest::keyClicks(quantity, QStringLiteral("9999"));
+        dialog->findChild<QAbstractButton*>(QStringLiteral("btnAggiorna"))->click();
+    });
+    click("btnAggiungi");
+    QCOMPARE(field("txtGiacenza")->text(), QStringLiteral("10011"));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    click("btnSalva");
+    QCOMPARE(shown(), QStringList{QStringLiteral(
+                          "Attenzione: la giacenza indicata non pu\u00F2 essere archiviata: sono "
+                          "ammessi al massimo 4 caratteri.")});
+    QCOMPARE(m_window->focusWidget(), field("txtGiacenza"));
+    QVERIFY(!QFile::exists(archivePath()) || cardCount() == 0);
+
+    // A cost of 12 digits grows to 15 characters on leaving: refused too, not archived cut.
+    field("txtGiacenza")->setText(QStringLiteral("9"));
+    type("txtCosto", QStringLiteral("123456789012"));
+    field("txtNome")->setFocus();
+    QCOMPARE(field("txtCosto")->text(), QStringLiteral("123456789012,00"));
+    m_messages->shown.clear();
+    click("btnSalva");
+    QCOMPARE(shown(), QStringList{QStringLiteral(
+                          "Attenzione: il costo unitario indicato non pu\u00F2 essere archiviato: "
+                          "sono ammessi al massimo 12 caratteri.")});
+    QVERIFY(!QFile::exists(archivePath()) || cardCount() == 0);
+}
+
+void TestCardEditing::expiryDateField()
+{
+    QLineEdit* date = field("txtDataSca");
+    date->setText(QStringLiteral("01/01/2027"));
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Backspace);
+    QCOMPARE(date->text(), QString());
+    date->setText(QStringLiteral("01/01/2027"));
+    QTest::keyClick(date, Qt::Key_Delete);
+    QCOMPARE(date->text(), QString());
+
+    // A letter opens the picker on today; the letter does not reach the field. Importa writes.
+    QDate startedOn;
+    onNextModal([&](QWidget* picker) {
+        auto* calendar = picker->findChild<QCalendarWidget*>(QStringLiteral("calAppuntamenti"));
+        startedOn = calendar->selectedDate();
+        calendar->setSelectedDate(QDate(2026, 12, 24));
+        picker->findChild<QAbstractButton*>(QStringLiteral("btnImportaData"))->click();
+    });
+    QTest::keyPress(date, Qt::Key_X);
+    QCOMPARE(startedOn, QDate(2026, 3, 5));
+    QCOMPARE(date->text(), QStringLiteral("24/12/2026"));
+
+    // Enter opens it too; Annulla writes nothing.
+    onNextModal([](QWidget* picker) {
+        picker->findChild<QAbstractButton*>(QStringLiteral("btnAnnulla"))->click();
+    });
+    QTest::keyClick(date, Qt::Key_Return);
+    QCOMPARE(date->text(), QStringLiteral("24/12/2026"));
+
+    click("delDataSca");
+    QCOMPARE(date->text(), QString());
+    QVERIFY(m_messages->shown.isEmpty());
+}
+
+void TestCardEditing::stockAdjustment_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("stock");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("12 + 5") << "btnAggiungi"
+                            << "12"
+                            << "5"
+                            << "17";
+    QTest::newRow("12 - 20") << "btnSottrai"
+                             << "12"
+                             << "20"
+                             << "-8";
+    QTest::newRow("empty + 3") << "btnAggiungi"
+                               << ""
+                               << "3"
+                               << "3";
+}
+
+void TestCardEditing::stockAdjustment()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, stock);
+    QFETCH(QString, quantity);
+    QFETCH(QString, result);
+    field("txtGiacenza")->setText(stock);
+    QString currentShown;
+    onNextModal([&](QWidget* dialog) {
+        currentShown = dialog->findChild<QLineEdit*>(QStringLiteral("txtGiacenza"))->text();
+        QLineEdit* edit = dialog->findChild<QLineEdit*>(QStringLiteral("txtAggiunta"));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, quantity);
+        // Applied without pressing "Calcola totale" first.
+        dialog->findChild<QAbstractButton*>(QStringLiteral("btnAggiorna"))->click();
+    });
+    field<QAbstractButton>(qPrintable(button))->click();
+    QCOMPARE(currentShown, stock.isEmpty() ? QStringLiteral("0") : stock);
+    QCOMPARE(field("txtGiacenza")->text(), result);
+    QVERIFY(m_messages->shown.isEmpty());
+}
+
+QTEST_MAIN(TestCardEditing)
+#include "test_card_editing.moc"
