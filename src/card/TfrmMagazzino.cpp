@@ -79,6 +79,12 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
     connect(m_ui->btnAggiungi, &QAbstractButton::clicked, this, &TfrmMagazzino::btnAggiungiClick);
     connect(m_ui->btnSottrai, &QAbstractButton::clicked, this, &TfrmMagazzino::btnSottraiClick);
     connect(m_ui->delDataSca, &QAbstractButton::clicked, this, &TfrmMagazzino::delDataScaClick);
+
+    // Photo and attachments.
+
+    // Lists.
+
+    // Printing, export and help.
 }
 
 void TfrmMagazzino::setupEntryRules()
