@@ -99,8 +99,9 @@ bool TfrmGiacenza::eventFilter(QObject* watched, QEvent* event)
 
 bool TfrmGiacenza::txtKeyDown(QLineEdit* field, const QKeyEvent* event)
 {
-    // Enter never gets here: the Enter filter has moved the focus already.
-    if (editingKey(event->key()))
+    // Enter never gets here: the Enter filter has moved the focus already. Tab moves between
+    // the controls, as everywhere in the program.
+    if (editingKey(event->key()) || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
         return false;
     const bool accepted = quantityKeyAccepted(event->key(), event->text());
     // A full field starts over with the next key, whether that key types a digit or not.
