@@ -25,7 +25,7 @@ bool StatusHints::eventFilter(QObject* watched, QEvent* event)
     // Only these two events are looked at; the others also arrive while the window and its
     // controls are being destroyed, when the status label may be half gone.
     const QEvent::Type type = event->type();
-    if (!m_status)
+    if ((type != QEvent::Enter && type != QEvent::MouseMove) || !m_status)
         return QObject::eventFilter(watched, event);
 
     // Entering a control also enters every widget that encloses it (the window appearing under

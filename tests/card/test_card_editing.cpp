@@ -145,13 +145,15 @@ void TestCardEditing::moneyFieldNormalisedOnLeaving_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
+    // Every row of the money table, typed key by key.
+    const char* const rows[][2] = {
+        {"12", "12,00"},     {"12,5", "12,50"}, {"12,346", "12,35"}, {"12,344", "12,34"},
+        {"12,345", "12,35"}, {"2,675", "2,67"}, {"0,015", "0,01"},   {"0,004", "0,00"},
+        {",5", "0,50"},      {"5,", "5,00"},    {"007", "7,00"},     {"1,2,3", "0,00"},
+    };
     QTest::newRow("nothing") << QString() << QStringLiteral("0,00");
-    QTest::newRow("12") << QStringLiteral("12") << QStringLiteral("12,00");
-    QTest::newRow("12,345") << QStringLiteral("12,345") << QStringLiteral("12,35");
-    QTest::newRow("2,675") << QStringLiteral("2,675") << QStringLiteral("2,67");
-    QTest::newRow("0,015") << QStringLiteral("0,015") << QStringLiteral("0,01");
-    QTest::newRow(",5") << QStringLiteral(",5") << QStringLiteral("0,50");
-    QTest::newRow("1,2,3") << QStringLiteral("1,2,3") << QStringLiteral("0,00");
+    for (const auto& row : rows)
+        QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
     // Letters, point, sign and blank are not typed at all.
     QTest::newRow("filtered keys") << QStringLiteral("1a.-2 ,5") << QStringLiteral("12,50");
 }
