@@ -1,0 +1,75 @@
+#include "card/file_dialogs.h"
+
+#include <QFileDialog>
+
+namespace fileDialogs {
+
+namespace {
+Sink*& currentSink()
+{
+    static Sink* sink = nullptr;
+    return sink;
+}
+} // namespace
+
+void setSink(Sink* sink)
+{
+    currentSink() = sink;
+}
+
+Request openPhoto()
+{
+    Request r;
+    r.mode = Mode::Open;
+    r.title = QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap.");
+    r.filter = QStringLiteral("Immagine JPEG (*.jpg; *.jpeg) (*.jpg *.jpeg);;"
+                              "Immagine Bitmap (*.bmp) (*.bmp)");
+    return r;
+}
+
+Request savePhoto()
+{
+    Request r;
+    r.mode = Mode::Save;
+    r.title = QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg.");
+    r.filter = QStringLiteral("File Jpeg (*.jpg) (*.jpg)");
+    r.proposedName = QStringLiteral("Foto.jpg");
+    r.defaultSuffix = QStringLiteral("jpg");
+    return r;
+}
+
+Request attachFile()
+{
+    Request r;
+    r.mode = Mode::Open;
+    r.title = QStringLiteral("Selezionare il file da allegare:");
+    r.filter = QStringLiteral("Tutti i file (*.*) (*)");
+    return r;
+}
+
+QString choose(QWidget* parent, const Request& request)
+{
+    if (Sink* sink = currentSink())
+        return sink->choose(parent, request);
+
+    QFileDialog dialog(parent, request.title);
+    dialog.setNameFilters(request.filter.split(QStringLiteral(";;")));
+    dialog.setSizeGripEnabled(true);
+    // Each type is shown by its description alone; the pattern in the last brackets is Qt's.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (request.mode == Mode::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::ReadOnly, false);
+        dialog.setDefaultSuffix(request.defaultSuffix);
+        dialog.selectFile(request.proposedName);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace fileDialogs

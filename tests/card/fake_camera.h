@@ -1,0 +1,103 @@
+#pragma once
+
+#include "card/camera_source.h"
+
+#include <QImage>
+#include <QList>
+#include <QSemaphore>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+// A camera for tests: when switched on, a thread of its own delivers the given frames one
+// after another (as a real capture thread does) and then waits to be switched off. Switching
+// off waits for that thread to end, as a real camera waits for its capture thread.
+struct FakeCameraState
+{
+    bool present = true;
+    QList<QImage> frames;
+    int starts = 0;
+    int stops = 0;
+    bool on = false;
+    std::atomic<int> delivered{0};
+    QSemaphore aboutToDeliver; // released just before each frame is handed over
+};
+
+class FakeCamera final : public CameraSource
+{
+public:
+    FakeCamera(FrameFunction frames, FakeCameraState* state)
+        : m_frames(std::move(frames)), m_state(state)
+    {
+    }
+    ~FakeCamera() override { join(); }
+
+    bool start() override
+    {
+        if (!m_state->present)
+            return false;
+        ++m_state->starts;
+        m_state->on = true;
+        m_stopping = false;
+        const QList<QImage> frames = m_state->frames;
+        m_thread = std::thread([this, frames] {
+            for (const QImage& frame : frames) {
+                if (m_stopping)
+                    break;
+                m_state->aboutToDeliver.release();
+                m_frames(frame);
+                ++m_state->delivered;
+            }
+        });
+        return true;
+    }
+
+    void stop() override
+    {
+        join();
+        ++m_state->stops;
+        m_state->on = false;
+    }
+
+    static CameraFactory factory(FakeCameraState* state)
+    {
+        return [state](FrameFunction frames) {
+            return std::make_unique<FakeCamera>(std::move(frames), state);
+        };
+    }
+
+private:
+    void join()
+    {
+        m_stopping = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    FrameFunction m_frames;
+    FakeCameraState* m_state;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread;
+};
+
+// Installs a fake camera factory for the object's lifetime.
+class FakeCameraInstalled
+{
+public:
+    explicit FakeCameraInstalled(FakeCameraState* state)
+    {
+        setCameraFactory(FakeCamera::factory(state));
+    }
+    ~FakeCameraInstalled() { setCameraFactory({}); }
+    FakeCameraInstalled(const FakeCameraInstalled&) = delete;
+    FakeCameraInstalled& operator=(const FakeCameraInstalled&) = delete;
+};
+
+// A picture of one colour, to tell frames apart.
+inline QImage solidFrame(QColor color, QSize size = QSize(64, 48))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
