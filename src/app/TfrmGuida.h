@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/help_pages.h"
+#include "widgets/help.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -7,8 +10,10 @@
 namespace Ui {
 class TfrmGuida;
 }
+class LinkText;
 
-// Help window: one titled page of guide text.
+// Help window: one titled page of guide text, and the link to the full manual Guida.pdf in the
+// program folder.
 class TfrmGuida final : public QDialog
 {
     Q_OBJECT
@@ -19,8 +24,21 @@ public:
     // Shows a help page: its title and its text.
     void setPage(const QString& title, const QString& text);
 
+    // Opens a fresh help window on a page, owned by `owner`, modally; destroyed when closed.
+    static void showPage(QWidget* owner, const HelpPage& page);
+
+    // What the manual link hands to the desktop: the manual's path, in double quotes.
+    static QString manualCommand();
+
 private:
     void btnChiudiClick();
+    void lnkWebClick();
 
     std::unique_ptr<Ui::TfrmGuida> m_ui;
 };
+
+// The page of each help topic.
+HelpPage helpPageOf(HelpTopic topic);
+
+// Makes showHelp (widgets/help.h) open this window on the topic's page.
+void installHelpWindow();

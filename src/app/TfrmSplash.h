@@ -8,7 +8,7 @@ namespace Ui {
 class TfrmSplash;
 }
 
-// Copyright window.
+// Copyright window: the maker's notice and a link to the maker's website.
 class TfrmSplash final : public QDialog
 {
     Q_OBJECT
@@ -18,6 +18,7 @@ public:
 
 private:
     void btnChiudiClick();
+    void lnkWebClick();
 
     std::unique_ptr<Ui::TfrmSplash> m_ui;
 };

@@ -7,8 +7,12 @@
 namespace Ui {
 class TfrmExpMagazzino;
 }
+class QShowEvent;
+class StatusHints;
 
-// Spreadsheet export window.
+// The spreadsheet export window: the whole archive in a grid, written on request to
+// Magazzino.xls in the program folder. A few columns can be edited; edits reach the file only,
+// never the archive. Created afresh for each use; the grid is filled when it is shown.
 class TfrmExpMagazzino final : public QDialog
 {
     Q_OBJECT
@@ -16,6 +20,17 @@ public:
     explicit TfrmExpMagazzino(QWidget* parent = nullptr);
     ~TfrmExpMagazzino() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void FormShow();
+    void cmdEsportaClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+    // Writes the grid to the export file; false when the file cannot be created or written.
+    bool writeExportFile() const;
+
     std::unique_ptr<Ui::TfrmExpMagazzino> m_ui;
+    StatusHints* m_hints = nullptr;
 };

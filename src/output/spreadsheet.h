@@ -1,0 +1,47 @@
+#pragma once
+
+#include "archive/record.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class QIODevice;
+
+// The spreadsheet export: an HTML table with the office spreadsheet markup, in Windows-1252,
+// that spreadsheet programs open as the worksheet "Magazzino Prodotti". The file has no line
+// breaks; a character Windows-1252 cannot carry is written as '?'.
+
+// The file name of the export in the program folder.
+inline const QString kSpreadsheetFileName = QStringLiteral("Magazzino.xls");
+
+// The card fields of the exported columns, in their order (the warning threshold and the
+// attachments are not exported).
+inline constexpr std::array<Field, 17> kExportFields = {
+    Field::Codice,    Field::Costo,           Field::Nome,         Field::Giacenza, Field::UM,
+    Field::Tipologia, Field::Caratteristiche, Field::Collocazione, Field::Ditta,    Field::Agente,
+    Field::Recapito,  Field::Documento,       Field::Pagamento,    Field::DataSca,  Field::Note,
+    Field::Prezzo,    Field::Pagato,
+};
+
+// One data row: the texts of the 17 exported columns. A row with fewer texts is completed with
+// empty cells; texts beyond the 17th are ignored.
+using SpreadsheetRow = QStringList;
+
+// The trimmed texts of a card's exported fields.
+SpreadsheetRow spreadsheetRowOf(const TSchedaProdotto& card);
+
+// A cell text as the file holds it: trimmed, with "&", "<" and ">" escaped so that the text
+// cannot break the table or add markup; the spreadsheet shows the characters as typed.
+QString spreadsheetCellText(const QString& text);
+
+// The whole file: the header row followed by one data row per given row.
+QByteArray spreadsheetBytes(const QList<SpreadsheetRow>& rows);
+
+// Writes the file for the given rows, or for the given cards in their order, to an open device.
+// Returns false when the device does not take every byte.
+bool writeSpreadsheet(QIODevice& out, const QList<SpreadsheetRow>& rows);
+bool writeSpreadsheet(QIODevice& out, const QList<TSchedaProdotto>& cards);

@@ -1,0 +1,357 @@
+#include "archive/archive.h"
+#include "archive_cards.h"
+#include "card/TfrmMagazzino.h"
+#include "expected_spreadsheet.h"
+#include "file_size_limit.h"
+#include "message_recorder.h"
+#include "output/TfrmExpMagazzino.h"
+#include "program_folder_fixture.h"
+#include "typing.h"
+#include "widgets/help.h"
+#include "widgets/resources.h"
+#include "widgets/shell_open.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
+#include <QtTest>
+
+using messages::Answer;
+using messages::Kind;
+
+namespace {
+
+const QString kAskExport = QStringLiteral(
+    "L'esportazione dei dati in Excel pu\u00F2 richiedere diversi minuti a seconda del numero "
+    "di schede presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+const QString kAskOpen = QStringLiteral("Le schede in archivio sono state esportate con "
+                                        "successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString kExportFailed =
+    QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                   "Accertarsi che il file di Excel non sia gi\u00E0 aperto.");
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void appendCards(const QStringList& codes)
+{
+    Archive archive = Archive::OpenArchive();
+    for (const QString& code : codes)
+        archive.AppendCard(cardNamed(code));
+    archive.CloseArchive();
+}
+
+// The export window shown on its own (its show step fills the grid) with its controls.
+struct ExportWindow
+{
+    ExportWindow()
+    {
+        window.show();
+        grid = window.findChild<QTableWidget*>(QStringLiteral("grdRecords"));
+        status = window.findChild<QLabel*>(QStringLiteral("panInfo"));
+    }
+    void click(const char* name)
+    {
+        window.findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
+    }
+
+    TfrmExpMagazzino window;
+    QTableWidget* grid = nullptr;
+    QLabel* status = nullptr;
+};
+
+// The row of a cardNamed card as exported: code, name and paid mark.
+QByteArrayList namedCells(const QByteArray& code, const QByteArray& name = {})
+{
+    QByteArrayList cells(17);
+    cells[0] = code;
+    cells[2] = name.isEmpty() ? "Prodotto " + code : name;
+    cells[16] = "S\xEC";
+    return cells;
+}
+
+} // namespace
+
+class TestExportWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { initArtwork(); }
+    void gridColumns();
+    void emptyArchiveExportsTenEmptyRows();
+    void cardsExportInArchiveOrder();
+    void gridEditReachesTheFileNotTheArchive();
+    void answers_data();
+    void answers();
+    void secondExportReplacesTheFile();
+    void fileThatCannotBeWritten_data();
+    void fileThatCannotBeWritten();
+    void statusHints_data();
+    void statusHints();
+    void helpButtonOpensTheExportPage();
+    void cardWindowOpensExportAndHelp();
+};
+
+void TestExportWindow::gridColumns()
+{
+    TempProgramFolder folder;
+    ExportWindow w;
+    QCOMPARE(w.window.windowTitle(),
+             QStringLiteral(" Esporta magazzino prodotti in Microsoft Excel"));
+    QCOMPARE(w.status->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+    const QStringList headers =
+        QString::fromUtf8(
+            "N.|Codice articolo|Costo unitario|Nome prodotto|Giacenza|Aspetto esteriore del bene|"
+            "Categoria merceologica|Caratteristiche|Collocazione in magazzino|Ditta fornitrice|"
+            "Agente|Recapito telefonico|Documento di acquisto|Modalit\xC3\xB2 di pagamento|"
+            "Data scadenza|Note|Prezzo di vendita|Pagato")
+            .split(QLatin1Char('|'));
+    const int widths[] = {60,  160, 150, 250, 100, 250, 250, 300, 250,
+                          250, 250, 200, 250, 250, 150, 300, 150, 120};
+    const QSet<int> editable = {3, 5, 6, 11, 15, 16, 17};
+    QCOMPARE(w.grid->columnCount(), 18);
+    QVERIFY(w.grid->alternatingRowColors());
+    for (int c = 0; c < 18; ++c) {
+        QCOMPARE(w.grid->horizontalHeaderItem(c)->text(), headers.at(c));
+        QCOMPARE(w.grid->columnWidth(c), widths[c]);
+        QCOMPARE(w.grid->rowHeight(0), 21);
+        const bool canEdit = w.grid->item(0, c)->flags().testFlag(Qt::ItemIsEditable);
+        QVERIFY2(canEdit == editable.contains(c), qPrintable(headers.at(c)));
+    }
+}
+
+void TestExportWindow::emptyArchiveExportsTenEmptyRows()
+{
+    TempProgramFolder folder;
+    MessageRecorder recorder;
+    recorder.answers << Answer::Yes << Answer::No;
+    ExportWindow w;
+    QCOMPARE(w.grid->rowCount(), 10);
+    w.click("cmdEsporta");
+    QCOMPARE(fileBytes(folder.file(QStringLiteral("Magazzino.xls"))),
+             expectedSpreadsheet(QList<QByteArrayList>(10)));
+    QCOMPARE(recorder.shown.size(), 2);
+    QCOMPARE(recorder.shown.at(0).kind, Kind::Confirmation);
+    QCOMPARE(recorder.shown.at(0).text, kAskExport);
+    QCOMPARE(recorder.shown.at(1).kind, Kind::Confirmation);
+    QCOMPARE(recorder.shown.at(1).text, kAskOpen);
+    QVERIFY(w.window.isVisible()); // the window stays open
+}
+
+void TestExportWindow::cardsExportInArchiveOrder()
+{
+    TempProgramFolder folder;
+    appendCards({QStringLiteral("B2"), QStringLiteral("A1"), QStringLiteral("C3")});
+    MessageRecorder recorder;
+    recorder.answers << Answer::Yes << Answer::No;
+    ExportWindow w;
+    QCOMPARE(w.grid->rowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(w.grid->item(r, 0)->text(), QString::number(r + 1));
+    QCOMPARE(w.grid->item(1, 1)->text(), QStringLiteral("A1"));
+    w.click("cmdEsporta");
+    QCOMPARE(fileBytes(folder.file(QStringLiteral("Magazzino.xls"))),
+             expectedSpreadsheet({namedCells("B2"), namedCells("A1"), namedCells("C3")}));
+}
+
+void TestExportWindow::gridEditReachesTheFileNotTheArchive()
+{
+    TempProgramFolder folder;
+    appendCards({QStringLiteral("A1")});
+    const QByteArray archiveBefore = archiveFileBytes(archivePath());
+    {
+        MessageRecorder recorder;
+        recorder.answers << Answer::Yes << Answer::No;
+        ExportWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QTableWidgetItem* name = w.grid->item(0, 3);
+        w.grid->setCurrentItem(name);
+        w.grid->editItem(name);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        typeText(editor, QStringLiteral("Caff\u00E8 <tostato>"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view takes the edit when the event loop runs.
+        QTRY_COMPARE(name->text(), QStringLiteral("Caff\u00E8 <tostato>"));
+        w.click("cmdEsporta");
+        QCOMPARE(fileBytes(folder.file(QStringLiteral("Magazzino.xls"))),
+                 expectedSpreadsheet({namedCells("A1", "Caff\xE8 &lt;tostato&gt;")}));
+    }
+    QCOMPARE(archiveFileBytes(archivePath()), archiveBefore);
+    ExportWindow again;
+    QCOMPARE(again.grid->item(0, 3)->text(), QStringLiteral("Prodotto A1"));
+}
+
+void TestExportWindow::answers_data()
+{
+    QTest::addColumn<QList<Answer>>("given");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("no to export") << QList<Answer>{Answer::No} << false << false;
+    QTest::newRow("no to open") << QList<Answer>{Answer::Yes, Answer::No} << true << false;
+    QTest::newRow("yes to both") << QList<Answer>{Answer::Yes, Answer::Yes} << true << true;
+}
+
+void TestExportWindow::answers()
+{
+    QFETCH(QList<Answer>, given);
+    QFETCH(bool, written);
+    QFETCH(bool, opened);
+    // A program folder with a blank in its name: the file still goes to the desktop as one.
+    QTemporaryDir dir;
+    const QString folderPath = dir.filePath(QStringLiteral("Mia cartella"));
+    QVERIFY(QDir().mkpath(folderPath));
+    setProgramFolder(folderPath);
+    QList<QUrl> urls;
+    TMisc::setOpener([&](const QUrl& url) { urls.append(url); });
+    {
+        MessageRecorder recorder;
+        recorder.answers << given;
+        ExportWindow w;
+        w.click("cmdEsporta");
+        QCOMPARE(recorder.shown.size(), given.size());
+    }
+    TMisc::setOpener({});
+    setProgramFolder(QString());
+    const QString file = folderPath + QStringLiteral("/Magazzino.xls");
+    QCOMPARE(QFile::exists(file), written);
+    QCOMPARE(urls, opened ? QList<QUrl>{QUrl::fromLocalFile(file)} : QList<QUrl>{});
+}
+
+void TestExportWindow::secondExportReplacesTheFile()
+{
+    TempProgramFolder folder;
+    const QString file = folder.file(QStringLiteral("Magazzino.xls"));
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(100000, 'x'));
+    }
+    MessageRecorder recorder;
+    recorder.answers << Answer::Yes << Answer::No << Answer::Yes << Answer::No;
+    ExportWindow w;
+    w.click("cmdEsporta");
+    const QByteArray first = fileBytes(file);
+    QCOMPARE(first, expectedSpreadsheet(QList<QByteArrayList>(10)));
+    w.click("cmdEsporta");
+    QCOMPARE(fileBytes(file), first);
+}
+
+void TestExportWindow::fileThatCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("directoryInTheWay");
+    QTest::newRow("cannot be created") << true;
+    QTest::newRow("write fails") << false;
+}
+
+void TestExportWindow::fileThatCannotBeWritten()
+{
+    QFETCH(bool, directoryInTheWay);
+    TempProgramFolder folder;
+    if (directoryInTheWay)
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Magazzino.xls")));
+    QList<QUrl> urls;
+    TMisc::setOpener([&](const QUrl& url) { urls.append(url); });
+    MessageRecorder recorder;
+    recorder.answers << Answer::Yes << Answer::Yes;
+    ExportWindow w;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (!directoryInTheWay) {
+            limit.emplace(1000);
+            QVERIFY(limit->active());
+        }
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("Cannot .*Magazzino.xls")));
+        w.click("cmdEsporta");
+    }
+    TMisc::setOpener({});
+    QCOMPARE(recorder.shown.size(), 2);
+    QCOMPARE(recorder.shown.at(1).kind, Kind::Plain);
+    QCOMPARE(recorder.shown.at(1).text, kExportFailed);
+    QVERIFY(urls.isEmpty());
+    QVERIFY(w.window.isVisible());
+}
+
+void TestExportWindow::statusHints_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("export") << QStringLiteral("cmdEsporta")
+                            << QStringLiteral("Esporta l'archivio in formato Microsoft Excel.");
+    QTest::newRow("help") << QStringLiteral("cmdGuida")
+                          << QStringLiteral(
+                                 "Visualizza la pagina della guida sensibile al contesto.");
+    QTest::newRow("exit") << QStringLiteral("cmdEsci")
+                          << QStringLiteral("Esci da questo ambiente di lavoro.");
+}
+
+void TestExportWindow::statusHints()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, hint);
+    TempProgramFolder folder;
+    ExportWindow w;
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(w.window.findChild<QWidget*>(control), &enter);
+    QCOMPARE(w.status->text(), hint);
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w.grid->viewport(), &move);
+    QCOMPARE(w.status->text(), QString());
+}
+
+void TestExportWindow::helpButtonOpensTheExportPage()
+{
+    TempProgramFolder folder;
+    QList<HelpTopic> topics;
+    QWidget* owner = nullptr;
+    setHelpWindow([&](QWidget* o, HelpTopic t) {
+        owner = o;
+        topics.append(t);
+    });
+    ExportWindow w;
+    w.click("cmdGuida");
+    setHelpWindow({});
+    QCOMPARE(topics, QList<HelpTopic>{HelpTopic::Export});
+    QCOMPARE(owner, &w.window);
+}
+
+void TestExportWindow::cardWindowOpensExportAndHelp()
+{
+    TempProgramFolder folder;
+    appendCards({QStringLiteral("A1")});
+    TfrmMagazzino cards;
+    QPointer<QWidget> opened;
+    int rows = 0;
+    QTimer::singleShot(0, [&] {
+        opened = QApplication::activeModalWidget();
+        if (auto* w = qobject_cast<TfrmExpMagazzino*>(opened.data())) {
+            rows = w->findChild<QTableWidget*>(QStringLiteral("grdRecords"))->rowCount();
+            w->findChild<QAbstractButton*>(QStringLiteral("cmdEsci"))->click();
+        }
+    });
+    cards.findChild<QAbstractButton*>(QStringLiteral("btnEsporta"))->click();
+    QCOMPARE(rows, 1);
+    QVERIFY(opened.isNull()); // destroyed when closed
+
+    QList<HelpTopic> topics;
+    setHelpWindow([&](QWidget* owner, HelpTopic t) {
+        QCOMPARE(owner, &cards);
+        topics.append(t);
+    });
+    cards.findChild<QAbstractButton*>(QStringLiteral("btnGuida"))->click();
+    setHelpWindow({});
+    QCOMPARE(topics, QList<HelpTopic>{HelpTopic::Cards});
+}
+
+QTEST_MAIN(TestExportWindow)
+#include "test_TfrmExpMagazzino.moc"

@@ -1,0 +1,145 @@
+#include "expected_spreadsheet.h"
+#include "output/spreadsheet.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+namespace {
+
+// Three cards with every exported field set, and an attachment and warning threshold that
+// must not appear in the file.
+QList<TSchedaProdotto> threeCards()
+{
+    QList<TSchedaProdotto> cards;
+    for (int n = 1; n <= 3; ++n) {
+        TSchedaProdotto card;
+        const QString s = QString::number(n);
+        card.setField(Field::Codice, QStringLiteral("C") + s);
+        card.setField(Field::Costo, s + QStringLiteral(",50"));
+        card.setField(Field::Nome, QStringLiteral("Latte ") + s);
+        card.setField(Field::Giacenza, s);
+        card.setField(Field::Avviso, QStringLiteral("99"));
+        card.setField(Field::UM, QStringLiteral("Bottiglia"));
+        card.setField(Field::Tipologia, QStringLiteral("Latticini"));
+        card.setField(Field::Caratteristiche, QStringLiteral("Intero"));
+        card.setField(Field::Collocazione, QStringLiteral("Frigo ") + s);
+        card.setField(Field::Ditta, QStringLiteral("Caseificio"));
+        card.setField(Field::Agente, QStringLiteral("Rossi"));
+        card.setField(Field::Recapito, QStringLiteral("0123 456"));
+        card.setField(Field::Documento, QStringLiteral("Fattura ") + s);
+        card.setField(Field::Pagamento, QStringLiteral("Bonifico"));
+        card.setField(Field::DataSca, QStringLiteral("0") + s + QStringLiteral("/02/2027"));
+        card.setField(Field::Note, QStringLiteral("  Nota ") + s + QStringLiteral("  "));
+        card.setField(Field::Prezzo, QStringLiteral("3,00"));
+        card.setField(Field::Pagato, n == 2 ? kPagatoNo : kPagatoSi);
+        card.setField(Field::File01, QStringLiteral("allegato.pdf"));
+        card.setField(Field::Desc01, QStringLiteral("Scheda tecnica"));
+        cards.append(card);
+    }
+    return cards;
+}
+
+QByteArrayList expectedCells(int n)
+{
+    const QByteArray s = QByteArray::number(n);
+    return {"C" + s,
+            s + ",50",
+            "Latte " + s,
+            s,
+            "Bottiglia",
+            "Latticini",
+            "Intero",
+            "Frigo " + s,
+            "Caseificio",
+            "Rossi",
+            "0123 456",
+            "Fattura " + s,
+            "Bonifico",
+            "0" + s + "/02/2027",
+            "Nota " + s,
+            "3,00",
+            n == 2 ? QByteArray("No") : QByteArray("S\xEC")};
+}
+
+} // namespace
+
+class TestSpreadsheet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void emptyRowsGiveEmptyCells();
+    void cardsInArchiveOrder();
+    void noRowsIsHeaderOnly();
+    void cellTexts_data();
+    void cellTexts();
+    void shortRowsAreCompleted();
+    void failingDeviceIsReported();
+};
+
+void TestSpreadsheet::emptyRowsGiveEmptyCells()
+{
+    const QList<SpreadsheetRow> rows(10);
+    const QByteArray bytes = spreadsheetBytes(rows);
+    QCOMPARE(bytes, expectedSpreadsheet(QList<QByteArrayList>(10)));
+    QVERIFY(!bytes.contains('\n'));
+    QVERIFY(!bytes.contains('\r'));
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+}
+
+void TestSpreadsheet::cardsInArchiveOrder()
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QVERIFY(writeSpreadsheet(out, threeCards()));
+    QCOMPARE(out.data(),
+             expectedSpreadsheet({expectedCells(1), expectedCells(2), expectedCells(3)}));
+}
+
+void TestSpreadsheet::noRowsIsHeaderOnly()
+{
+    QCOMPARE(spreadsheetBytes({}), expectedSpreadsheetStart() + expectedSpreadsheetEnd());
+}
+
+void TestSpreadsheet::cellTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("less than") << QStringLiteral("a<b") << QByteArray("a&lt;b");
+    QTest::newRow("markup") << QStringLiteral("<img src=http://x.example/a.png>")
+                            << QByteArray("&lt;img src=http://x.example/a.png&gt;");
+    QTest::newRow("ampersand") << QStringLiteral("R&D &amp;") << QByteArray("R&amp;D &amp;amp;");
+    QTest::newRow("quotes kept") << QStringLiteral("\"a\" 'b'") << QByteArray("\"a\" 'b'");
+    QTest::newRow("trimmed") << QStringLiteral(" \t x y \r\n") << QByteArray("x y");
+    QTest::newRow("greek letter") << QStringLiteral("pH \u03B1") << QByteArray("pH ?");
+    QTest::newRow("euro sign") << QStringLiteral("\u20AC 5") << QByteArray("\x80 5");
+    QTest::newRow("accents") << QStringLiteral("Citt\u00E0 \u00F2") << QByteArray("Citt\xE0 \xF2");
+    QTest::newRow("outside the BMP") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
+}
+
+void TestSpreadsheet::cellTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    SpreadsheetRow row(17);
+    row[14] = text; // the notes column
+    QByteArrayList cells(17);
+    cells[14] = bytes;
+    QCOMPARE(spreadsheetBytes({row}), expectedSpreadsheet({cells}));
+}
+
+void TestSpreadsheet::shortRowsAreCompleted()
+{
+    const SpreadsheetRow row{QStringLiteral("A1")};
+    QCOMPARE(spreadsheetBytes({row}), expectedSpreadsheet({QByteArrayList{"A1"}}));
+}
+
+void TestSpreadsheet::failingDeviceIsReported()
+{
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
+    QVERIFY(!writeSpreadsheet(readOnly, QList<SpreadsheetRow>(1)));
+}
+
+QTEST_GUILESS_MAIN(TestSpreadsheet)
+#include "test_spreadsheet.moc"
