@@ -19,6 +19,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<U
     // calendar's day and month names, standard dialogs) speak Italian whatever the system says.
     // The program's own date and number texts never come from a locale: common/formats.h.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // Every window's help button opens the help window from here on.
+    installHelpWindow();
 
     m_ui->setupUi(this);
     setVerticalGradient(this, QColor(0x67, 0x92, 0xB7), Qt::white);
@@ -55,9 +57,7 @@ void TfrmAvvio::imgCopyrightClick()
 
 void TfrmAvvio::imgGuidaClick()
 {
-    openModal<TfrmGuida>(this, [](TfrmGuida& help) {
-        help.setPage(QStringLiteral("Uno sguardo a Ostrivel"), QString());
-    });
+    TfrmGuida::showPage(this, overviewPage());
 }
 
 void TfrmAvvio::imgSitoClick()

@@ -2,16 +2,25 @@
 
 #include "archive/archive.h"
 #include "archive/archive_texts.h"
+#include "card/TfrmAllegaCartella.h"
 #include "card/TfrmCalendario.h"
 #include "card/TfrmGiacenza.h"
+#include "card/TfrmWebCam.h"
+#include "card/TfrmZoom.h"
 #include "card/card_texts.h"
 #include "card/entry_rules.h"
+#include "card/file_dialogs.h"
 #include "card/photo_store.h"
 #include "card/save_rules.h"
 #include "common/text.h"
+#include "lists/TfrmDaSaldare.h"
+#include "lists/TfrmSottoscorta.h"
+#include "lists/TfrmTrovaMagazzino.h"
+#include "output/TfrmExpMagazzino.h"
 #include "ui_TfrmMagazzino.h"
 #include "widgets/enter_key.h"
 #include "widgets/focus_highlight.h"
+#include "widgets/help.h"
 #include "widgets/messages.h"
 #include "widgets/modal.h"
 #include "widgets/screen_fit.h"
@@ -81,10 +90,24 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
     connect(m_ui->delDataSca, &QAbstractButton::clicked, this, &TfrmMagazzino::delDataScaClick);
 
     // Photo and attachments.
+    connect(m_ui->btnCaricaFoto, &QAbstractButton::clicked, this,
+            &TfrmMagazzino::btnCaricaFotoClick);
+    connect(m_ui->btnAcquisisciFoto, &QAbstractButton::clicked, this,
+            &TfrmMagazzino::btnAcquisisciFotoClick);
+    connect(m_ui->btnSalvaFoto, &QAbstractButton::clicked, this, &TfrmMagazzino::btnSalvaFotoClick);
+    connect(m_ui->btnZoomFoto, &QAbstractButton::clicked, this, &TfrmMagazzino::btnZoomFotoClick);
+    connect(m_ui->btnCancFoto, &QAbstractButton::clicked, this, &TfrmMagazzino::btnCancFotoClick);
+    connect(m_ui->btnAllegati, &QAbstractButton::clicked, this, &TfrmMagazzino::btnAllegatiClick);
 
     // Lists.
+    connect(m_ui->btnTrova, &QAbstractButton::clicked, this, &TfrmMagazzino::btnTrovaClick);
+    connect(m_ui->btnSottoscorta, &QAbstractButton::clicked, this,
+            &TfrmMagazzino::btnSottoscortaClick);
+    connect(m_ui->btnScaduti, &QAbstractButton::clicked, this, &TfrmMagazzino::btnScadutiClick);
 
     // Printing, export and help.
+    connect(m_ui->btnEsporta, &QAbstractButton::clicked, this, &TfrmMagazzino::btnEsportaClick);
+    connect(m_ui->btnGuida, &QAbstractButton::clicked, this, &TfrmMagazzino::btnGuidaClick);
 }
 
 void TfrmMagazzino::setupEntryRules()
@@ -199,11 +222,10 @@ void TfrmMagazzino::fillCard(const TSchedaProdotto& card, int number)
 
 void TfrmMagazzino::LoadPhoto()
 {
-    bool ok = false;
-    const int number = trimText(m_ui->lblPosizione->text()).toInt(&ok);
     // No message: a missing or unreadable photo file shows the default picture.
-    if (!ok || !m_ui->imgFoto->loadFile(photoPath(number)))
-        m_ui->imgFoto->setImage(m_ui->imgBianco->image());
+    const QString path = photoPathFor(m_ui->lblPosizione->text());
+    if (path.isEmpty() || !showPhotoFile(path))
+        showDefaultPhoto();
 }
 
 void TfrmMagazzino::ClearCard()
@@ -449,7 +471,9 @@ void TfrmMagazzino::btnSalvaClick()
 
 void TfrmMagazzino::StorePhoto(int number)
 {
-    Q_UNUSED(number);
+    // The card is already saved: a photo that cannot be written only shows the default picture.
+    if (!writePicture(photoPath(number), m_ui->imgFoto->image(), m_photoOriginal))
+        showDefaultPhoto();
 }
 
 void TfrmMagazzino::btnNuovoClick()
@@ -520,4 +544,101 @@ void TfrmMagazzino::closeEvent(QCloseEvent* event)
     // The window is kept for the next visit: closing only hides it.
     event->accept();
     emit closed();
+}
+
+void TfrmMagazzino::btnEsportaClick()
+{
+    openModal<TfrmExpMagazzino>(this);
+}
+
+void TfrmMagazzino::btnGuidaClick()
+{
+    showHelp(this, HelpTopic::Cards);
+}
+
+bool TfrmMagazzino::showPhotoFile(const QString& path)
+{
+    const std::optional<ReadPicture> read = readPicture(path);
+    if (!read)
+        return false;
+    m_ui->imgFoto->setImage(read->image);
+    m_photoOriginal.remember(read->image, read->jpegBytes);
+    return true;
+}
+
+void TfrmMagazzino::showDefaultPhoto()
+{
+    m_ui->imgFoto->setImage(m_ui->imgBianco->image());
+}
+
+void TfrmMagazzino::btnCaricaFotoClick()
+{
+    const QString chosen = fileDialogs::choose(this, fileDialogs::openPhoto());
+    if (chosen.isEmpty())
+        return;
+    if (!showPhotoFile(chosen))
+        showDefaultPhoto();
+}
+
+void TfrmMagazzino::btnAcquisisciFotoClick()
+{
+    openModal<TfrmWebCam>(this,
+                          [this](TfrmWebCam& webcam) { webcam.setDestination(m_ui->imgFoto); });
+}
+
+void TfrmMagazzino::btnSalvaFotoClick()
+{
+    const QString chosen = fileDialogs::choose(this, fileDialogs::savePhoto());
+    if (chosen.isEmpty())
+        return;
+    if (!writePicture(withJpegExtension(chosen), m_ui->imgFoto->image(), m_photoOriginal))
+        showDefaultPhoto();
+}
+
+void TfrmMagazzino::btnZoomFotoClick()
+{
+    openModal<TfrmZoom>(this, [this](TfrmZoom& zoom) { zoom.setPhoto(m_ui->imgFoto->image()); });
+}
+
+void TfrmMagazzino::btnCancFotoClick()
+{
+    m_ui->imgFoto->setImage(m_ui->imgGomma->image());
+}
+
+void TfrmMagazzino::btnAllegatiClick()
+{
+    openModal<TfrmAllegaCartella>(this, [this](TfrmAllegaCartella& dialog) {
+        dialog.setMemory(TfrmAllegaCartella::kMemoryMagazzino);
+        dialog.setSlotTexts(
+            {m_ui->lblFile01->text(), m_ui->lblFile02->text(), m_ui->lblFile03->text()},
+            {m_ui->lblDesc01->text(), m_ui->lblDesc02->text(), m_ui->lblDesc03->text()});
+        dialog.setDestination({m_ui->lblFile01, m_ui->lblFile02, m_ui->lblFile03},
+                              {m_ui->lblDesc01, m_ui->lblDesc02, m_ui->lblDesc03});
+    });
+}
+
+// The three lists opened from here put a recalled card back into this window.
+void TfrmMagazzino::btnTrovaClick()
+{
+    openModal<TfrmTrovaMagazzino>(this, [this](TfrmTrovaMagazzino& list) {
+        list.setCallerMark(QStringLiteral("magazzino"));
+        list.setRecallTarget(
+            [this](const TSchedaProdotto& card, int number) { ShowCard(card, number); });
+    });
+}
+
+void TfrmMagazzino::btnSottoscortaClick()
+{
+    openModal<TfrmSottoscorta>(this, [this](TfrmSottoscorta& list) {
+        list.setRecallTarget(
+            [this](const TSchedaProdotto& card, int number) { ShowCard(card, number); });
+    });
+}
+
+void TfrmMagazzino::btnScadutiClick()
+{
+    openModal<TfrmDaSaldare>(this, [this](TfrmDaSaldare& list) {
+        list.setRecallTarget(
+            [this](const TSchedaProdotto& card, int number) { ShowCard(card, number); });
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "archive/record.h"
 #include "card/navigation.h"
+#include "card/photo_io.h"
 #include "card/stock_adjustment.h"
 
 #include <QWidget>
@@ -62,7 +63,13 @@ private:
     void btnDuplicaClick();
     void btnAggiungiClick();
     void btnSottraiClick();
+    // The search, stock alert and unpaid lists.
+    void btnTrovaClick();
+    void btnSottoscortaClick();
+    void btnScadutiClick();
     void delDataScaClick();
+    void btnEsportaClick();
+    void btnGuidaClick();
     // Key press in txtDataSca: Backspace and Delete clear it, other keys open the date picker.
     bool txtDataScaKeyDown(const QKeyEvent* event);
     void openDatePicker();
@@ -74,8 +81,8 @@ private:
     void endEdit();
     // The card as the controls hold it, as one record.
     TSchedaProdotto cardFromControls() const;
-    // Writes the photo shown as the photo file of the record number. Photos are not stored yet:
-    // the photo store arrives with the photo features.
+    // Writes the photo shown as the photo file of the record number, without a message; on
+    // failure the default picture is shown.
     void StorePhoto(int number);
 
     // One arrow: open the archive, decide, read, close, then the photo or the message.
@@ -84,6 +91,15 @@ private:
     void fillCard(const TSchedaProdotto& card, int number);
     // Loads the photo of the record number shown into imgFoto, or the default picture.
     void LoadPhoto();
+    // Shows the picture file in imgFoto, remembering a JPEG's bytes; false when unreadable.
+    bool showPhotoFile(const QString& path);
+    void showDefaultPhoto();
+    void btnCaricaFotoClick();
+    void btnAcquisisciFotoClick();
+    void btnSalvaFotoClick();
+    void btnZoomFotoClick();
+    void btnCancFotoClick();
+    void btnAllegatiClick();
     void setupHints();
     void setupEntryRules();
 
@@ -91,4 +107,6 @@ private:
     std::array<FieldControl, 17> m_fields;
     StatusHints* m_hints = nullptr;
     FocusHighlight* m_highlights = nullptr;
+    // The JPEG file bytes of the photo shown, while it is unchanged.
+    PhotoOriginal m_photoOriginal;
 };

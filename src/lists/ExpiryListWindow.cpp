@@ -3,22 +3,53 @@
 #include "ui_ExpiryListWindow.h"
 #include "widgets/window_style.h"
 
+#include <QPixmap>
+
 namespace {
-QString captionFor(int days)
+
+QString periodText(int days)
 {
     if (days == 0)
-        return QStringLiteral(" Prodotti scaduti o in scadenza oggi");
-    return QStringLiteral(" Prodotti scaduti o in scadenza nei prossimi %1 giorni").arg(days);
+        return QStringLiteral("Prodotti scaduti o in scadenza oggi");
+    return QStringLiteral("Prodotti scaduti o in scadenza nei prossimi %1 giorni").arg(days);
 }
+
+QString explanation(int days)
+{
+    if (days == 0)
+        return QStringLiteral(
+            "Il presente riepilogo visualizza i prodotti scaduti o in scadenza oggi");
+    return QStringLiteral("Il presente riepilogo visualizza i prodotti scaduti o in scadenza nei "
+                          "prossimi %1 giorni")
+        .arg(days);
+}
+
+QString headingPicture(int days)
+{
+    if (days == 0)
+        return QStringLiteral(":/art/lists/scad_oggi.svg");
+    return QStringLiteral(":/art/lists/scad_%1.svg").arg(days, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 ExpiryListWindow::ExpiryListWindow(int days, bool byCategory, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::ExpiryListWindow>()), m_days(days),
+    : ListWindow(parent), m_ui(std::make_unique<Ui::ExpiryListWindow>()), m_days(days),
       m_byCategory(byCategory)
 {
     m_ui->setupUi(this);
-    setWindowTitle(captionFor(days));
+    setWindowTitle(QLatin1Char(' ') + periodText(days));
+    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    m_ui->icoTipoScadenze->setPixmap(QPixmap(headingPicture(days)));
+    m_ui->lblRigo03->setText(explanation(days));
+    setupList({m_ui->lstRecords, m_ui->btnChiudi, m_ui->btnStampa}, LineLayout::Expiry,
+              periodText(days));
     makeFixedDialog(this);
 }
 
 ExpiryListWindow::~ExpiryListWindow() = default;
+
+void ExpiryListWindow::FormShow()
+{
+    buildList(expiryFilter(m_days, m_byCategory ? m_category : QString()));
+}

@@ -4,10 +4,20 @@
 #include "widgets/window_style.h"
 
 TfrmDaSaldare::TfrmDaSaldare(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmDaSaldare>())
+    : ListWindow(parent), m_ui(std::make_unique<Ui::TfrmDaSaldare>())
 {
     m_ui->setupUi(this);
+    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    setupList({m_ui->lstRecords, m_ui->btnChiudi, m_ui->btnStampa, m_ui->txtTrova, m_ui->btnTrova},
+              LineLayout::Unpaid, QStringLiteral("Riepilogo pagamenti non saldati"));
     makeFixedDialog(this);
 }
 
 TfrmDaSaldare::~TfrmDaSaldare() = default;
+
+void TfrmDaSaldare::FormShow()
+{
+    resetFind();
+    buildList(unpaid);
+    m_ui->txtTrova->setFocus();
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "lists/ListWindow.h"
 
 #include <memory>
 
@@ -8,13 +8,16 @@ namespace Ui {
 class TfrmDaSaldare;
 }
 
-// Unpaid purchases list.
-class TfrmDaSaldare final : public QDialog
+// Unpaid list: the purchases whose paid box was left unticked, with their supplier.
+class TfrmDaSaldare final : public ListWindow
 {
     Q_OBJECT
 public:
     explicit TfrmDaSaldare(QWidget* parent = nullptr);
     ~TfrmDaSaldare() override;
+
+protected:
+    void FormShow() override;
 
 private:
     std::unique_ptr<Ui::TfrmDaSaldare> m_ui;

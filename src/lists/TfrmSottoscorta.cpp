@@ -4,10 +4,20 @@
 #include "widgets/window_style.h"
 
 TfrmSottoscorta::TfrmSottoscorta(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSottoscorta>())
+    : ListWindow(parent), m_ui(std::make_unique<Ui::TfrmSottoscorta>())
 {
     m_ui->setupUi(this);
+    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    setupList({m_ui->lstRecords, m_ui->btnChiudi, m_ui->btnStampa, m_ui->txtTrova, m_ui->btnTrova},
+              LineLayout::General, QStringLiteral("Merce in esaurimento"));
     makeFixedDialog(this);
 }
 
 TfrmSottoscorta::~TfrmSottoscorta() = default;
+
+void TfrmSottoscorta::FormShow()
+{
+    resetFind();
+    buildList(stockAlert);
+    m_ui->txtTrova->setFocus();
+}

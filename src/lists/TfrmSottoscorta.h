@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "lists/ListWindow.h"
 
 #include <memory>
 
@@ -8,13 +8,16 @@ namespace Ui {
 class TfrmSottoscorta;
 }
 
-// Stock alert list.
-class TfrmSottoscorta final : public QDialog
+// Stock alert list: the cards whose stock is at or below their warning threshold.
+class TfrmSottoscorta final : public ListWindow
 {
     Q_OBJECT
 public:
     explicit TfrmSottoscorta(QWidget* parent = nullptr);
     ~TfrmSottoscorta() override;
+
+protected:
+    void FormShow() override;
 
 private:
     std::unique_ptr<Ui::TfrmSottoscorta> m_ui;

@@ -1,13 +1,94 @@
 #include "lists/TfrmTrovaMagazzino.h"
 
+#include "archive/archive_texts.h"
+#include "common/text.h"
+#include "lists/filters.h"
+#include "lists/list_texts.h"
 #include "ui_TfrmTrovaMagazzino.h"
+#include "widgets/enter_key.h"
+#include "widgets/focus_highlight.h"
+#include "widgets/messages.h"
 #include "widgets/window_style.h"
 
+#include <QCloseEvent>
+
 TfrmTrovaMagazzino::TfrmTrovaMagazzino(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmTrovaMagazzino>())
+    : ListWindow(parent), m_ui(std::make_unique<Ui::TfrmTrovaMagazzino>())
 {
     m_ui->setupUi(this);
+    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    setupList({m_ui->lstRecords, m_ui->btnChiudi, m_ui->btnStampa, m_ui->txtTrova, m_ui->btnTrova},
+              LineLayout::General, QStringLiteral("Riepilogo prodotti in magazzino"));
+
+    m_fields = {m_ui->txtCodice,          m_ui->txtCosto,        m_ui->txtNome,  m_ui->txtTipologia,
+                m_ui->txtCaratteristiche, m_ui->txtCollocazione, m_ui->txtDitta, m_ui->txtAgente,
+                m_ui->txtDocumento,       m_ui->txtNote};
+    QWidget* const highlights[] = {
+        m_ui->effCampo01, m_ui->effCampo02, m_ui->effCampo09, m_ui->effCampo10, m_ui->effCampo05,
+        m_ui->effCampo06, m_ui->effCampo07, m_ui->effCampo08, m_ui->effCampo03, m_ui->effCampo04};
+    // Enter walks the fields row by row, left before right, and from the notes back to the
+    // code; it never starts the search.
+    auto* focus = new FocusHighlight(this);
+    auto* enter = new EnterKeyFilter(this);
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        focus->add(m_fields[i], highlights[i]);
+        enter->addMove(m_fields[i], m_fields[(i + 1) % m_fields.size()]);
+    }
+
+    connect(m_ui->btnAnnulla, &QAbstractButton::clicked, this, &TfrmTrovaMagazzino::close);
+    connect(m_ui->btnCerca, &QAbstractButton::pressed, this,
+            &TfrmTrovaMagazzino::btnCercaMouseDown);
+    connect(m_ui->btnCerca, &QAbstractButton::clicked, this, &TfrmTrovaMagazzino::btnCercaClick);
     makeFixedDialog(this);
 }
 
 TfrmTrovaMagazzino::~TfrmTrovaMagazzino() = default;
+
+void TfrmTrovaMagazzino::setCallerMark(const QString& mark)
+{
+    m_ui->lblMemory->setText(mark);
+}
+
+void TfrmTrovaMagazzino::FormShow()
+{
+    resetFind();
+    m_ui->txtCodice->setFocus();
+}
+
+bool TfrmTrovaMagazzino::mayRecall() const
+{
+    return trimText(m_ui->lblMemory->text()) == kMagazzinoMark;
+}
+
+void TfrmTrovaMagazzino::closeEvent(QCloseEvent* event)
+{
+    m_ui->lblAttendere->hide();
+    ListWindow::closeEvent(event);
+}
+
+void TfrmTrovaMagazzino::btnCercaMouseDown()
+{
+    m_ui->lblAttendere->show();
+    m_ui->lblAttendere->repaint();
+}
+
+void TfrmTrovaMagazzino::btnCercaClick()
+{
+    std::array<QString, 10> texts;
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        texts[i] = m_fields[i]->text();
+    const SearchFilter filter(texts);
+    m_ui->lblConta->setText(QString::number(filter.filledCount()));
+
+    const BuiltList built = buildList(filter);
+    if (built.archiveFailed) {
+        messages::show(this, messages::Kind::Plain, kMsgArchiveFailure);
+        return;
+    }
+    m_ui->lblTrovate->setText(
+        QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(built.lines.size()));
+    m_ui->panContainer->show();
+    m_ui->panAvvio->hide();
+    m_ui->txtTrova->clear();
+    m_ui->txtTrova->setFocus();
+}

@@ -1,0 +1,191 @@
+#include "lists/ListWindow.h"
+
+#include "archive/archive.h"
+#include "lists/find.h"
+#include "lists/list_texts.h"
+#include "output/report_model.h"
+#include "output/report_painter.h"
+#include "widgets/enter_key.h"
+#include "widgets/messages.h"
+
+#include <QAbstractListModel>
+#include <QCloseEvent>
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QShowEvent>
+
+// The list's lines with the look of their own: Courier New 12, opaque black, 1600 wide.
+class SummaryListModel final : public QAbstractListModel
+{
+public:
+    explicit SummaryListModel(QObject* parent) : QAbstractListModel(parent)
+    {
+        m_font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                            QStringLiteral("DejaVu Sans Mono")});
+        m_font.setPointSize(12);
+        m_font.setStyleHint(QFont::Monospace);
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_lines.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_lines.size())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_lines.at(index.row());
+        case Qt::FontRole:
+            return m_font;
+        case Qt::ForegroundRole:
+            return QColor(Qt::black);
+        case Qt::SizeHintRole:
+            return QSize(1600, QFontMetrics(m_font).height() + 2);
+        default:
+            return {};
+        }
+    }
+
+    void setLines(QStringList lines)
+    {
+        beginResetModel();
+        m_lines = std::move(lines);
+        endResetModel();
+    }
+
+    const QStringList& lines() const { return m_lines; }
+
+private:
+    QStringList m_lines;
+    QFont m_font;
+};
+
+ListWindow::ListWindow(QWidget* parent) : QDialog(parent) {}
+
+ListWindow::~ListWindow() = default;
+
+void ListWindow::setupList(const Controls& controls, LineLayout layout, const QString& reportTitle)
+{
+    m_controls = controls;
+    m_layout = layout;
+    m_reportTitle = reportTitle;
+
+    m_model = new SummaryListModel(this);
+    QListView* list = controls.list;
+    list->setModel(m_model);
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setWordWrap(false);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setStyleSheet(QStringLiteral("QListView { background: white; color: black; }"));
+    list->viewport()->installEventFilter(this);
+
+    connect(controls.chiudi, &QAbstractButton::clicked, this, &ListWindow::btnChiudiClick);
+    connect(controls.stampa, &QAbstractButton::clicked, this, &ListWindow::btnStampaClick);
+    if (controls.btnTrova) {
+        connect(controls.btnTrova, &QAbstractButton::clicked, this, &ListWindow::btnTrovaClick);
+        // Enter in the find box only moves to "Trova"; the find runs on the button.
+        auto* enter = new EnterKeyFilter(this);
+        enter->addMove(controls.trova, controls.btnTrova);
+    }
+}
+
+QStringList ListWindow::lines() const
+{
+    return m_model ? m_model->lines() : QStringList();
+}
+
+BuiltList ListWindow::buildList(const ListFilter& filter)
+{
+    clearList();
+    BuiltList built = ::buildList(archivePath(), filter, m_layout);
+    m_model->setLines(built.lines);
+    return built;
+}
+
+void ListWindow::clearList()
+{
+    if (m_model)
+        m_model->setLines({});
+}
+
+void ListWindow::resetFind()
+{
+    m_lastFind.clear();
+    if (m_controls.trova)
+        m_controls.trova->clear();
+}
+
+void ListWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void ListWindow::closeEvent(QCloseEvent* event)
+{
+    clearList();
+    QDialog::closeEvent(event);
+}
+
+bool ListWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_controls.list && watched == m_controls.list->viewport() &&
+        event->type() == QEvent::MouseButtonDblClick) {
+        lstRecordsDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ListWindow::btnChiudiClick()
+{
+    close();
+}
+
+void ListWindow::btnStampaClick()
+{
+    report::Report r = report::listReportTemplate();
+    report::fillListReport(r, m_reportTitle, lines());
+    report::printWithDialog(r, this);
+}
+
+void ListWindow::btnTrovaClick()
+{
+    const QStringList& all = m_model->lines();
+    if (all.isEmpty()) {
+        messages::show(this, messages::Kind::Plain, kMsgEmptyList);
+        return;
+    }
+    QListView* list = m_controls.list;
+    const QModelIndex current = list->selectionModel()->currentIndex();
+    const bool selected = list->selectionModel()->isSelected(current);
+    const int row =
+        findStep(all, selected ? current.row() : -1, m_controls.trova->text(), m_lastFind);
+    const QModelIndex found = m_model->index(row);
+    list->selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);
+    list->scrollTo(found);
+}
+
+void ListWindow::lstRecordsDblClick()
+{
+    const QModelIndexList chosen = m_controls.list->selectionModel()->selectedIndexes();
+    if (!chosen.isEmpty()) {
+        const Recall recall =
+            recallCard(archivePath(), m_layout, m_model->lines().at(chosen.first().row()));
+        if (recall.card && mayRecall() && m_recall)
+            m_recall(*recall.card, recall.number);
+    }
+    close();
+}

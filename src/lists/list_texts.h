@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// Texts of the list windows.
+inline const QString kMsgEmptyList =
+    QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.");
+inline const QString kMagazzinoMark = QStringLiteral("magazzino");

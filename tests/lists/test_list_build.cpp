@@ -1,0 +1,153 @@
+#include "archive/archive.h"
+#include "archive_cards.h"
+#include "lists/list_build.h"
+#include "program_folder_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TSchedaProdotto stockCard(const QString& code, const QString& stock, const QString& threshold)
+{
+    TSchedaProdotto card = cardNamed(code);
+    card.setField(Field::Giacenza, stock);
+    card.setField(Field::Avviso, threshold);
+    return card;
+}
+
+void writeArchive(const QString& path, const QList<TSchedaProdotto>& cards,
+                  const QByteArray& tail = {})
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const TSchedaProdotto& card : cards)
+        f.write(recordBytes(card));
+    f.write(tail);
+}
+
+QStringList codesOf(const BuiltList& list)
+{
+    QStringList codes;
+    for (const QString& line : list.lines)
+        codes << line.mid(5, 22).trimmed();
+    return codes;
+}
+
+} // namespace
+
+class TestListBuild : public QObject
+{
+    Q_OBJECT
+private slots:
+    void missingArchiveIsCreatedEmpty();
+    void listedInOrderWithNumbers();
+    void damagedRecordEndsTheList();
+    void unopenableArchive();
+    void recallLastMatch_data();
+    void recallLastMatch();
+    void recallFailure();
+};
+
+void TestListBuild::missingArchiveIsCreatedEmpty()
+{
+    TempProgramFolder folder;
+    QVERIFY(!QFile::exists(archivePath()));
+    const BuiltList list = buildList(archivePath(), stockAlert, LineLayout::General);
+    QVERIFY(list.lines.isEmpty());
+    QVERIFY(!list.stoppedAt);
+    QVERIFY(!list.archiveFailed);
+    QVERIFY(QFile::exists(archivePath()));
+    QCOMPARE(QFileInfo(archivePath()).size(), 0);
+}
+
+void TestListBuild::listedInOrderWithNumbers()
+{
+    TempProgramFolder folder;
+    writeArchive(archivePath(),
+                 {stockCard(u"A2"_s, u"1"_s, u"5"_s), stockCard(u"a10"_s, u"0"_s, u"0"_s),
+                  stockCard(u"Z"_s, u"9"_s, u"1"_s), stockCard(u"A1"_s, u"5"_s, u"5"_s)},
+                 QByteArray(100, 'x')); // stray bytes after the last record are no card
+    const BuiltList list = buildList(archivePath(), stockAlert, LineLayout::General);
+    QCOMPARE(codesOf(list), (QStringList{u"A1"_s, u"a10"_s, u"A2"_s}));
+    QCOMPARE(list.numbers, (QList<int>{4, 2, 1}));
+    QCOMPARE(list.lines.first(),
+             RigaRiepilogo(stockCard(u"A1"_s, u"5"_s, u"5"_s), LineLayout::General));
+    QVERIFY(!list.stoppedAt);
+}
+
+void TestListBuild::damagedRecordEndsTheList()
+{
+    TempProgramFolder folder;
+    writeArchive(archivePath(),
+                 {stockCard(u"C"_s, u"1"_s, u"5"_s), stockCard(u"B"_s, u"9"_s, u"5"_s),
+                  stockCard(u"D"_s, u"x"_s, u"5"_s), stockCard(u"A"_s, u"1"_s, u"5"_s)});
+    const BuiltList list = buildList(archivePath(), stockAlert, LineLayout::General);
+    QCOMPARE(codesOf(list), QStringList{u"C"_s});
+    QCOMPARE(list.stoppedAt, std::optional<int>(3));
+    QVERIFY(!list.archiveFailed);
+
+    // The same archive in the unpaid list, whose filter reads no number, lists past it.
+    const BuiltList unpaidList = buildList(archivePath(), unpaid, LineLayout::Unpaid);
+    QVERIFY(!unpaidList.stoppedAt);
+}
+
+void TestListBuild::unopenableArchive()
+{
+    TempProgramFolder folder;
+    QVERIFY(QDir(folder.path()).mkdir(u"Magazzino.pro"_s));
+    const BuiltList list = buildList(archivePath(), unpaid, LineLayout::Unpaid);
+    QVERIFY(list.lines.isEmpty());
+    QCOMPARE(list.stoppedAt, std::optional<int>(0));
+    QVERIFY(list.archiveFailed);
+    QVERIFY(!list.error.isEmpty());
+}
+
+void TestListBuild::recallLastMatch_data()
+{
+    QTest::addColumn<int>("pick");     // index into the built list
+    QTest::addColumn<int>("expected"); // record number recalled
+    QTest::newRow("duplicate recalls the later card") << 0 << 3;
+    QTest::newRow("other duplicate, same card") << 1 << 3;
+    QTest::newRow("single card") << 2 << 2;
+}
+
+void TestListBuild::recallLastMatch()
+{
+    QFETCH(int, pick);
+    QFETCH(int, expected);
+    TempProgramFolder folder;
+    TSchedaProdotto first = stockCard(u"A"_s, u"1"_s, u"5"_s);
+    TSchedaProdotto duplicate = first;
+    // Not shown in the line, so both cards give the same line.
+    first.setField(Field::Note, u"first"_s);
+    duplicate.setField(Field::Note, u"second"_s);
+    writeArchive(archivePath(), {first, stockCard(u"B"_s, u"1"_s, u"5"_s), duplicate});
+    const BuiltList list = buildList(archivePath(), stockAlert, LineLayout::General);
+    QCOMPARE(list.lines.size(), 3);
+    const Recall recall = recallCard(archivePath(), LineLayout::General, list.lines.at(pick));
+    QVERIFY(!recall.archiveFailed);
+    QVERIFY(recall.card);
+    QCOMPARE(recall.number, expected);
+    if (expected == 3)
+        QCOMPARE(recall.card->field(Field::Note), u"second"_s);
+
+    // A line of another layout finds no card.
+    const Recall none = recallCard(archivePath(), LineLayout::Unpaid, list.lines.at(pick));
+    QVERIFY(!none.card);
+}
+
+void TestListBuild::recallFailure()
+{
+    TempProgramFolder folder;
+    QVERIFY(QDir(folder.path()).mkdir(u"Magazzino.pro"_s));
+    const Recall recall = recallCard(archivePath(), LineLayout::General, u"Cod. A"_s);
+    QVERIFY(recall.archiveFailed);
+    QVERIFY(!recall.card);
+}
+
+QTEST_GUILESS_MAIN(TestListBuild)
+#include "test_list_build.moc"

@@ -1,0 +1,578 @@
+#include "archive/archive.h"
+#include "archive/archive_texts.h"
+#include "archive_cards.h"
+#include "card/TfrmMagazzino.h"
+#include "common/clock.h"
+#include "lists/TfrmDaSaldare.h"
+#include "lists/TfrmMenuScadenze.h"
+#include "lists/TfrmSottoscorta.h"
+#include "lists/TfrmTrovaMagazzino.h"
+#include "lists/expiry_windows.h"
+#include "message_recorder.h"
+#include "output/report_painter.h"
+#include "program_folder_fixture.h"
+#include "typing.h"
+#include "widgets/resources.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kEmptyList = u"Ricerca non applicabile: la lista non contiene nessuna voce."_s;
+
+struct Spec
+{
+    QString code, stock, threshold, paid, category, expiry, name = u"Prodotto"_s;
+};
+
+TSchedaProdotto card(const Spec& s)
+{
+    TSchedaProdotto c;
+    c.setField(Field::Codice, s.code);
+    c.setField(Field::Nome, s.name + u' ' + s.code);
+    c.setField(Field::Giacenza, s.stock);
+    c.setField(Field::Avviso, s.threshold);
+    c.setField(Field::Pagato, s.paid);
+    c.setField(Field::Tipologia, s.category);
+    c.setField(Field::DataSca, s.expiry);
+    c.setField(Field::Costo, u"1,50"_s);
+    c.setField(Field::Ditta, u"Ditta "_s + s.code);
+    return c;
+}
+
+void writeArchive(const QList<TSchedaProdotto>& cards)
+{
+    QFile f(archivePath());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const TSchedaProdotto& c : cards)
+        f.write(recordBytes(c));
+}
+
+// Today is 10/06/2025 in these fixtures.
+QList<TSchedaProdotto> fixture()
+{
+    return {
+        card({u"B2"_s, u"5"_s, u"5"_s, u"No"_s, u"Latticini"_s, u"10/06/2025"_s}),
+        card({u"A10"_s, u"9"_s, u"5"_s, u"S\u00EC"_s, u"LATTICINI"_s, u"17/06/2025"_s}),
+        card({u"A1"_s, u"-3"_s, u"0"_s, u"No"_s, u"Bibite"_s, u"10/07/2025"_s}),
+        card({u"C3"_s, u"0"_s, u"0"_s, u"S\u00EC"_s, u""_s, u"01/01/2020"_s}),
+        card({u"a2"_s, u"2,5"_s, u"3"_s, u"S\u00EC"_s, u"latticini"_s, u"11/07/2025"_s}),
+    };
+}
+
+QStringList codesShown(const ListWindow& window)
+{
+    QStringList codes;
+    for (const QString& line : window.lines())
+        codes << line.mid(5, 20).trimmed();
+    return codes;
+}
+
+QListView* listOf(QWidget* w)
+{
+    return w->findChild<QListView*>(u"lstRecords"_s);
+}
+
+template <typename T = QAbstractButton> T* child(QWidget* w, const QString& name)
+{
+    return w->findChild<T*>(name);
+}
+
+int selectedRow(QWidget* w)
+{
+    const QModelIndexList rows = listOf(w)->selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void doubleClickRow(QWidget* w, int row)
+{
+    QListView* list = listOf(w);
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// Pages of a PDF file written by Qt.
+int pdfPages(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromLatin1(f.readAll());
+    return int(text.count(QRegularExpression(u"/Type\\s*/Page(?!s)"_s)));
+}
+
+// Prints to a PDF file instead of showing the print dialog.
+class PdfPrinting
+{
+public:
+    PdfPrinting()
+    {
+        report::setPrintDialogHook([this](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path());
+            ++dialogs;
+            return true;
+        });
+    }
+    ~PdfPrinting() { report::setPrintDialogHook(nullptr); }
+    QString path() const { return m_dir.filePath(u"lista.pdf"_s); }
+    int dialogs = 0;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+class TestListWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { initArtwork(); }
+    void init() { setToday(QDate(2025, 6, 10)); }
+    void cleanup() { setToday(std::nullopt); }
+
+    void stockAndUnpaidLists();
+    void damagedRecordEndsTheList();
+    void missingArchiveGivesEmptyList();
+    void findInList();
+    void enterInFindBoxOnlyMovesFocus();
+    void recallIntoCardWindow_data();
+    void recallIntoCardWindow();
+    void doubleClickWithoutSelectionOnlyCloses();
+    void searchWindow_data();
+    void searchWindow();
+    void searchEnterCycle();
+    void searchFailureKeepsEntryPanel();
+    void searchRecallNeedsCallerMark();
+    void expiryWindows_data();
+    void expiryWindows();
+    void expiryMenuOpensOneList_data();
+    void expiryMenuOpensOneList();
+    void printing_data();
+    void printing();
+};
+
+void TestListWindows::stockAndUnpaidLists()
+{
+    TempProgramFolder folder;
+    writeArchive(fixture());
+    TfrmSottoscorta stock;
+    stock.show();
+    QCOMPARE(stock.windowTitle(), u" Merce in esaurimento"_s);
+    QCOMPARE(codesShown(stock), (QStringList{u"A1"_s, u"a2"_s, u"B2"_s, u"C3"_s}));
+    QCOMPARE(stock.lines().first(),
+             RigaRiepilogo(fixture().at(2), LineLayout::General)); // general layout
+    QVERIFY(listOf(&stock)->uniformItemSizes());
+    QCOMPARE(listOf(&stock)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(stock.focusWidget(), child<QLineEdit>(&stock, u"txtTrova"_s));
+
+    TfrmDaSaldare unpaidList;
+    unpaidList.show();
+    QCOMPARE(unpaidList.windowTitle(), u" Riepilogo pagamenti non saldati"_s);
+    QCOMPARE(codesShown(unpaidList), (QStringList{u"A1"_s, u"B2"_s}));
+    QCOMPARE(unpaidList.lines().first(), RigaRiepilogo(fixture().at(2), LineLayout::Unpaid));
+    QVERIFY(unpaidList.lines().first().contains(u"Ditta A1"_s));
+
+    // Closing removes the lines.
+    unpaidList.close();
+    QVERIFY(unpaidList.lines().isEmpty());
+}
+
+void TestListWindows::damagedRecordEndsTheList()
+{
+    TempProgramFolder folder;
+    QList<TSchedaProdotto> cards = fixture();
+    cards.insert(2, card({u"Z9"_s, u"abc"_s, u"0"_s, u"No"_s, u"X"_s, u"xx"_s}));
+    writeArchive(cards);
+    MessageRecorder recorder;
+    TfrmSottoscorta stock;
+    stock.show();
+    QCOMPARE(codesShown(stock), QStringList{u"B2"_s});
+    TfrmScad_30_Giorni_Tutti expiry;
+    expiry.show();
+    QCOMPARE(codesShown(expiry), (QStringList{u"A10"_s, u"B2"_s}));
+    QVERIFY(recorder.shown.isEmpty());
+}
+
+void TestListWindows::missingArchiveGivesEmptyList()
+{
+    TempProgramFolder folder;
+    TfrmDaSaldare list;
+    list.show();
+    QVERIFY(list.lines().isEmpty());
+    QVERIFY(QFile::exists(archivePath()));
+}
+
+void TestListWindows::findInList()
+{
+    TempProgramFolder folder;
+    writeArchive(fixture());
+    MessageRecorder recorder;
+    TfrmSottoscorta stock;
+    stock.show();
+    auto* text = child<QLineEdit>(&stock, u"txtTrova"_s);
+    auto* find = child(&stock, u"btnTrova"_s);
+    // Lines: A1, a2, B2, C3; "latticini" is the category of a2 and B2.
+    text->setText(u"LATTICINI"_s);
+    find->click();
+    QCOMPARE(selectedRow(&stock), 1);
+    find->click();
+    QCOMPARE(selectedRow(&stock), 2);
+    text->setText(u"latticini"_s); // the same text in another case continues and wraps
+    find->click();
+    QCOMPARE(selectedRow(&stock), 1);
+    text->setText(u"c3"_s); // a new text starts from the top
+    find->click();
+    QCOMPARE(selectedRow(&stock), 3);
+    text->setText(QString());
+    find->click();
+    QCOMPARE(selectedRow(&stock), 3);
+    QVERIFY(recorder.shown.isEmpty());
+
+    // Every opening starts with an empty find box and a new find.
+    stock.close();
+    stock.show();
+    QVERIFY(text->text().isEmpty());
+    text->setText(u"latticini"_s);
+    find->click();
+    QCOMPARE(selectedRow(&stock), 1);
+
+    TfrmDaSaldare empty;
+    writeArchive({});
+    empty.show();
+    child(&empty, u"btnTrova"_s)->click();
+    QCOMPARE(recorder.shown.size(), 1);
+    QCOMPARE(recorder.shown.first().kind, messages::Kind::Plain);
+    QCOMPARE(recorder.shown.first().text, kEmptyList);
+}
+
+void TestListWindows::enterInFindBoxOnlyMovesFocus()
+{
+    TempProgramFolder folder;
+    writeArchive(fixture());
+    TfrmSottoscorta stock;
+    stock.show();
+    QVERIFY(QTest::qWaitForWindowActive(&stock));
+    auto* text = child<QLineEdit>(&stock, u"txtTrova"_s);
+    text->setFocus();
+    QTest::keyClicks(text, u"c3"_s);
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(&stock, u"btnTrova"_s));
+    QCOMPARE(selectedRow(&stock), -1);
+    QVERIFY(stock.isVisible());
+}
+
+void TestListWindows::recallIntoCardWindow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("number");
+    QTest::newRow("stock alert") << u"btnSottoscorta"_s << 0 << 3;
+    QTest::newRow("unpaid") << u"btnScaduti"_s << 1 << 1;
+    QTest::newRow("duplicate recalls the later card") << u"btnSottoscorta"_s << 4 << 6;
+}
+
+void TestListWindows::recallIntoCardWindow()
+{
+    QFETCH(QString, button);
+    QFETCH(int, row);
+    QFETCH(int, number);
+    TempProgramFolder folder;
+    QList<TSchedaProdotto> cards = fixture();
+    TSchedaProdotto duplicate = cards.at(3); // C3, listed in the stock alert list
+    duplicate.setField(Field::Note, u"copia"_s);
+    cards << duplicate;
+    writeArchive(cards);
+    TfrmMagazzino window;
+    window.show();
+    bool listSeen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* list = qobject_cast<ListWindow*>(QApplication::activeModalWidget());
+        QVERIFY(list);
+        listSeen = true;
+        doubleClickRow(list, row);
+    });
+    child(&window, button)->click();
+    QVERIFY(listSeen);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(child<QLabel>(&window, u"lblPosizione"_s)->text(), QString::number(number));
+    QCOMPARE(child<QLineEdit>(&window, u"txtCodice"_s)->text(),
+             cards.at(number - 1).field(Field::Codice));
+    QCOMPARE(child<QLineEdit>(&window, u"txtNote"_s)->text(),
+             cards.at(number - 1).field(Field::Note));
+}
+
+void TestListWindows::doubleClickWithoutSelectionOnlyCloses()
+{
+    TempProgramFolder folder;
+    writeArchive(fixture());
+    TfrmSottoscorta stock;
+    int recalled = 0;
+    stock.setRecallTarget([&](const TSchedaProdotto&, int) { ++recalled; });
+    stock.show();
+    QListView* list = listOf(&stock);
+    // Below the last line: nothing selected.
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       QPoint(10, list->viewport()->height() - 3));
+    QVERIFY(!stock.isVisible());
+    QCOMPARE(recalled, 0);
+}
+
+void TestListWindows::searchWindow_data()
+{
+    QTest::addColumn<QStringList>("typed"); // field name, text, field name, text...
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("nothing typed lists every card")
+        << QStringList{} << QStringList{u"A1"_s, u"A10"_s, u"a2"_s, u"B2"_s, u"C3"_s};
+    QTest::newRow("partial code") << QStringList{u"txtCodice"_s, u"a1"_s}
+                                  << QStringList{u"A1"_s, u"A10"_s};
+    QTest::newRow("two fields") << QStringList{u"txtCodice"_s, u"a"_s, u"txtTipologia"_s, u"latt"_s}
+                                << QStringList{u"A10"_s, u"a2"_s};
+    QTest::newRow("blank field counts as a hit")
+        << QStringList{u"txtCodice"_s, u"c3"_s, u"txtNome"_s, u" "_s}
+        << QStringList{u"A1"_s, u"A10"_s, u"a2"_s, u"B2"_s, u"C3"_s};
+    QTest::newRow("nothing found") << QStringList{u"txtNote"_s, u"zzz"_s} << QStringList{};
+}
+
+void TestListWindows::searchWindow()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, codes);
+    TempProgramFolder folder;
+    writeArchive(fixture());
+    MessageRecorder recorder;
+    TfrmTrovaMagazzino search;
+    search.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&search));
+    QCOMPARE(search.windowTitle(), u" Trova prodotti in magazzino"_s);
+    QVERIFY(child<QWidget>(&search, u"panAvvio"_s)->isVisibleTo(&search));
+    QVERIFY(!child<QWidget>(&search, u"panContainer"_s)->isVisibleTo(&search));
+    QCOMPARE(search.focusWidget(), child<QWidget>(&search, u"txtCodice"_s));
+    for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
+        child<QLineEdit>(&search, typed.at(i))->setText(typed.at(i + 1));
+    auto* cerca = child(&search, u"btnCerca"_s);
+    QTest::mousePress(cerca, Qt::LeftButton);
+    QVERIFY(child<QWidget>(&search, u"lblAttendere"_s)->isVisibleTo(&search));
+    QTest::mouseRelease(cerca, Qt::LeftButton);
+    QCOMPARE(codesShown(search), codes);
+    QVERIFY(!child<QWidget>(&search, u"panAvvio"_s)->isVisibleTo(&search));
+    QVERIFY(child<QWidget>(&search, u"panContainer"_s)->isVisibleTo(&search));
+    QCOMPARE(child<QLabel>(&search, u"lblTrovate"_s)->text(),
+             u"Il presente riepilogo contiene %1 schede."_s.arg(codes.size()));
+    QCOMPARE(search.focusWidget(), child<QWidget>(&search, u"txtTrova"_s));
+    child(&search, u"btnTrova"_s)->click();
+    QCOMPARE(recorder.shown.size(), codes.isEmpty() ? 1 : 0);
+}
+
+void TestListWindows::searchEnterCycle()
+{
+    TempProgramFolder folder;
+    TfrmTrovaMagazzino search;
+    search.show();
+    QVERIFY(QTest::qWaitForWindowActive(&search));
+    const QStringList order = {u"txtCodice"_s,    u"txtCosto"_s,           u"txtNome"_s,
+                               u"txtTipologia"_s, u"txtCaratteristiche"_s, u"txtCollocazione"_s,
+                               u"txtDitta"_s,     u"txtAgente"_s,          u"txtDocumento"_s,
+                               u"txtNote"_s,      u"txtCodice"_s};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+        QWidget* field = child<QWidget>(&search, order.at(i));
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(field->parentWidget()->findChild<QWidget*>()); // on the entry panel
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(&search, u"txtCodice"_s));
+    QVERIFY(child<QWidget>(&search, u"effCampo01"_s)->isVisible());
+    QVERIFY(!child<QWidget>(&search, u"effCampo04"_s)->isVisible());
+    QVERIFY(child<QWidget>(&search, u"panAvvio"_s)->isVisibleTo(&search)); // Enter never searches
+}
+
+void TestListWindows::searchFailureKeepsEntryPanel()
+{
+    TempProgramFolder folder;
+    QVERIFY(QDir(folder.path()).mkdir(u"Magazzino.pro"_s));
+    MessageRecorder recorder;
+    TfrmTrovaMagazzino search;
+    search.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&search));
+    QTest::mouseClick(child(&search, u"btnCerca"_s), Qt::LeftButton);
+    QCOMPARE(recorder.shown.size(), 1);
+    QCOMPARE(recorder.shown.first().kind, messages::Kind::Plain);
+    QCOMPARE(recorder.shown.first().text, kMsgArchiveFailure);
+    QVERIFY(child<QWidget>(&search, u"panAvvio"_s)->isVisibleTo(&search));
+    QVERIFY(child<QWidget>(&search, u"lblAttendere"_s)->isVisibleTo(&search));
+    search.close();
+    QVERIFY(!child<QWidget>(&search, u"lblAttendere"_s)->isVisibleTo(&search));
+}
+
+void TestListWindows::searchRecallNeedsCallerMark()
+{
+    TempProgramFolder folder;
+    writeArchive(fixture());
+    for (const QString& mark : {u" magazzino "_s, u"lblMemory"_s}) {
+        TfrmTrovaMagazzino search;
+        int recalled = 0;
+        search.setRecallTarget([&](const TSchedaProdotto&, int number) { recalled = number; });
+        search.setCallerMark(mark);
+        search.show();
+        child(&search, u"btnCerca"_s)->click();
+        doubleClickRow(&search, 0); // A1, record 3
+        QVERIFY(!search.isVisible());
+        QCOMPARE(recalled, mark == u"lblMemory"_s ? 0 : 3);
+    }
+}
+
+void TestListWindows::expiryWindows_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("title");
+    const QString today = u"Prodotti scaduti o in scadenza oggi"_s;
+    const QString week = u"Prodotti scaduti o in scadenza nei prossimi 7 giorni"_s;
+    const QString month = u"Prodotti scaduti o in scadenza nei prossimi 30 giorni"_s;
+    QTest::newRow("0, all") << 0 << QString() << QStringList{u"B2"_s} << today;
+    QTest::newRow("0, cat") << 0 << u"latticini"_s << QStringList{u"B2"_s} << today;
+    QTest::newRow("7, all") << 7 << QString() << QStringList{u"A10"_s, u"B2"_s} << week;
+    QTest::newRow("7, cat") << 7 << u" Bibite "_s << QStringList{} << week;
+    QTest::newRow("30, all") << 30 << QString() << QStringList{u"A1"_s, u"A10"_s, u"B2"_s} << month;
+    QTest::newRow("30, cat") << 30 << u"  latticini "_s << QStringList{u"A10"_s, u"B2"_s} << month;
+}
+
+void TestListWindows::expiryWindows()
+{
+    QFETCH(int, days);
+    QFETCH(QString, category);
+    QFETCH(QStringList, codes);
+    QFETCH(QString, title);
+    TempProgramFolder folder;
+    writeArchive(fixture());
+    std::unique_ptr<ExpiryListWindow> window;
+    const bool byCategory = !category.isNull();
+    switch (days * 2 + int(byCategory)) {
+    case 0:
+        window = std::make_unique<TfrmScad_00_Giorni_Tutti>();
+        break;
+    case 1:
+        window = std::make_unique<TfrmScad_00_Giorni_Cat>();
+        break;
+    case 14:
+        window = std::make_unique<TfrmScad_07_Giorni_Tutti>();
+        break;
+    case 15:
+        window = std::make_unique<TfrmScad_07_Giorni_Cat>();
+        break;
+    case 60:
+        window = std::make_unique<TfrmScad_30_Giorni_Tutti>();
+        break;
+    default:
+        window = std::make_unique<TfrmScad_30_Giorni_Cat>();
+        break;
+    }
+    QCOMPARE(window->periodDays(), days);
+    QCOMPARE(window->byCategory(), byCategory);
+    window->setCategory(category);
+    window->show();
+    QCOMPARE(codesShown(*window), codes);
+    QCOMPARE(window->windowTitle(), u" "_s + title);
+    QCOMPARE(window->reportTitle(), title);
+    QCOMPARE(child<QLabel>(window.get(), u"lblRigo03"_s)->text(),
+             u"Il presente riepilogo visualizza i p"_s + title.mid(1));
+    QVERIFY(!child<QWidget>(window.get(), u"txtTrova"_s));
+    if (!codes.isEmpty())
+        QCOMPARE(window->lines().first().mid(63, 8), u"  Scad. "_s); // expiry layout
+}
+
+void TestListWindows::expiryMenuOpensOneList_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("windowClass");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("today, all") << u"btnScadenze_Oggi"_s << u""_s << u"TfrmScad_00_Giorni_Tutti"_s
+                                << QStringList{u"B2"_s};
+    QTest::newRow("7, blanks mean all")
+        << u"btnScadenze_07_Giorni"_s << u"   "_s << u"TfrmScad_07_Giorni_Tutti"_s
+        << QStringList{u"A10"_s, u"B2"_s};
+    QTest::newRow("30, category") << u"btnScadenze_30_Giorni"_s << u"  latticini "_s
+                                  << u"TfrmScad_30_Giorni_Cat"_s << QStringList{u"A10"_s, u"B2"_s};
+    QTest::newRow("30, partial category")
+        << u"btnScadenze_30_Giorni"_s << u"Latt"_s << u"TfrmScad_30_Giorni_Cat"_s << QStringList{};
+}
+
+void TestListWindows::expiryMenuOpensOneList()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, category);
+    QFETCH(QString, windowClass);
+    QFETCH(QStringList, codes);
+    TempProgramFolder folder;
+    writeArchive(fixture());
+    TfrmMenuScadenze menu;
+    menu.show();
+    auto* field = child<QLineEdit>(&menu, u"txtTipologia"_s);
+    QCOMPARE(menu.focusWidget(), field);
+    field->setText(category);
+    QStringList opened;
+    for (int press = 0; press < 2; ++press) {
+        QTimer::singleShot(0, this, [&] {
+            auto* list = qobject_cast<ExpiryListWindow*>(QApplication::activeModalWidget());
+            QVERIFY(list);
+            opened << QString::fromLatin1(list->metaObject()->className());
+            QCOMPARE(codesShown(*list), codes);
+            child(list, u"btnChiudi"_s)->click();
+        });
+        child(&menu, button)->click();
+    }
+    QCOMPARE(opened, (QStringList{windowClass, windowClass}));
+    QCOMPARE(field->text(), category);                         // kept between presses
+    QVERIFY(menu.findChildren<ExpiryListWindow*>().isEmpty()); // destroyed when closed
+
+    QSignalSpy closed(&menu, &TfrmMenuScadenze::closed);
+    child(&menu, u"imgEsci"_s)->click();
+    QCOMPARE(closed.size(), 1);
+    menu.show();
+    QVERIFY(field->text().isEmpty());
+}
+
+void TestListWindows::printing_data()
+{
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("empty list: title and footer") << 0 << 1;
+    QTest::newRow("one page") << 20 << 1;
+    QTest::newRow("three pages") << 130 << 3;
+}
+
+void TestListWindows::printing()
+{
+    QFETCH(int, cards);
+    QFETCH(int, pages);
+    TempProgramFolder folder;
+    QList<TSchedaProdotto> many;
+    for (int i = 0; i < cards; ++i)
+        many << card({u"K%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"0"_s, u"0"_s, u"No"_s, u"X"_s,
+                      u"01/01/2025"_s});
+    writeArchive(many);
+    PdfPrinting pdf;
+    TfrmDaSaldare list;
+    list.show();
+    QCOMPARE(list.lines().size(), cards);
+    child(&list, u"btnStampa"_s)->click();
+    QCOMPARE(pdf.dialogs, 1);
+    QCOMPARE(pdfPages(pdf.path()), pages);
+    QVERIFY(list.isVisible());
+}
+
+QTEST_MAIN(TestListWindows)
+#include "test_list_windows.moc"
