@@ -1,5 +1,6 @@
 #include "card/TfrmAllegaCartella.h"
 #include "card/TfrmMagazzino.h"
+#include "file_bytes.h"
 #include "file_dialog_recorder.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
@@ -20,19 +21,6 @@ namespace {
 const QString kSovrascrivere =
     QStringLiteral("Attenzione: nella cartella dei documenti allegati \u00E8 presente un file con "
                    "lo stesso nome.\r\n\r\nSi vuole sovrascrivere il file esistente?");
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 template <typename T> T* control(QWidget& window, const QString& name)
 {

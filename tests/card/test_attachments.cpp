@@ -1,25 +1,11 @@
 #include "card/attachments.h"
+#include "file_bytes.h"
 #include "file_size_limit.h"
 #include "program_folder_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
-
-namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-} // namespace
 
 class TestAttachments : public QObject
 {

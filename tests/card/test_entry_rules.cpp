@@ -13,18 +13,12 @@
 
 namespace {
 
-// Every case runs as the program starts, with Qt's default locale set to German and with the
-// C library's numeric locale set to one whose decimal point is a comma: none may change a result.
-enum class LocaleSetting { Unchanged, QtGerman, CComma };
-
 QString hex(double value)
 {
     return QString::number(std::bit_cast<quint64>(value), 16);
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(LocaleSetting)
 
 class TestEntryRules : public QObject
 {
@@ -44,49 +38,27 @@ private slots:
     void exactRoundingMatchesExtended();
 
 private:
-    QLocale m_savedLocale;
-    QByteArray m_savedNumeric;
-    QByteArray m_commaLocale;
+    LocaleSettings m_locales;
 };
 
 void TestEntryRules::initTestCase_data()
 {
-    QTest::addColumn<LocaleSetting>("locale");
-    QTest::newRow("as started") << LocaleSetting::Unchanged;
-    QTest::newRow("Qt default locale German") << LocaleSetting::QtGerman;
-    QTest::newRow("C numeric locale with comma") << LocaleSetting::CComma;
+    LocaleSettings::addRows();
 }
 
 void TestEntryRules::initTestCase()
 {
-    m_savedLocale = QLocale();
-    m_savedNumeric = std::setlocale(LC_NUMERIC, nullptr);
-    m_commaLocale = findCommaLocale();
+    m_locales.save();
 }
 
 void TestEntryRules::init()
 {
-    QFETCH_GLOBAL(LocaleSetting, locale);
-    switch (locale) {
-    case LocaleSetting::Unchanged:
-        break;
-    case LocaleSetting::QtGerman:
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(QLocale().toString(1.5), QStringLiteral("1,5"));
-        break;
-    case LocaleSetting::CComma:
-        if (m_commaLocale.isEmpty())
-            QSKIP("no C locale with a decimal comma is installed");
-        QVERIFY(std::setlocale(LC_NUMERIC, m_commaLocale.constData()));
-        QCOMPARE(std::strtod("1,5", nullptr), 1.5);
-        break;
-    }
+    m_locales.apply();
 }
 
 void TestEntryRules::cleanup()
 {
-    QLocale::setDefault(m_savedLocale);
-    std::setlocale(LC_NUMERIC, m_savedNumeric.constData());
+    m_locales.restore();
 }
 
 void TestEntryRules::moneyRule_data()

@@ -1,4 +1,5 @@
 #include "card/photo_store.h"
+#include "file_bytes.h"
 #include "file_size_limit.h"
 #include "program_folder_fixture.h"
 
@@ -7,19 +8,6 @@
 #include <QtTest>
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 const QByteArray kJpegStart("\xFF\xD8\xFF\xE0 rest of a file", 19);
 } // namespace
 

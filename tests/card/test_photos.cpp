@@ -1,6 +1,7 @@
 #include "archive/archive.h"
 #include "card/TfrmMagazzino.h"
 #include "fake_camera.h"
+#include "file_bytes.h"
 #include "file_dialog_recorder.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
@@ -31,19 +32,6 @@ void onNextModal(std::function<void(QWidget*)> action)
         QVERIFY(modal);
         action(modal);
     });
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // A picture with a different colour in each quarter, so that size, turn and content all show.

@@ -12,10 +12,6 @@
 
 namespace {
 
-// Every case runs as the program starts, with Qt's default locale set to German and with the
-// C library's numeric locale set to one whose decimal point is a comma: none may change a result.
-enum class LocaleSetting { Unchanged, QtGerman, CComma };
-
 // Exact comparison, sign of zero included (QCOMPARE on doubles is fuzzy).
 bool sameDouble(double a, double b)
 {
@@ -28,8 +24,6 @@ QString zeros(int count)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(LocaleSetting)
 
 class TestFormats : public QObject
 {
@@ -51,53 +45,27 @@ private slots:
     void numberText();
 
 private:
-    QLocale m_savedLocale;
-    QByteArray m_savedNumeric;
-    QByteArray m_commaLocale;
+    LocaleSettings m_locales;
 };
 
 void TestFormats::initTestCase_data()
 {
-    QTest::addColumn<LocaleSetting>("locale");
-    QTest::newRow("as started") << LocaleSetting::Unchanged;
-    QTest::newRow("Qt default locale German") << LocaleSetting::QtGerman;
-    QTest::newRow("C numeric locale with comma") << LocaleSetting::CComma;
+    LocaleSettings::addRows();
 }
 
 void TestFormats::initTestCase()
 {
-    m_savedLocale = QLocale();
-    m_savedNumeric = std::setlocale(LC_NUMERIC, nullptr);
-    m_commaLocale = findCommaLocale();
+    m_locales.save();
 }
 
 void TestFormats::init()
 {
-    QFETCH_GLOBAL(LocaleSetting, locale);
-    switch (locale) {
-    case LocaleSetting::Unchanged:
-        break;
-    case LocaleSetting::QtGerman:
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        // The setting must really be in force, or the row would prove nothing.
-        QCOMPARE(QLocale().toString(1.5), QStringLiteral("1,5"));
-        QCOMPARE(QLocale().toString(QDate(2026, 3, 5), QLocale::ShortFormat),
-                 QStringLiteral("05.03.26"));
-        break;
-    case LocaleSetting::CComma:
-        if (m_commaLocale.isEmpty())
-            QSKIP("no C locale with a decimal comma is installed");
-        QVERIFY(std::setlocale(LC_NUMERIC, m_commaLocale.constData()));
-        QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(","));
-        QCOMPARE(std::strtod("1,5", nullptr), 1.5);
-        break;
-    }
+    m_locales.apply();
 }
 
 void TestFormats::cleanup()
 {
-    QLocale::setDefault(m_savedLocale);
-    std::setlocale(LC_NUMERIC, m_savedNumeric.constData());
+    m_locales.restore();
 }
 
 void TestFormats::dateText_data()
