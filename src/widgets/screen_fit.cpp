@@ -6,10 +6,30 @@
 
 namespace {
 
+// A scroll area whose view follows the keyboard focus (moved by keyboard or by code) into its
+// content. The connection ends before the area starts to come apart: the content's widgets,
+// destroyed with it, move the focus on their way out.
+class FocusFollowingScrollArea final : public QScrollArea
+{
+public:
+    explicit FocusFollowingScrollArea(QWidget* parent) : QScrollArea(parent)
+    {
+        m_follow = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            const QWidget* content = widget();
+            if (now && content && content->isAncestorOf(now))
+                ensureWidgetVisible(now);
+        });
+    }
+    ~FocusFollowingScrollArea() override { disconnect(m_follow); }
+
+private:
+    QMetaObject::Connection m_follow;
+};
+
 // A frameless scroll area that paints nothing of its own and lets the focus pass by.
 QScrollArea* newScrollArea(QWidget* window, const QString& name)
 {
-    auto* area = new QScrollArea(window);
+    auto* area = new FocusFollowingScrollArea(window);
     area->setObjectName(name);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(false);
@@ -26,13 +46,6 @@ QScrollArea* newScrollArea(QWidget* window, const QString& name)
     // background (a widget without mouse tracking would swallow them on the way). The area
     // passes its tracking on to its viewport.
     area->setMouseTracking(true);
-
-    // Moving the focus by keyboard or by code brings the focused control into view.
-    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
-        const QWidget* content = area->widget();
-        if (now && content && content->isAncestorOf(now))
-            area->ensureWidgetVisible(now);
-    });
     return area;
 }
 
