@@ -1,0 +1,211 @@
+#include "cli/report_args.h"
+
+#include "common/formats.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The search options, in the order of the search fields.
+const std::array<QString, 10> kSearchOptions = {
+    QStringLiteral("--codice"),
+    QStringLiteral("--costo"),
+    QStringLiteral("--nome"),
+    QStringLiteral("--categoria"),
+    QStringLiteral("--caratteristiche"),
+    QStringLiteral("--collocazione"),
+    QStringLiteral("--ditta"),
+    QStringLiteral("--agente"),
+    QStringLiteral("--documento"),
+    QStringLiteral("--note"),
+};
+
+std::optional<ReportCommand> commandNamed(const QString& name)
+{
+    if (name == u"scadenze")
+        return ReportCommand::Scadenze;
+    if (name == u"sottoscorta")
+        return ReportCommand::Sottoscorta;
+    if (name == u"da-saldare")
+        return ReportCommand::DaSaldare;
+    if (name == u"cerca")
+        return ReportCommand::Cerca;
+    if (name == u"esporta")
+        return ReportCommand::Esporta;
+    return std::nullopt;
+}
+
+// A count of days: ASCII digits only, within the int range.
+std::optional<int> dayCount(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 10)
+        return std::nullopt;
+    qint64 value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    if (value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(value);
+}
+
+ParsedArguments usageError(const QString& text)
+{
+    return {std::nullopt, text};
+}
+
+} // namespace
+
+ParsedArguments parseReportArguments(const QStringList& arguments)
+{
+    ReportOptions options;
+    std::optional<ReportCommand> command;
+    bool daysGiven = false;
+    QSet<QString> seen;
+
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (arg == u"-h" || arg == u"--help") {
+            options.help = true;
+            return {options, {}};
+        }
+        if (!arg.startsWith(u"--")) {
+            if (command)
+                return usageError(QStringLiteral("argomento inatteso: %1").arg(arg));
+            command = commandNamed(arg);
+            if (!command)
+                return usageError(QStringLiteral("comando sconosciuto: %1").arg(arg));
+            continue;
+        }
+        QString name = arg;
+        std::optional<QString> value;
+        if (const qsizetype eq = arg.indexOf(u'='); eq > 0) {
+            name = arg.left(eq);
+            value = arg.mid(eq + 1);
+        }
+        auto takeValue = [&]() -> std::optional<QString> {
+            if (value)
+                return value;
+            if (i + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments.at(++i);
+        };
+
+        // The option must belong to the tool or to the command given before it.
+        const bool global = name == u"--cartella" || name == u"--oggi" || name == u"--formato";
+        const qsizetype searchIndex =
+            std::find(kSearchOptions.begin(), kSearchOptions.end(), name) - kSearchOptions.begin();
+        bool known = global;
+        if (!global && command) {
+            switch (*command) {
+            case ReportCommand::Scadenze:
+                known = name == u"--giorni" || name == u"--categoria";
+                break;
+            case ReportCommand::Cerca:
+                known = searchIndex < qsizetype(kSearchOptions.size());
+                break;
+            case ReportCommand::Esporta:
+                known = name == u"--file";
+                break;
+            case ReportCommand::Sottoscorta:
+            case ReportCommand::DaSaldare:
+                break;
+            }
+        }
+        if (!known)
+            return usageError(QStringLiteral("opzione non valida: %1").arg(name));
+        if (seen.contains(name))
+            return usageError(QStringLiteral("opzione ripetuta: %1").arg(name));
+        seen.insert(name);
+        const std::optional<QString> text = takeValue();
+        if (!text)
+            return usageError(QStringLiteral("manca il valore dell'opzione %1").arg(name));
+
+        if (name == u"--cartella") {
+            if (text->isEmpty())
+                return usageError(QStringLiteral("la cartella indicata \u00E8 vuota"));
+            options.folder = *text;
+        } else if (name == u"--oggi") {
+            options.today = readDate(*text);
+            if (!options.today)
+                return usageError(
+                    QStringLiteral("data non valida per --oggi (GG/MM/AAAA): %1").arg(*text));
+        } else if (name == u"--formato") {
+            if (*text == u"testo")
+                options.format = ReportFormat::Testo;
+            else if (*text == u"csv")
+                options.format = ReportFormat::Csv;
+            else if (*text == u"json")
+                options.format = ReportFormat::Json;
+            else
+                return usageError(QStringLiteral("formato sconosciuto: %1").arg(*text));
+        } else if (name == u"--giorni") {
+            const std::optional<int> days = dayCount(*text);
+            if (!days)
+                return usageError(
+                    QStringLiteral("--giorni vuole un numero intero da 0 in su: %1").arg(*text));
+            options.days = *days;
+            daysGiven = true;
+        } else if (name == u"--file") {
+            if (text->isEmpty())
+                return usageError(QStringLiteral("il percorso di --file \u00E8 vuoto"));
+            options.file = *text;
+        } else if (*command == ReportCommand::Scadenze) {
+            options.category = *text; // --categoria
+        } else {
+            options.search[std::size_t(searchIndex)] = *text;
+        }
+    }
+
+    if (!command)
+        return usageError(QStringLiteral("manca il comando"));
+    if (*command == ReportCommand::Scadenze && !daysGiven)
+        return usageError(QStringLiteral("il comando scadenze vuole --giorni N"));
+    options.command = *command;
+    return {options, {}};
+}
+
+QString reportUsage()
+{
+    return QStringLiteral(
+        "Uso: ostrivel-report [--cartella CARTELLA] [--oggi GG/MM/AAAA] [--formato testo|csv|json]"
+        " COMANDO [OPZIONI]\n"
+        "\n"
+        "Elenca le schede dell'archivio dei prodotti come le finestre di riepilogo del\n"
+        "programma. Non scrive e non crea nulla nella cartella del programma.\n"
+        "\n"
+        "Comandi:\n"
+        "  scadenze --giorni N [--categoria TESTO]\n"
+        "      prodotti scaduti o in scadenza entro N giorni da oggi (N da 0 in su); senza\n"
+        "      categoria tutte le schede che ne hanno una, con una categoria solo quella\n"
+        "      (testo intero, lettere a-z senza distinzione tra maiuscole e minuscole)\n"
+        "  sottoscorta\n"
+        "      merce in esaurimento: giacenza non superiore alla soglia di avviso\n"
+        "  da-saldare\n"
+        "      pagamenti non saldati\n"
+        "  cerca [--codice T] [--costo T] [--nome T] [--categoria T] [--caratteristiche T]\n"
+        "        [--collocazione T] [--ditta T] [--agente T] [--documento T] [--note T]\n"
+        "      ricerca come nella finestra di ricerca: testo parziale, lettere a-z senza\n"
+        "      distinzione tra maiuscole e minuscole\n"
+        "  esporta [--file PERCORSO]\n"
+        "      foglio di calcolo con tutte le schede dell'archivio, scritto nel file indicato\n"
+        "      oppure, senza --file, sullo standard output\n"
+        "\n"
+        "Opzioni:\n"
+        "  --cartella CARTELLA  cartella dell'archivio (predefinita: la cartella del programma)\n"
+        "  --oggi GG/MM/AAAA    data da considerare come oggi (predefinita: la data di oggi)\n"
+        "  --formato FORMATO    testo: le righe di riepilogo della finestra (predefinito);\n"
+        "                       csv o json: numero di scheda e campi di ogni scheda elencata\n"
+        "  -h, --help           mostra questo aiuto\n"
+        "\n"
+        "Codici di uscita:\n"
+        "  0  elenco completo\n"
+        "  1  archivio illeggibile o file non scrivibile\n"
+        "  2  uso errato del comando\n"
+        "  3  elenco interrotto a una scheda danneggiata (sono stampate le schede precedenti)\n");
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+// The command line of the report tool.
+
+enum class ReportCommand { Scadenze, Sottoscorta, DaSaldare, Cerca, Esporta };
+enum class ReportFormat { Testo, Csv, Json };
+
+struct ReportOptions
+{
+    bool help = false;
+    QString folder;             // empty: the program folder
+    std::optional<QDate> today; // empty: today's local date
+    ReportFormat format = ReportFormat::Testo;
+    ReportCommand command = ReportCommand::Scadenze;
+    int days = 0;                   // scadenze
+    QString category;               // scadenze
+    std::array<QString, 10> search; // cerca, in the order of the search fields
+    std::optional<QString> file;    // esporta
+};
+
+// The options, or the reason the command line is wrong (a usage error).
+struct ParsedArguments
+{
+    std::optional<ReportOptions> options;
+    QString error;
+};
+
+// Parses the arguments after the program name. The global options may stand before or after
+// the command; the command's own options follow it. "--opzione valore" and "--opzione=valore"
+// are both accepted; an option may be given once.
+ParsedArguments parseReportArguments(const QStringList& arguments);
+
+// The Italian help text.
+QString reportUsage();

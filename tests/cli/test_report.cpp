@@ -1,0 +1,532 @@
+#include "archive/archive.h"
+#include "archive_cards.h"
+#include "cli/report_run.h"
+#include "common/clock.h"
+#include "lists/list_build.h"
+#include "output/spreadsheet.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Stores raw bytes in a field, length byte included, as a damaged or foreign record may hold.
+void setRaw(TSchedaProdotto& card, Field f, const QByteArray& text, int lengthByte = -1)
+{
+    const FieldLayout l = layoutOf(f);
+    std::fill(card.bytes.begin() + l.offset + 1, card.bytes.begin() + l.offset + 1 + l.width, ' ');
+    card.bytes[std::size_t(l.offset)] = char(lengthByte >= 0 ? lengthByte : int(text.size()));
+    std::copy(text.cbegin(), text.cend(), card.bytes.begin() + l.offset + 1);
+}
+
+TSchedaProdotto card(const QString& code, const QString& category, const QString& expiry,
+                     const QString& stock, const QString& threshold, const QString& paid,
+                     const QString& name = {})
+{
+    TSchedaProdotto c = cardNamed(code);
+    c.setField(Field::Tipologia, category);
+    c.setField(Field::DataSca, expiry);
+    c.setField(Field::Giacenza, stock);
+    c.setField(Field::Avviso, threshold);
+    c.setField(Field::Pagato, paid);
+    c.setField(Field::Ditta, u"Ditta "_s + code);
+    c.setField(Field::Costo, u"1,50"_s);
+    if (!name.isEmpty())
+        c.setField(Field::Nome, name);
+    return c;
+}
+
+// Cards for every list's edges: categories in other cases, with blanks, control characters
+// and an oversized length byte; decimal and negative stocks; paid marks in lower case or
+// behind an oversized length byte; a card without a category and with a bad date; two identical
+// cards.
+QList<TSchedaProdotto> edgeCards()
+{
+    QList<TSchedaProdotto> cards;
+    TSchedaProdotto a1 = card(u"A1"_s, u"LATTICINI"_s, u"11/06/2025"_s, u"2,5"_s, u"3"_s, {});
+    setRaw(a1, Field::Pagato, "No", 255);
+    cards << a1;
+    TSchedaProdotto a2 = card(u"a2"_s, {}, u"10/06/2025"_s, u"10"_s, u"0"_s, kPagatoSi);
+    setRaw(a2, Field::Tipologia, "  latticini ");
+    cards << a2;
+    cards << card(u"B10"_s, u"Latticini"_s, u"09/06/2024"_s, u"3"_s, u"5"_s, kPagatoNo,
+                  u"Latte intero"_s);
+    cards << card(u"C4"_s, u"Caff\u00E8"_s, u"18/06/2025"_s, u"-3"_s, u"0"_s, kPagatoNo);
+    cards << card(u"c40"_s, u"CAFF\u00C8"_s, u"10/07/2025"_s, u"0"_s, u"0"_s, u"no"_s);
+    cards << card(u"C5"_s, u"Latt"_s, u"17/06/2025"_s, u"6"_s, u"5"_s, kPagatoSi, u"LATTE"_s);
+    cards << card(u"D1"_s, u"Conserve"_s, u"11/07/2025"_s, u"1"_s, u"0"_s, kPagatoSi);
+    cards << card(u"E1"_s, {}, u"31/02/2025"_s, u"5"_s, u"5"_s, kPagatoSi);
+    TSchedaProdotto f1 = card(u"F1"_s, {}, u"01/01/2025"_s, u"7"_s, u"7"_s, kPagatoSi);
+    setRaw(f1, Field::Tipologia, "\x01latticini\t");
+    cards << f1;
+    TSchedaProdotto g1 = card(u"G1"_s, {}, u"12/06/2025"_s, u"100"_s, u"1"_s, kPagatoSi);
+    g1.setField(Field::Caratteristiche, u"Fresco"_s); // right after the category's bytes
+    setRaw(g1, Field::Tipologia, "Latticini", 255);
+    cards << g1;
+    cards << card(u"H1"_s, u"Pasta"_s, u"10/06/2025"_s, u"1"_s, u"1"_s, kPagatoNo);
+    cards << card(u"H1"_s, u"Pasta"_s, u"10/06/2025"_s, u"1"_s, u"1"_s, kPagatoNo);
+    return cards;
+}
+
+void writeArchive(const QString& folder, const QList<TSchedaProdotto>& cards)
+{
+    QFile f(QDir(folder).filePath(u"Magazzino.pro"_s));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const TSchedaProdotto& c : cards)
+        QCOMPARE(f.write(recordBytes(c)), qint64(TSchedaProdotto::Size));
+}
+
+struct Run
+{
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run run(const QStringList& args)
+{
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    Run r;
+    r.code = runReport(args, out, err);
+    r.out = out.data();
+    r.err = err.data();
+    return r;
+}
+
+QStringList codesOf(const QStringList& lines)
+{
+    QStringList codes;
+    for (const QString& line : lines)
+        codes << line.mid(5, 22).trimmed();
+    return codes;
+}
+
+QStringList outputLines(const QByteArray& out)
+{
+    QStringList lines = QString::fromUtf8(out).split(u'\n');
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The window's list for the same command: the window's own build, filter and layout.
+BuiltList windowList(const QString& archive, const QString& kind, int days, const QString& category,
+                     const QStringList& search)
+{
+    if (kind == u"scadenze")
+        return buildList(archive, expiryFilter(days, category), LineLayout::Expiry);
+    if (kind == u"sottoscorta")
+        return buildList(archive, stockAlert, LineLayout::General);
+    if (kind == u"da-saldare")
+        return buildList(archive, unpaid, LineLayout::Unpaid);
+    std::array<QString, 10> texts;
+    for (qsizetype i = 0; i < search.size() && i < 10; ++i)
+        texts[std::size_t(i)] = search.at(i);
+    return buildList(archive, SearchFilter(texts), LineLayout::General);
+}
+
+const QDate kToday(2025, 6, 10);
+
+} // namespace
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { setToday(kToday); }
+    void cleanup() { setToday(std::nullopt); }
+
+    void listsEqualTheWindows_data();
+    void listsEqualTheWindows();
+    void usageAndExitCodes_data();
+    void usageAndExitCodes();
+    void damagedRecordEndsTheList_data();
+    void damagedRecordEndsTheList();
+    void unreadableArchive_data();
+    void unreadableArchive();
+    void missingArchiveCreatesNothing_data();
+    void missingArchiveCreatesNothing();
+    void csvShape();
+    void jsonShape();
+    void exportWritesEveryCard();
+    void exportFailsOnUnwritableFile();
+};
+
+void TestReport::listsEqualTheWindows_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QStringList>("search");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QDate>("windowToday");
+
+    const QStringList none;
+    const QString oggi = u"--oggi"_s;
+    QTest::newRow("scadenze 0") << QStringList{oggi, u"10/06/2025"_s, u"scadenze"_s, u"--giorni"_s,
+                                               u"0"_s}
+                                << u"scadenze"_s << 0 << QString() << none
+                                << QStringList{u"a2"_s, u"B10"_s, u"F1"_s, u"H1"_s, u"H1"_s}
+                                << kToday;
+    QTest::newRow("scadenze 7") << QStringList{u"scadenze"_s, u"--giorni=7"_s, oggi,
+                                               u"10/06/2025"_s}
+                                << u"scadenze"_s << 7 << QString() << none
+                                << QStringList{u"A1"_s, u"a2"_s, u"B10"_s, u"C5"_s,
+                                               u"F1"_s, u"G1"_s, u"H1"_s,  u"H1"_s}
+                                << kToday;
+    QTest::newRow("scadenze 30") << QStringList{oggi, u"10/06/2025"_s, u"scadenze"_s, u"--giorni"_s,
+                                                u"30"_s}
+                                 << u"scadenze"_s << 30 << QString() << none
+                                 << QStringList{u"A1"_s, u"a2"_s, u"B10"_s, u"C4"_s, u"c40"_s,
+                                                u"C5"_s, u"F1"_s, u"G1"_s,  u"H1"_s, u"H1"_s}
+                                 << kToday;
+    QTest::newRow("scadenze 30, a category in other case and blanks")
+        << QStringList{oggi,    u"10/06/2025"_s,  u"scadenze"_s,    u"--giorni"_s,
+                       u"30"_s, u"--categoria"_s, u"  latticini "_s}
+        << u"scadenze"_s << 30 << u"  latticini "_s << none
+        << QStringList{u"A1"_s, u"a2"_s, u"B10"_s, u"F1"_s, u"G1"_s} << kToday;
+    QTest::newRow("scadenze, accented letters not folded")
+        << QStringList{oggi,    u"10/06/2025"_s,  u"scadenze"_s,  u"--giorni"_s,
+                       u"30"_s, u"--categoria"_s, u"caff\u00E8"_s}
+        << u"scadenze"_s << 30 << u"caff\u00E8"_s << none << QStringList{u"C4"_s} << kToday;
+    QTest::newRow("scadenze, partial category")
+        << QStringList{oggi,    u"10/06/2025"_s,  u"scadenze"_s, u"--giorni"_s,
+                       u"30"_s, u"--categoria"_s, u"Lat"_s}
+        << u"scadenze"_s << 30 << u"Lat"_s << none << QStringList{} << kToday;
+    QTest::newRow("--oggi moves the period")
+        << QStringList{oggi, u"15/06/2025"_s, u"scadenze"_s, u"--giorni"_s, u"0"_s} << u"scadenze"_s
+        << 0 << QString() << none
+        << QStringList{u"A1"_s, u"a2"_s, u"B10"_s, u"F1"_s, u"G1"_s, u"H1"_s, u"H1"_s}
+        << QDate(2025, 6, 15);
+    QTest::newRow("--oggi before every date")
+        << QStringList{oggi, u"01/01/2020"_s, u"scadenze"_s, u"--giorni"_s, u"0"_s} << u"scadenze"_s
+        << 0 << QString() << none << QStringList{} << QDate(2020, 1, 1);
+    QTest::newRow("today by default")
+        << QStringList{u"scadenze"_s, u"--giorni"_s, u"0"_s} << u"scadenze"_s << 0 << QString()
+        << none << QStringList{u"a2"_s, u"B10"_s, u"F1"_s, u"H1"_s, u"H1"_s} << kToday;
+    QTest::newRow("sottoscorta") << QStringList{u"sottoscorta"_s} << u"sottoscorta"_s << 0
+                                 << QString() << none
+                                 << QStringList{u"A1"_s, u"B10"_s, u"C4"_s, u"c40"_s,
+                                                u"E1"_s, u"F1"_s,  u"H1"_s, u"H1"_s}
+                                 << kToday;
+    QTest::newRow("da-saldare") << QStringList{u"da-saldare"_s} << u"da-saldare"_s << 0 << QString()
+                                << none << QStringList{u"A1"_s, u"B10"_s, u"C4"_s, u"H1"_s, u"H1"_s}
+                                << kToday;
+    QTest::newRow("cerca two fields")
+        << QStringList{u"cerca"_s, u"--nome"_s, u"latte"_s, u"--categoria"_s, u"LATT"_s}
+        << u"cerca"_s << 0 << QString() << QStringList{{}, {}, u"latte"_s, u"LATT"_s}
+        << QStringList{u"B10"_s, u"C5"_s} << kToday;
+    QTest::newRow("cerca accented letter")
+        << QStringList{u"cerca"_s, u"--categoria=\u00E8"_s} << u"cerca"_s << 0 << QString()
+        << QStringList{{}, {}, {}, u"\u00E8"_s} << QStringList{u"C4"_s} << kToday;
+    QTest::newRow("cerca a character no card can hold")
+        << QStringList{u"cerca"_s, u"--nome"_s, u"\u0109"_s} << u"cerca"_s << 0 << QString()
+        << QStringList{{}, {}, u"\u0109"_s} << QStringList{} << kToday;
+    QTest::newRow("cerca without fields lists every card")
+        << QStringList{u"cerca"_s} << u"cerca"_s << 0 << QString() << none
+        << QStringList{u"A1"_s, u"a2"_s, u"B10"_s, u"C4"_s, u"c40"_s, u"C5"_s,
+                       u"D1"_s, u"E1"_s, u"F1"_s,  u"G1"_s, u"H1"_s,  u"H1"_s}
+        << kToday;
+}
+
+void TestReport::listsEqualTheWindows()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, kind);
+    QFETCH(int, days);
+    QFETCH(QString, category);
+    QFETCH(QStringList, search);
+    QFETCH(QStringList, codes);
+    QFETCH(QDate, windowToday);
+
+    QTemporaryDir dir;
+    writeArchive(dir.path(), edgeCards());
+    const Run r = run(QStringList{u"--cartella"_s, dir.path()} + args);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.code, int(kExitOk));
+    QVERIFY(r.out.isEmpty() || r.out.endsWith('\n'));
+    const QStringList lines = outputLines(r.out);
+    QCOMPARE(codesOf(lines), codes);
+
+    setToday(windowToday);
+    const BuiltList window =
+        windowList(QDir(dir.path()).filePath(u"Magazzino.pro"_s), kind, days, category, search);
+    QVERIFY(!window.stoppedAt.has_value());
+    QCOMPARE(lines, window.lines);
+}
+
+void TestReport::usageAndExitCodes_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("complaint");
+
+    QTest::newRow("no command") << QStringList{} << 2 << u"manca il comando"_s;
+    QTest::newRow("unknown command") << QStringList{u"stampa"_s} << 2 << u"stampa"_s;
+    QTest::newRow("two commands") << QStringList{u"sottoscorta"_s, u"da-saldare"_s} << 2
+                                  << u"da-saldare"_s;
+    QTest::newRow("unknown option")
+        << QStringList{u"--colore"_s, u"blu"_s, u"sottoscorta"_s} << 2 << u"--colore"_s;
+    QTest::newRow("option of another command")
+        << QStringList{u"sottoscorta"_s, u"--giorni"_s, u"3"_s} << 2 << u"--giorni"_s;
+    QTest::newRow("command option before the command")
+        << QStringList{u"--giorni"_s, u"3"_s, u"scadenze"_s} << 2 << u"--giorni"_s;
+    QTest::newRow("scadenze without --giorni") << QStringList{u"scadenze"_s} << 2 << u"--giorni"_s;
+    QTest::newRow("negative days")
+        << QStringList{u"scadenze"_s, u"--giorni"_s, u"-1"_s} << 2 << u"-1"_s;
+    QTest::newRow("days not a number")
+        << QStringList{u"scadenze"_s, u"--giorni"_s, u"7gg"_s} << 2 << u"7gg"_s;
+    QTest::newRow("days beyond int")
+        << QStringList{u"scadenze"_s, u"--giorni=99999999999"_s} << 2 << u"99999999999"_s;
+    QTest::newRow("missing value")
+        << QStringList{u"scadenze"_s, u"--giorni"_s} << 2 << u"--giorni"_s;
+    QTest::newRow("bad date") << QStringList{u"--oggi"_s, u"31/02/2025"_s, u"sottoscorta"_s} << 2
+                              << u"31/02/2025"_s;
+    QTest::newRow("short year") << QStringList{u"--oggi"_s, u"10/06/25"_s, u"sottoscorta"_s} << 2
+                                << u"10/06/25"_s;
+    QTest::newRow("unknown format")
+        << QStringList{u"--formato"_s, u"xml"_s, u"sottoscorta"_s} << 2 << u"xml"_s;
+    QTest::newRow("repeated option")
+        << QStringList{u"cerca"_s, u"--nome"_s, u"a"_s, u"--nome"_s, u"b"_s} << 2 << u"--nome"_s;
+    QTest::newRow("help") << QStringList{u"sottoscorta"_s, u"--help"_s} << 0 << QString();
+    QTest::newRow("short help") << QStringList{u"-h"_s} << 0 << QString();
+    QTest::newRow("global option after the command")
+        << QStringList{u"da-saldare"_s, u"--formato"_s, u"json"_s} << 0 << QString();
+}
+
+void TestReport::usageAndExitCodes()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, complaint);
+
+    QTemporaryDir dir;
+    const Run r = run(QStringList{u"--cartella"_s, dir.path()} + args);
+    QCOMPARE(r.code, code);
+    if (code == kExitUsage) {
+        QVERIFY(r.out.isEmpty());
+        const QString err = QString::fromUtf8(r.err);
+        QVERIFY2(err.startsWith(u"ostrivel-report: "_s), qPrintable(err));
+        QVERIFY2(err.section(u'\n', 0, 0).contains(complaint), qPrintable(err));
+        QVERIFY(err.contains(u"Uso: ostrivel-report"_s));
+    } else if (args.contains(u"--help"_s) || args.contains(u"-h"_s)) {
+        QVERIFY(r.err.isEmpty());
+        const QString out = QString::fromUtf8(r.out);
+        QVERIFY(out.startsWith(u"Uso: ostrivel-report"_s));
+        QVERIFY(out.contains(u"Codici di uscita"_s));
+    } else {
+        QVERIFY(r.err.isEmpty());
+        QCOMPARE(r.out, QByteArray("[]\n"));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+}
+
+void TestReport::damagedRecordEndsTheList_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("testo") << u"testo"_s;
+    QTest::newRow("csv") << u"csv"_s;
+    QTest::newRow("json") << u"json"_s;
+}
+
+void TestReport::damagedRecordEndsTheList()
+{
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    // The third card's stock is not a number: the stock alert list ends there.
+    writeArchive(dir.path(), {card(u"Z9"_s, u"X"_s, u"01/01/2025"_s, u"1"_s, u"2"_s, kPagatoSi),
+                              card(u"Y9"_s, u"X"_s, u"01/01/2025"_s, u"8"_s, u"2"_s, kPagatoSi),
+                              card(u"X9"_s, u"X"_s, u"01/01/2025"_s, u"tre"_s, u"2"_s, kPagatoSi),
+                              card(u"A0"_s, u"X"_s, u"01/01/2025"_s, u"1"_s, u"2"_s, kPagatoSi)});
+    const Run r = run({u"--cartella"_s, dir.path(), u"--formato"_s, format, u"sottoscorta"_s});
+    QCOMPARE(r.code, int(kExitDamaged));
+    QVERIFY2(QString::fromUtf8(r.err).contains(u"n. 3 "_s), r.err.constData());
+    const BuiltList window =
+        buildList(QDir(dir.path()).filePath(u"Magazzino.pro"_s), stockAlert, LineLayout::General);
+    QCOMPARE(window.stoppedAt, std::optional<int>(3));
+    if (format == u"testo") {
+        QCOMPARE(outputLines(r.out), window.lines);
+        QCOMPARE(codesOf(outputLines(r.out)), QStringList{u"Z9"_s});
+    } else if (format == u"csv") {
+        QCOMPARE(r.out.count("\r\n"), 2);
+        QVERIFY(r.out.contains("\r\n1,Z9,"));
+    } else {
+        const QJsonArray array = QJsonDocument::fromJson(r.out).array();
+        QCOMPARE(array.size(), 1);
+        QCOMPARE(array.at(0)[u"Codice"].toString(), u"Z9"_s);
+    }
+}
+
+void TestReport::unreadableArchive_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("a folder where the archive should be") << u"folder"_s;
+    QTest::newRow("the folder is a regular file") << u"file"_s;
+}
+
+void TestReport::unreadableArchive()
+{
+    QFETCH(QString, setup);
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    if (setup == u"folder") {
+        QVERIFY(QDir(folder).mkdir(u"Magazzino.pro"_s));
+    } else {
+        QFile f(QDir(folder).filePath(u"file"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        folder = f.fileName();
+    }
+    for (const QString& command : {u"sottoscorta"_s, u"esporta"_s}) {
+        const Run r = run({u"--cartella"_s, folder, command});
+        QCOMPARE(r.code, int(kExitUnreadable));
+        QVERIFY(r.out.isEmpty());
+        const QString err = QString::fromUtf8(r.err);
+        QVERIFY2(err.startsWith(u"ostrivel-report: impossibile leggere l'archivio "_s),
+                 qPrintable(err));
+        QVERIFY(!err.contains(u"Uso:"_s));
+    }
+}
+
+void TestReport::missingArchiveCreatesNothing_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("scadenze") << QStringList{u"scadenze"_s, u"--giorni"_s, u"0"_s} << QByteArray();
+    QTest::newRow("sottoscorta") << QStringList{u"sottoscorta"_s} << QByteArray();
+    QTest::newRow("da-saldare json")
+        << QStringList{u"--formato"_s, u"json"_s, u"da-saldare"_s} << QByteArray("[]\n");
+    QTest::newRow("cerca csv") << QStringList{u"--formato"_s, u"csv"_s, u"cerca"_s}
+                               << csvOf({}, {});
+    QTest::newRow("esporta") << QStringList{u"esporta"_s} << spreadsheetBytes({});
+}
+
+void TestReport::missingArchiveCreatesNothing()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, out);
+    QTemporaryDir dir;
+    for (const QString& folder : {dir.path(), dir.filePath(u"manca/anche/questa"_s)}) {
+        const Run r = run(QStringList{u"--cartella"_s, folder} + args);
+        QCOMPARE(r.code, int(kExitOk));
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.out, out);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{});
+    }
+}
+
+void TestReport::csvShape()
+{
+    QTemporaryDir dir;
+    QList<TSchedaProdotto> cards = edgeCards();
+    cards[2].setField(Field::Note, u"dice \"fresco\", ottimo"_s);
+    writeArchive(dir.path(), cards);
+    const Run r = run({u"--cartella"_s, dir.path(), u"--formato"_s, u"csv"_s, u"da-saldare"_s});
+    QCOMPARE(r.code, int(kExitOk));
+    const BuiltList window =
+        buildList(QDir(dir.path()).filePath(u"Magazzino.pro"_s), unpaid, LineLayout::Unpaid);
+    QVERIFY(r.out.endsWith("\r\n"));
+    QList<QByteArray> rows = r.out.split('\n');
+    QCOMPARE(rows.takeLast(), QByteArray());
+    QCOMPARE(rows.size(), window.numbers.size() + 1);
+    QCOMPARE(rows.at(0), QByteArray("Numero,Codice,Costo,Nome,Giacenza,Avviso,UM,Tipologia,"
+                                    "Caratteristiche,Collocazione,Ditta,Agente,Recapito,"
+                                    "Documento,Pagamento,DataSca,Note,Prezzo,Pagato,File01,"
+                                    "File02,File03,Desc01,Desc02,Desc03\r"));
+    for (qsizetype i = 0; i < window.numbers.size(); ++i) {
+        const QByteArray& row = rows.at(i + 1);
+        QVERIFY(row.endsWith('\r'));
+        QVERIFY2(row.startsWith(QByteArray::number(window.numbers.at(i)) + ','), row.constData());
+        const QByteArray code = codesOf({window.lines.at(i)}).constFirst().toUtf8();
+        QVERIFY2(row.contains(',' + code + ','), row.constData());
+    }
+    // The two identical cards keep file order; the quoted note keeps its comma and quotes.
+    QVERIFY(rows.at(rows.size() - 2).startsWith("11,H1,"));
+    QVERIFY(rows.last().startsWith("12,H1,"));
+    QVERIFY(r.out.contains(",\"dice \"\"fresco\"\", ottimo\","));
+    QVERIFY(r.out.contains(",No,"));
+}
+
+void TestReport::jsonShape()
+{
+    QTemporaryDir dir;
+    writeArchive(dir.path(), edgeCards());
+    const Run r = run({u"--cartella"_s, dir.path(), u"--oggi"_s, u"10/06/2025"_s, u"--formato"_s,
+                       u"json"_s, u"scadenze"_s, u"--giorni"_s, u"7"_s});
+    QCOMPARE(r.code, int(kExitOk));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QVERIFY(doc.isArray());
+    const QJsonArray array = doc.array();
+    const BuiltList window = buildList(QDir(dir.path()).filePath(u"Magazzino.pro"_s),
+                                       expiryFilter(7, {}), LineLayout::Expiry);
+    QCOMPARE(array.size(), window.numbers.size());
+    const QList<TSchedaProdotto> cards = edgeCards();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QJsonObject o = array.at(i).toObject();
+        QCOMPARE(o.size(), 1 + kFieldCount);
+        QCOMPARE(o[u"Numero"].toInt(), window.numbers.at(i));
+        const TSchedaProdotto& c = cards.at(window.numbers.at(i) - 1);
+        QCOMPARE(o[u"Codice"].toString(), c.field(Field::Codice));
+        QCOMPARE(o[u"DataSca"].toString(), c.field(Field::DataSca));
+        QCOMPARE(o[u"Ditta"].toString(), c.field(Field::Ditta));
+    }
+    // Trimmed texts: blanks and control characters around a stored text are not exported.
+    QCOMPARE(array.at(0)[u"Codice"].toString(), u"A1"_s);
+    QCOMPARE(array.at(0)[u"Pagato"].toString(), u"No"_s);
+    QCOMPARE(array.at(1)[u"Tipologia"].toString(), u"latticini"_s);
+    QCOMPARE(array.at(4)[u"Tipologia"].toString(), u"latticini"_s);
+}
+
+void TestReport::exportWritesEveryCard()
+{
+    QTemporaryDir dir;
+    const QList<TSchedaProdotto> cards = edgeCards();
+    writeArchive(dir.path(), cards);
+    QList<SpreadsheetRow> rows;
+    for (const TSchedaProdotto& c : cards)
+        rows << spreadsheetRowOf(c);
+    const QByteArray expected = spreadsheetBytes(rows);
+
+    const Run toStdout = run({u"--cartella"_s, dir.path(), u"esporta"_s});
+    QCOMPARE(toStdout.code, int(kExitOk));
+    QCOMPARE(toStdout.out, expected);
+
+    QTemporaryDir target;
+    const QString file = target.filePath(u"uscita.xls"_s);
+    const Run toFile = run({u"--cartella"_s, dir.path(), u"esporta"_s, u"--file"_s, file});
+    QCOMPARE(toFile.code, int(kExitOk));
+    QVERIFY(toFile.out.isEmpty());
+    QCOMPARE(archiveFileBytes(file), expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{u"Magazzino.pro"_s});
+}
+
+void TestReport::exportFailsOnUnwritableFile()
+{
+    QTemporaryDir dir;
+    writeArchive(dir.path(), edgeCards());
+    // A folder stands where the file should go.
+    const Run r = run({u"--cartella"_s, dir.path(), u"esporta"_s, u"--file"_s, dir.path()});
+    QCOMPARE(r.code, int(kExitUnreadable));
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(
+        QString::fromUtf8(r.err).startsWith(u"ostrivel-report: impossibile scrivere il file "_s),
+        r.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestReport)
+#include "test_report.moc"
