@@ -16,7 +16,9 @@
 #include "lists/TfrmDaSaldare.h"
 #include "lists/TfrmSottoscorta.h"
 #include "lists/TfrmTrovaMagazzino.h"
+#include "output/TfrmAnteprimaMag.h"
 #include "output/TfrmExpMagazzino.h"
+#include "output/TfrmStampaMag.h"
 #include "ui_TfrmMagazzino.h"
 #include "widgets/enter_key.h"
 #include "widgets/focus_highlight.h"
@@ -106,6 +108,8 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
     connect(m_ui->btnScaduti, &QAbstractButton::clicked, this, &TfrmMagazzino::btnScadutiClick);
 
     // Printing, export and help.
+    connect(m_ui->btnAnteprima, &QAbstractButton::clicked, this, &TfrmMagazzino::btnAnteprimaClick);
+    connect(m_ui->btnStampa, &QAbstractButton::clicked, this, &TfrmMagazzino::btnStampaClick);
     connect(m_ui->btnEsporta, &QAbstractButton::clicked, this, &TfrmMagazzino::btnEsportaClick);
     connect(m_ui->btnGuida, &QAbstractButton::clicked, this, &TfrmMagazzino::btnGuidaClick);
 }
@@ -641,4 +645,32 @@ void TfrmMagazzino::btnScadutiClick()
         list.setRecallTarget(
             [this](const TSchedaProdotto& card, int number) { ShowCard(card, number); });
     });
+}
+
+// The card as the print dialogs read it: the fields of the printed rows, the paid mark, the
+// photo.
+CardSource TfrmMagazzino::printSource() const
+{
+    CardSource source;
+    source.rows = {m_ui->txtCodice,          m_ui->txtCosto,        m_ui->txtNome,
+                   m_ui->txtGiacenza,        m_ui->txtUM,           m_ui->txtTipologia,
+                   m_ui->txtCaratteristiche, m_ui->txtCollocazione, m_ui->txtDitta,
+                   m_ui->txtAgente,          m_ui->txtRecapito,     m_ui->txtDocumento,
+                   m_ui->txtPagamento,       m_ui->txtDataSca,      m_ui->txtNote,
+                   m_ui->txtPrezzo};
+    source.paid = m_ui->chkPagato;
+    source.photo = m_ui->imgFoto;
+    return source;
+}
+
+void TfrmMagazzino::btnAnteprimaClick()
+{
+    openModal<TfrmAnteprimaMag>(
+        this, [this](TfrmAnteprimaMag& dialog) { dialog.setCard(printSource()); });
+}
+
+void TfrmMagazzino::btnStampaClick()
+{
+    openModal<TfrmStampaMag>(this,
+                             [this](TfrmStampaMag& dialog) { dialog.setCard(printSource()); });
 }

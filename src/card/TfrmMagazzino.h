@@ -15,6 +15,7 @@ class TfrmMagazzino;
 }
 class QKeyEvent;
 class QLineEdit;
+struct CardSource;
 class StatusHints;
 class FocusHighlight;
 
@@ -68,6 +69,10 @@ private:
     void btnSottoscortaClick();
     void btnScadutiClick();
     void delDataScaClick();
+    // The card print preview and print dialogs.
+    void btnAnteprimaClick();
+    void btnStampaClick();
+    CardSource printSource() const;
     void btnEsportaClick();
     void btnGuidaClick();
     // Key press in txtDataSca: Backspace and Delete clear it, other keys open the date picker.

@@ -1,13 +1,127 @@
 #include "output/TfrmStampaMag.h"
 
+#include "common/clock.h"
+#include "output/report_painter.h"
 #include "ui_TfrmStampaMag.h"
+#include "widgets/messages.h"
+#include "widgets/photo_view.h"
 #include "widgets/window_style.h"
 
+#include <QBuffer>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QShowEvent>
+#include <QTime>
+
+namespace {
+
+QByteArray encodedPicture(const QImage& image)
+{
+    QByteArray bytes;
+    if (image.isNull())
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+CardPrintDialog::CardPrintDialog(QWidget* parent) : QDialog(parent) {}
+
+void CardPrintDialog::setControls(const Controls& controls)
+{
+    m_controls = controls;
+    makeFixedDialog(this);
+    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    connect(controls.optUno, &QRadioButton::clicked, this, &CardPrintDialog::optUnoClick);
+    connect(controls.optDue, &QRadioButton::clicked, this, &CardPrintDialog::optDueClick);
+    connect(controls.btnStampa, &QPushButton::clicked, this, &CardPrintDialog::btnStampaClick);
+    connect(controls.btnAnnulla, &QPushButton::clicked, this, &CardPrintDialog::btnAnnullaClick);
+}
+
+void CardPrintDialog::setCard(const CardSource& source)
+{
+    m_card = source;
+    copyPhoto();
+}
+
+void CardPrintDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void CardPrintDialog::FormShow()
+{
+    copyPhoto();
+}
+
+// The card window's picture, or the plain white one when there is none to copy.
+void CardPrintDialog::copyPhoto()
+{
+    const QImage photo = m_card.photo ? m_card.photo->image() : QImage();
+    m_controls.imgLogo->setImage(photo.isNull() ? m_controls.imgBianco->image() : photo);
+}
+
+void CardPrintDialog::optUnoClick()
+{
+    m_controls.lblMemory->setText(QStringLiteral("con"));
+}
+
+void CardPrintDialog::optDueClick()
+{
+    m_controls.lblMemory->setText(QStringLiteral("senza"));
+}
+
+void CardPrintDialog::btnStampaClick()
+{
+    report::CardValues values;
+    for (std::size_t i = 0; i < values.rows.size(); ++i)
+        values.rows[i] = m_card.rows[i] ? m_card.rows[i]->text() : QString();
+    values.paid = m_card.paid && m_card.paid->isChecked();
+
+    // Empty stock and cost are filled in the card window too, where they stay.
+    report::applyNumberDefaults(values);
+    for (std::size_t i : {std::size_t(1), std::size_t(3)}) {
+        if (m_card.rows[i] && m_card.rows[i]->text() != values.rows[i])
+            m_card.rows[i]->setText(values.rows[i]);
+    }
+
+    const QString time = report::regionalLongTime(QTime::currentTime(), QLocale::system());
+    const report::CardReport card = report::buildCardReport(
+        report::cardLayoutOf(m_controls.lblMemory->text()), values,
+        encodedPicture(m_controls.imgLogo->image()), report::cardFooter(today(), time));
+    if (!card.report) {
+        // Nothing is produced and the dialog stays open.
+        messages::show(this, messages::Kind::Plain,
+                       report::unreadableNumberMessage(card.unreadable));
+        return;
+    }
+    produce(*card.report);
+    accept();
+}
+
+void CardPrintDialog::btnAnnullaClick()
+{
+    reject();
+}
+
 TfrmStampaMag::TfrmStampaMag(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmStampaMag>())
+    : CardPrintDialog(parent), m_ui(std::make_unique<Ui::TfrmStampaMag>())
 {
     m_ui->setupUi(this);
-    makeFixedDialog(this);
+    setControls({m_ui->optUno, m_ui->optDue, m_ui->lblMemory, m_ui->imgLogo, m_ui->imgBianco,
+                 m_ui->btnAnnulla, m_ui->btnStampa});
 }
 
 TfrmStampaMag::~TfrmStampaMag() = default;
+
+void TfrmStampaMag::produce(const report::Report& report)
+{
+    // Closed afterwards whether the print dialog was confirmed or cancelled.
+    report::printWithDialog(report, this);
+}

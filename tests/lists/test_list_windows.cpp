@@ -29,12 +29,12 @@ namespace {
 
 const QString kEmptyList = u"Ricerca non applicabile: la lista non contiene nessuna voce."_s;
 
-struct Spec
+struct CardValues
 {
     QString code, stock, threshold, paid, category, expiry, name = u"Prodotto"_s;
 };
 
-TSchedaProdotto card(const Spec& s)
+TSchedaProdotto card(const CardValues& s)
 {
     TSchedaProdotto c;
     c.setField(Field::Codice, s.code);
