@@ -20,6 +20,7 @@
 #include "output/TfrmAnteprimaMag.h"
 #include "output/TfrmExpMagazzino.h"
 #include "output/TfrmStampaMag.h"
+#include "widgets/help.h"
 #include "widgets/window_style.h"
 
 #include <QWidget>
@@ -88,6 +89,8 @@ Shell::Shell()
     });
     connect(m_cards, &TfrmMagazzino::closed, this, [this] { m_launcher->showMaximized(); });
     connect(m_expiryMenu, &TfrmMenuScadenze::closed, this, [this] { m_launcher->showMaximized(); });
+    connect(m_expiryMenu, &TfrmMenuScadenze::helpRequested, this,
+            [this] { showHelp(m_expiryMenu, HelpTopic::Expiry); });
 
     connect(m_login, &TfrmPassword::exitRequested, this, &Shell::programEnds);
     connect(m_launcher, &TfrmAvvio::exitRequested, this, &Shell::programEnds);

@@ -6,6 +6,7 @@
 #include "lists/TfrmMenuScadenze.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
+#include "widgets/help.h"
 #include "widgets/resources.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,7 @@ private slots:
     void flow_data();
     void flow();
     void cardWindowStartsEmptyOnEveryVisit();
+    void expiryMenuHelpShowsTheExpiryPage();
 };
 
 void TestShell::createsTheWindowsOnceInOrder()
@@ -186,6 +188,20 @@ void TestShell::cardWindowStartsEmptyOnEveryVisit()
     shell.cards()->close();
     click(shell.launcher(), "btnApp01");
     QVERIFY(code->text().isEmpty());
+}
+
+void TestShell::expiryMenuHelpShowsTheExpiryPage()
+{
+    TempProgramFolder folder;
+    Shell shell;
+    // The launcher installs the real help window; a recorder takes its place here.
+    QList<std::pair<QWidget*, HelpTopic>> shown;
+    setHelpWindow([&](QWidget* owner, HelpTopic topic) { shown.append({owner, topic}); });
+    emit shell.expiryMenu()->helpRequested();
+    setHelpWindow({});
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].first, static_cast<QWidget*>(shell.expiryMenu()));
+    QVERIFY(shown[0].second == HelpTopic::Expiry);
 }
 
 QTEST_MAIN(TestShell)
