@@ -16,6 +16,8 @@ constexpr quint32 kSlateGrey = 0xFF708090;
 
 Object withDate(Object object, const QString& date)
 {
+    if (!object.expandsDate)
+        return object;
     for (QString& line : object.lines)
         line.replace(QStringLiteral("[DATE]"), date);
     return object;
@@ -207,9 +209,11 @@ Report listReportTemplate()
     data.objects.append(lines);
 
     Band footer{QStringLiteral("Footer"), BandKind::Footer, 8, false, {}};
-    footer.objects.append(textObject(QStringLiteral("txtPagina"), QRectF(3, 2, 272, 5),
-                                     Font{QStringLiteral("Verdana"), 8, true}, kWhite, kSlateGrey,
-                                     centred, QStringLiteral("Stampa eseguita in data [DATE]")));
+    Object printed = textObject(QStringLiteral("txtPagina"), QRectF(3, 2, 272, 5),
+                                Font{QStringLiteral("Verdana"), 8, true}, kWhite, kSlateGrey,
+                                centred, QStringLiteral("Stampa eseguita in data [DATE]"));
+    printed.expandsDate = true;
+    footer.objects.append(printed);
 
     r.bands = {title, data, footer};
     return r;

@@ -50,6 +50,9 @@ struct Object
     QStringList lines;
     QByteArray picture;
     bool keepAspect = true; // a picture keeps its proportions, centred in its box
+    // "[DATE]" in the text becomes the print date (a template's own text); other texts, such
+    // as a card's fields, are printed exactly as typed.
+    bool expandsDate = false;
 
     QString text() const { return lines.join(QLatin1Char('\n')); }
     void setText(const QString& text) { lines = text.split(QLatin1Char('\n')); }
@@ -115,8 +118,8 @@ struct PreparedPage
 // Lays the report out. Bands follow one another from the top margin down; a band that does
 // not fit in what is left of the page goes to the next page, except a splitting band, which
 // fills the page with as many of its text lines as fit (each line the object's height divided
-// by its line count) and goes on at the top of the next. "[DATE]" in any text becomes the
-// print date as dd/mm/yyyy. There is always at least one page.
+// by its line count) and goes on at the top of the next. "[DATE]" in the text of an object
+// that expands the date becomes the print date as dd/mm/yyyy. There is always at least one page.
 QList<PreparedPage> prepare(const Report& report, QDate printDate);
 
 // The list report as designed ("Riepilogo dati"): A4 landscape, the title band with

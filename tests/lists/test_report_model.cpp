@@ -36,6 +36,7 @@ private slots:
     void pagination();
     void placesInMillimetres();
     void bandThatDoesNotSplitMovesOn();
+    void dataTextsPrintAsTyped();
 };
 
 void TestReportModel::listTemplate()
@@ -157,6 +158,18 @@ void TestReportModel::bandThatDoesNotSplitMovesOn()
     const QList<PreparedPage> pages = prepare(r, QDate(2025, 1, 1));
     QCOMPARE(pages.size(), 2);
     QCOMPARE(placed(pages[1], u"boxB"_s)->rectMm.top(), 10.0);
+}
+
+// Only the template's own footer takes the date: a card text "[DATE]" prints as typed.
+void TestReportModel::dataTextsPrintAsTyped()
+{
+    Report r = listReportTemplate();
+    fillListReport(r, u"[DATE]"_s, {u"Cod. [DATE]"_s});
+    const QList<PreparedPage> pages = prepare(r, QDate(2025, 3, 5));
+    QCOMPARE(placed(pages.first(), u"txtRiepilogo"_s)->object.lines, QStringList{u"Cod. [DATE]"_s});
+    QCOMPARE(placed(pages.first(), u"txtTitolo"_s)->object.text(), u"[DATE]"_s);
+    QCOMPARE(placed(pages.first(), u"txtPagina"_s)->object.text(),
+             u"Stampa eseguita in data 05/03/2025"_s);
 }
 
 QTEST_GUILESS_MAIN(TestReportModel)
