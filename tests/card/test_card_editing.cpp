@@ -100,13 +100,7 @@ private:
         archive.CloseArchive();
         return read;
     }
-    QStringList shown() const
-    {
-        QStringList texts;
-        for (const MessageRecorder::Shown& s : m_messages->shown)
-            texts << s.text;
-        return texts;
-    }
+    QStringList shown() const { return m_messages->texts(); }
 
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<MessageRecorder> m_messages;

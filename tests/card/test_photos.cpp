@@ -169,13 +169,7 @@ private:
     void typeValidCard();
     // One saved card in the archive, shown in the window.
     void saveOneCard();
-    QStringList shown() const
-    {
-        QStringList texts;
-        for (const MessageRecorder::Shown& s : m_messages->shown)
-            texts << s.text;
-        return texts;
-    }
+    QStringList shown() const { return m_messages->texts(); }
 
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<MessageRecorder> m_messages;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 
 // Records every message instead of showing it, answering from a queue (OK when it is empty).
 class MessageRecorder final : public messages::Sink
@@ -25,6 +26,15 @@ public:
     {
         shown.append({kind, text});
         return answers.isEmpty() ? messages::Answer::Ok : answers.dequeue();
+    }
+
+    // The texts shown, in order.
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const Shown& s : shown)
+            all << s.text;
+        return all;
     }
 
     QList<Shown> shown;
