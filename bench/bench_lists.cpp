@@ -67,7 +67,10 @@ int main(int argc, char* argv[])
             runs, [&] { return buildList(path, c.filter, c.layout).lines.size(); }, windowLines);
         const double tool = bestMs(
             runs,
-            [&] { return scanList(path, c.filter, c.precheck, c.layout, false).lines.size(); },
+            [&] {
+                return qsizetype(
+                    scanList(path, c.filter, c.precheck, c.layout, false).lines.size());
+            },
             toolLines);
         if (windowLines != toolLines) {
             std::fprintf(stderr, "%s: %lld righe contro %lld\n", c.name, (long long)windowLines,

@@ -73,43 +73,6 @@ void appendJsonString(QByteArray& out, const QString& text)
     out.append('"');
 }
 
-// The lines in UTF-8, each followed by "\n". Lines decoded from Windows-1252 hold no
-// surrogates, so each character is encoded on its own; any other text goes through Qt.
-QByteArray listText(const QStringList& lines)
-{
-    qsizetype size = 0;
-    for (const QString& line : lines) {
-        for (const QChar c : line) {
-            if (c.isSurrogate()) {
-                QString text = lines.join(u'\n');
-                text += u'\n';
-                return text.toUtf8();
-            }
-        }
-        size += line.size() * 3 + 1;
-    }
-    QByteArray out(size, Qt::Uninitialized);
-    char* p = out.data();
-    for (const QString& line : lines) {
-        for (const QChar qc : line) {
-            const char16_t c = qc.unicode();
-            if (c < 0x80) {
-                *p++ = char(c);
-            } else if (c < 0x800) {
-                *p++ = char(0xC0 | (c >> 6));
-                *p++ = char(0x80 | (c & 0x3F));
-            } else {
-                *p++ = char(0xE0 | (c >> 12));
-                *p++ = char(0x80 | ((c >> 6) & 0x3F));
-                *p++ = char(0x80 | (c & 0x3F));
-            }
-        }
-        *p++ = '\n';
-    }
-    out.truncate(p - out.data());
-    return out;
-}
-
 } // namespace
 
 QByteArray csvOf(const QList<int>& numbers, const QList<TSchedaProdotto>& cards)
@@ -239,19 +202,20 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err)
         return kExitUnreadable;
     }
 
-    QByteArray bytes;
-    switch (options.format) {
-    case ReportFormat::Testo:
-        bytes = listText(list.lines);
-        break;
-    case ReportFormat::Csv:
-        bytes = csvOf(list.numbers, list.cards);
-        break;
-    case ReportFormat::Json:
-        bytes = jsonOf(list.numbers, list.cards);
-        break;
+    bool written = true;
+    if (options.format == ReportFormat::Testo) {
+        written = list.lines.writeUtf8Lines(list.order, out);
+    } else {
+        QList<int> numbers;
+        QList<TSchedaProdotto> cards;
+        for (const std::size_t i : list.order) {
+            numbers.append(list.lines.number(i));
+            cards.append(list.cards[i]);
+        }
+        written = writeAll(out, options.format == ReportFormat::Csv ? csvOf(numbers, cards)
+                                                                    : jsonOf(numbers, cards));
     }
-    if (!writeAll(out, bytes)) {
+    if (!written) {
         message(err, QStringLiteral("impossibile scrivere l'elenco"));
         return kExitUnreadable;
     }

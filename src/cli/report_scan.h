@@ -3,6 +3,8 @@
 #include "archive/record.h"
 #include "lists/filters.h"
 #include "lists/list_build.h"
+#include "lists/prechecks.h"
+#include "lists/raw_lines.h"
 #include "lists/summary_line.h"
 
 #include <QDate>
@@ -11,22 +13,13 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 // Read-only scanning of the product archive for the report tool. The file is opened for
 // reading only and never created: a missing archive is an empty list. Records are read in
 // large blocks, and a quick look at the few raw bytes a list filters on rules most records out
 // before any text is decoded; the records that may be listed go through the list's own filter
 // and summary line, so the result equals the window's list.
-
-// A quick look at a record's raw bytes. It may only rule a record out: false means the list's
-// filter would certainly skip the record; true means the filter itself must judge it.
-using RecordPrecheck = std::function<bool(const char* record)>;
-
-// The prechecks of the lists, each matching the filter of the same name.
-RecordPrecheck stockAlertPrecheck();
-RecordPrecheck unpaidPrecheck();
-RecordPrecheck expiryPrecheck(int days, const QString& category, QDate today);
-RecordPrecheck searchPrecheck(const std::array<QString, 10>& texts);
 
 // How a read-only pass over the archive ended.
 struct ScanStatus
@@ -44,13 +37,13 @@ struct ScanStatus
 ScanStatus forEachRecord(const QString& path,
                          const std::function<bool(const char* record, int number)>& visit);
 
-// A list as the report tool gives it: the window's lines and record numbers, in the window's
-// order, and when asked for, the listed cards in the same order.
+// A list as the report tool gives it: the listed records' lines and numbers in file order,
+// their positions in the window's order, and when asked for, the listed cards.
 struct ReportList
 {
-    QStringList lines;
-    QList<int> numbers;
-    QList<TSchedaProdotto> cards;
+    RawLineList lines;
+    std::vector<std::size_t> order;
+    std::vector<TSchedaProdotto> cards;
     ScanStatus status;
 };
 

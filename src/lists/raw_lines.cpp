@@ -1,0 +1,266 @@
+#include "lists/raw_lines.h"
+
+#include "archive/codec.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+namespace {
+
+struct Piece
+{
+    std::string_view literal; // a literal text in Windows-1252, or empty for a field piece
+    Field field;
+    int width; // of a field piece; 0 for the last piece, kept at its full length
+};
+
+constexpr Piece lit(std::string_view text)
+{
+    return {text, Field::Codice, 0};
+}
+constexpr Piece fld(Field f, int width)
+{
+    return {{}, f, width};
+}
+
+// "\x80" is the euro sign in Windows-1252.
+constexpr Piece kGeneral[] = {
+    lit("Cod. "),          fld(Field::Codice, 22),    lit("  "),       fld(Field::Nome, 34),
+    lit("  Cat. "),        fld(Field::Tipologia, 22), lit("  Giac. "), fld(Field::Giacenza, 4),
+    lit("  Pagato: "),     fld(Field::Pagato, 2),     lit("  Scad. "), fld(Field::DataSca, 10),
+    lit("  Costo: \x80 "), fld(Field::Costo, 0),
+};
+
+constexpr Piece kUnpaid[] = {
+    lit("Cod. "),
+    fld(Field::Codice, 20),
+    lit("  "),
+    fld(Field::Nome, 30),
+    lit("  "),
+    fld(Field::Tipologia, 20),
+    lit("  Giac. "),
+    fld(Field::Giacenza, 4),
+    lit("  "),
+    fld(Field::Ditta, 24),
+    lit("  Scad. "),
+    fld(Field::DataSca, 10),
+    lit("  Costo: \x80 "),
+    fld(Field::Costo, 0),
+};
+
+constexpr Piece kExpiry[] = {
+    lit("Cod. "),          fld(Field::Codice, 22),    lit("  "),         fld(Field::Nome, 34),
+    lit("  Scad. "),       fld(Field::DataSca, 10),   lit("  Giac. "),   fld(Field::Giacenza, 4),
+    lit("  Cat. "),        fld(Field::Tipologia, 22), lit("  Pagato: "), fld(Field::Pagato, 2),
+    lit("  Costo: \x80 "), fld(Field::Costo, 0),
+};
+
+// Every layout begins with this label; the sort keys start after it.
+constexpr std::string_view kLead = "Cod. ";
+constexpr std::size_t kKeyBytes = 8;
+
+// The longest line: the field pieces at their widths, the labels, and the cost at its full
+// length, in every layout (checked below).
+constexpr std::size_t kMaxLine = 256;
+constexpr std::size_t kChunk = 1024 * 1024;
+
+template <std::size_t N> constexpr std::size_t longest(const Piece (&pieces)[N])
+{
+    std::size_t n = 0;
+    for (const Piece& p : pieces)
+        n += p.literal.data() ? p.literal.size()
+                              : std::size_t(p.width ? p.width : layoutOf(p.field).width);
+    return n;
+}
+static_assert(longest(kGeneral) <= kMaxLine && longest(kUnpaid) <= kMaxLine &&
+              longest(kExpiry) <= kMaxLine);
+
+template <std::size_t N> void build(std::string& out, const char* record, const Piece (&pieces)[N])
+{
+    for (const Piece& p : pieces) {
+        if (p.literal.data()) {
+            out += p.literal;
+            continue;
+        }
+        const std::string_view text = rawTrimmed(record, p.field);
+        if (p.width == 0) {
+            out += text;
+        } else {
+            const std::size_t w = std::size_t(p.width);
+            out += text.substr(0, w);
+            if (text.size() < w)
+                out.append(w - text.size(), ' ');
+        }
+    }
+}
+
+// The rank of each byte in the list's order: compareLines folds a-z to A-Z and compares the
+// decoded character codes, so bytes are ranked by their decoded, folded code. Fewer than 256
+// distinct codes remain after folding, so a rank fits in a byte.
+struct Tables
+{
+    std::array<unsigned char, 256> rank{};
+    std::array<std::array<char, 4>, 256> utf8{}; // [0] = length, then the bytes
+};
+
+Tables makeTables()
+{
+    Tables t;
+    std::array<char16_t, 256> folded{};
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        const QString decoded = fromWindows1252(QByteArrayView(&byte, 1));
+        char16_t c = decoded.at(0).unicode();
+        const QByteArray u = decoded.toUtf8();
+        t.utf8[std::size_t(b)][0] = char(u.size());
+        std::copy(u.begin(), u.end(), t.utf8[std::size_t(b)].begin() + 1);
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - (u'a' - u'A'));
+        folded[std::size_t(b)] = c;
+    }
+    std::array<char16_t, 256> distinct = folded;
+    std::sort(distinct.begin(), distinct.end());
+    const auto end = std::unique(distinct.begin(), distinct.end());
+    for (int b = 0; b < 256; ++b) {
+        t.rank[std::size_t(b)] = static_cast<unsigned char>(
+            std::lower_bound(distinct.begin(), end, folded[std::size_t(b)]) - distinct.begin());
+    }
+    return t;
+}
+
+const Tables& tables()
+{
+    static const Tables t = makeTables();
+    return t;
+}
+
+} // namespace
+
+std::string_view rawTrimmed(const char* record, Field f)
+{
+    const FieldLayout l = layoutOf(f);
+    const auto length = std::min<int>(static_cast<unsigned char>(record[l.offset]), l.width);
+    const char* begin = record + l.offset + 1;
+    const char* end = begin + length;
+    while (begin < end && static_cast<unsigned char>(*begin) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
+        --end;
+    return {begin, std::size_t(end - begin)};
+}
+
+void appendRawSummaryLine(std::string& out, const char* record, LineLayout layout)
+{
+    switch (layout) {
+    case LineLayout::General:
+        build(out, record, kGeneral);
+        return;
+    case LineLayout::Unpaid:
+        build(out, record, kUnpaid);
+        return;
+    case LineLayout::Expiry:
+        build(out, record, kExpiry);
+        return;
+    }
+}
+
+int compareRawLines(std::string_view a, std::string_view b)
+{
+    const auto& rank = tables().rank;
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = rank[static_cast<unsigned char>(a[i])];
+        const unsigned char y = rank[static_cast<unsigned char>(b[i])];
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+namespace {
+
+// Writes the raw text in UTF-8 at p, which has room for three bytes per raw byte.
+char* writeUtf8(char* p, std::string_view raw)
+{
+    const auto& utf8 = tables().utf8;
+    for (const char c : raw) {
+        if ((c & 0x80) == 0) {
+            *p++ = c;
+            continue;
+        }
+        const auto& u = utf8[static_cast<unsigned char>(c)];
+        p[0] = u[1];
+        p[1] = u[2];
+        p[2] = u[3];
+        p += u[0];
+    }
+    return p;
+}
+
+} // namespace
+
+void appendRawAsUtf8(QByteArray& out, std::string_view raw)
+{
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(raw.size()) * 3);
+    char* end = writeUtf8(out.data() + start, raw);
+    out.truncate(end - out.constData());
+}
+
+bool RawLineList::writeUtf8Lines(const std::vector<std::size_t>& order, QIODevice& out) const
+{
+    // Written in pieces through one small buffer, however long the list.
+    constexpr std::size_t kPiece = 256 * 1024;
+    std::string buffer(kPiece + 3 * kMaxLine + 1, '\0');
+    char* p = buffer.data();
+    auto flush = [&] {
+        const qint64 size = p - buffer.data();
+        p = buffer.data();
+        return size == 0 || out.write(buffer.data(), size) == size;
+    };
+    for (const std::size_t i : order) {
+        p = writeUtf8(p, line(i));
+        *p++ = '\n';
+        if (std::size_t(p - buffer.data()) >= kPiece && !flush())
+            return false;
+    }
+    return flush();
+}
+
+void RawLineList::add(const char* record, LineLayout layout, int number)
+{
+    if (m_chunks.empty() || m_chunks.back().capacity() - m_chunks.back().size() < kMaxLine) {
+        m_chunks.emplace_back();
+        m_chunks.back().reserve(kChunk);
+    }
+    std::string& chunk = m_chunks.back();
+    const std::size_t start = chunk.size();
+    appendRawSummaryLine(chunk, record, layout);
+    m_places.push_back({std::uint32_t(m_chunks.size() - 1), std::uint32_t(start),
+                        std::uint32_t(chunk.size() - start)});
+    m_numbers.push_back(number);
+    const auto& rank = tables().rank;
+    const std::string_view line = std::string_view(chunk).substr(start);
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < kKeyBytes; ++i) {
+        const std::size_t at = kLead.size() + i;
+        key = (key << 8) | (at < line.size() ? rank[static_cast<unsigned char>(line[at])] : 0);
+    }
+    m_keys.push_back(key);
+}
+
+std::vector<std::size_t> RawLineList::sortedOrder() const
+{
+    std::vector<std::size_t> order(size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        // Equal keys say nothing about shorter lines or the rest: the whole lines decide.
+        if (m_keys[a] != m_keys[b])
+            return m_keys[a] < m_keys[b];
+        return compareRawLines(line(a), line(b)) < 0;
+    });
+    return order;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "archive/record.h"
+#include "lists/summary_line.h"
+
+#include <QByteArray>
+
+class QIODevice;
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Summary lines built straight from a record's stored bytes, still in Windows-1252. Every
+// Windows-1252 byte decodes to exactly one UTF-16 character, so a raw line decodes to the
+// window's line character for character, and the list's order can be judged on the bytes.
+// This is the one implementation of the summary line: RigaRiepilogo decodes its result.
+
+// The field's stored bytes (length byte honoured, cut to the field's width) with leading and
+// trailing bytes of code 32 or less removed: the trimmed text, still encoded.
+std::string_view rawTrimmed(const char* record, Field f);
+
+// Appends the record's summary line in the layout, in Windows-1252 bytes.
+void appendRawSummaryLine(std::string& out, const char* record, LineLayout layout);
+
+// compareLines on the decoded texts, judged on the raw bytes: negative, zero or positive.
+int compareRawLines(std::string_view a, std::string_view b);
+
+// Appends the raw text in UTF-8.
+void appendRawAsUtf8(QByteArray& out, std::string_view raw);
+
+// Summary lines kept one after another in one buffer, with the record number of each: a
+// compact form for lists of hundreds of thousands of lines.
+class RawLineList
+{
+public:
+    void add(const char* record, LineLayout layout, int number);
+    std::size_t size() const { return m_numbers.size(); }
+    std::string_view line(std::size_t i) const
+    {
+        const Place& p = m_places[i];
+        return {m_chunks[p.chunk].data() + p.offset, p.size};
+    }
+    int number(std::size_t i) const { return m_numbers[i]; }
+    // Writes the lines at the given positions, in that order, in UTF-8, each followed by "\n";
+    // false when the device refuses a write.
+    bool writeUtf8Lines(const std::vector<std::size_t>& order, QIODevice& out) const;
+    // The positions of the lines in the list's order (stable: equal lines keep their order).
+    std::vector<std::size_t> sortedOrder() const;
+
+private:
+    // Lines are kept in chunks filled once and never moved, so that a long list neither copies
+    // its lines as it grows nor touches fresh memory more than once.
+    struct Place
+    {
+        std::uint32_t chunk;
+        std::uint32_t offset;
+        std::uint32_t size;
+    };
+    std::vector<std::string> m_chunks;
+    std::vector<Place> m_places;
+    std::vector<int> m_numbers;
+    // Characters 6 to 13 of each line (after the "Cod. " all layouts begin with), folded and
+    // packed so that comparing two keys compares those characters.
+    std::vector<std::uint64_t> m_keys;
+};
