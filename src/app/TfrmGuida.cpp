@@ -8,11 +8,15 @@
 #include "widgets/window_style.h"
 
 #include <QDir>
+#include <QEvent>
 
 TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmGuida>())
 {
     m_ui->setupUi(this);
     makeFixedDialog(this);
+    // Installed after the fixed-dialog behaviour, so the size is set before that behaviour
+    // fits the window to the screen.
+    installEventFilter(this);
     setVerticalGradient(this, Qt::white, QColor(0xBF, 0xD8, 0xEF));
     m_ui->lblTitolo->adjustSize();
     new LinkText(m_ui->lnkWeb, m_ui->imgPDF, [this] { lnkWebClick(); });
@@ -20,6 +24,33 @@ TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
 }
 
 TfrmGuida::~TfrmGuida() = default;
+
+bool TfrmGuida::eventFilter(QObject* watched, QEvent* event)
+{
+    // On some desktops the frame is known only once the window manager has framed the shown
+    // window, which it then moves or activates.
+    if (watched == this && (event->type() == QEvent::Show || event->type() == QEvent::Move ||
+                            event->type() == QEvent::WindowActivate))
+        applyOuterSize();
+    return QDialog::eventFilter(watched, event);
+}
+
+// The outer size is fixed; the inside is what the frame leaves of it, with the panel centred.
+void TfrmGuida::applyOuterSize()
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame == m_frame)
+        return;
+    // A screen too small for the window has put the controls into a scroll area already.
+    if (findChild<QWidget*>(QStringLiteral("dialogScrollArea"), Qt::FindDirectChildrenOnly))
+        return;
+    m_frame = frame;
+    const QSize inside = kOuterSize - frame;
+    setFixedSize(inside);
+    QWidget* panel = m_ui->panContainer;
+    panel->move((inside.width() - panel->width()) / 2, (inside.height() - panel->height()) / 2);
+    centerOnScreen(this);
+}
 
 void TfrmGuida::setPage(const QString& title, const QString& text)
 {

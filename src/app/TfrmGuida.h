@@ -4,6 +4,7 @@
 #include "widgets/help.h"
 
 #include <QDialog>
+#include <QSize>
 
 #include <memory>
 
@@ -30,11 +31,21 @@ public:
     // What the manual link hands to the desktop: the manual's path, in double quotes.
     static QString manualCommand();
 
+    // The window's outer size, frame included, once it is shown.
+    static constexpr QSize kOuterSize{676, 598};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void applyOuterSize();
+
     void btnChiudiClick();
     void lnkWebClick();
 
     std::unique_ptr<Ui::TfrmGuida> m_ui;
+    // The frame that the inside size was last worked out with; invalid before the first time.
+    QSize m_frame;
 };
 
 // The page of each help topic.

@@ -1,71 +1,18 @@
 #include "archive/archive.h"
 
+#include "archive/journal.h"
+#include "archive/record_io.h"
 #include "archive/write_lock.h"
 #include "common/program_folder.h"
 
-#include <QDir>
 #include <QFile>
 
-#include <utility>
-
-#include <algorithm>
-#include <cerrno>
 #include <string>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include <utility>
 
 namespace {
 
 constexpr qint64 kRecord = TSchedaProdotto::Size;
-
-std::string pathOf(const QFile& file)
-{
-    return QDir::toNativeSeparators(file.fileName()).toStdString();
-}
-
-// A failure of a QFile call: the file's own error text.
-[[noreturn]] void fail(const QFile& file, const std::string& what)
-{
-    throw ArchiveError(what + " (" + pathOf(file) + "): " + file.errorString().toStdString());
-}
-
-// A failure of a direct OS call: the text of its error code (errno, or GetLastError on Windows).
-[[noreturn]] void failOs(const QFile& file, const std::string& what, int error)
-{
-    throw ArchiveError(what + " (" + pathOf(file) + "): " + qt_error_string(error).toStdString());
-}
-
-// A transfer that moved fewer bytes than a record. A short write reports no error of its own
-// in QFile, so the errno of the call that stopped it is added when there is one.
-[[noreturn]] void failShort(const QFile& file, const char* what, qint64 done, int error)
-{
-    std::string text = std::string(what) + " (" + pathOf(file) +
-                       "): " + std::to_string(std::max<qint64>(done, 0)) + " of " +
-                       std::to_string(kRecord) + " bytes";
-    if (file.error() != QFileDevice::NoError)
-        text += ": " + file.errorString().toStdString();
-    else if (error != 0)
-        text += ": " + qt_error_string(error).toStdString();
-    throw ArchiveError(text);
-}
-
-void syncToDisk(QFile& file)
-{
-    if (!file.flush())
-        fail(file, "flush failed");
-#ifdef Q_OS_WIN
-    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))))
-        failOs(file, "sync failed", int(GetLastError()));
-#else
-    if (::fsync(file.handle()) != 0)
-        failOs(file, "sync failed", errno);
-#endif
-}
 
 } // namespace
 
@@ -78,49 +25,83 @@ Archive Archive::OpenArchive(const QString& path)
 {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        fail(*file, "open failed");
-    return Archive(std::move(file));
+        archive_io::fail(*file, "open failed");
+    Archive archive(std::move(file), archive_journal::journalPath(path));
+    // A rewrite interrupted by a crash is completed before anything else reads or writes.
+    if (QFile::exists(archive.m_journal)) {
+        archive_lock::WriteLock lock(*archive.m_file);
+        archive_journal::complete(*archive.m_file, archive.m_journal);
+    }
+    return archive;
 }
 
-Archive::Archive(std::unique_ptr<QFile> file) : m_file(std::move(file)) {}
+Archive::Archive(std::unique_ptr<QFile> file, QString journal)
+    : m_file(std::move(file)), m_journal(std::move(journal))
+{
+}
 Archive::Archive(Archive&&) noexcept = default;
 Archive& Archive::operator=(Archive&&) noexcept = default;
 Archive::~Archive() = default;
 
-int Archive::CardCount() const
+QFile& Archive::file() const
 {
     if (!m_file)
         throw ArchiveError("archive closed");
-    return static_cast<int>(m_file->size() / kRecord);
+    return *m_file;
+}
+
+int Archive::CardCount() const
+{
+    return static_cast<int>(file().size() / kRecord);
 }
 
 TSchedaProdotto Archive::ReadCard(int index)
 {
     checkIndex(index, "read");
-    if (!m_file->seek(index * kRecord))
-        fail(*m_file, "seek failed");
     TSchedaProdotto card;
-    errno = 0;
-    const qint64 read = m_file->read(card.bytes.data(), kRecord);
-    if (read != kRecord)
-        failShort(*m_file, "read failed", read, errno);
+    if (archive_io::readBlock(*m_file, m_journal, index, 1, card.bytes.data()) != 1)
+        archive_io::failShort(*m_file, "read failed", 0, kRecord, 0);
     return card;
+}
+
+int Archive::ReadBlock(int first, int count, char* out)
+{
+    return archive_io::readBlock(file(), m_journal, first, count, out);
 }
 
 void Archive::WriteCard(int index, const TSchedaProdotto& card)
 {
     checkIndex(index, "write");
     archive_lock::WriteLock lock(*m_file);
-    writeAt(index * kRecord, card);
+    archive_journal::complete(*m_file, m_journal);
+
+    archive_journal::Entry entry;
+    entry.index = index;
+    entry.next = card.bytes;
+    const qint64 offset = index * kRecord;
+    if (archive_io::readAt(*m_file, offset, entry.previous.data(), kRecord) != kRecord)
+        archive_io::failShort(*m_file, "read failed", 0, kRecord, 0);
+
+    archive_journal::write(m_journal, entry);
+    archive_io::writeAt(*m_file, offset, card.bytes.data(), kRecord, archive_io::Step::RecordHalf,
+                        archive_io::Step::RecordWritten);
+    archive_io::syncToDisk(*m_file);
+    archive_io::reach(archive_io::Step::RecordSynced);
+    archive_journal::remove(m_journal);
+    archive_io::reach(archive_io::Step::JournalRemoved);
 }
 
 int Archive::AppendCard(const TSchedaProdotto& card)
 {
-    if (!m_file)
-        throw ArchiveError("archive closed");
-    archive_lock::WriteLock lock(*m_file);
+    archive_lock::WriteLock lock(file());
+    archive_journal::complete(*m_file, m_journal);
+    // The count is taken under the lock, so two copies never write the same record. Stray bytes
+    // of an interrupted append are shorter than a record: this write covers them all.
     const int count = CardCount();
-    writeAt(count * kRecord, card);
+    archive_io::writeAt(*m_file, count * kRecord, card.bytes.data(), kRecord,
+                        archive_io::Step::AppendHalf, archive_io::Step::AppendWritten);
+    archive_io::syncToDisk(*m_file);
+    archive_io::reach(archive_io::Step::AppendSynced);
     return count + 1;
 }
 
@@ -128,21 +109,10 @@ void Archive::checkIndex(int index, const char* what) const
 {
     const int count = CardCount();
     if (index < 0 || index >= count) {
-        throw ArchiveError(std::string(what) + " beyond the last record (" + pathOf(*m_file) +
-                           "): index " + std::to_string(index) + ", " + std::to_string(count) +
-                           " cards");
+        throw ArchiveError(std::string(what) + " beyond the last record (" +
+                           archive_io::pathOf(*m_file) + "): index " + std::to_string(index) +
+                           ", " + std::to_string(count) + " cards");
     }
-}
-
-void Archive::writeAt(qint64 offset, const TSchedaProdotto& card)
-{
-    if (!m_file->seek(offset))
-        fail(*m_file, "seek failed");
-    errno = 0;
-    const qint64 written = m_file->write(card.bytes.data(), kRecord);
-    if (written != kRecord)
-        failShort(*m_file, "write failed", written, errno);
-    syncToDisk(*m_file);
 }
 
 namespace {
@@ -167,5 +137,5 @@ void Archive::CloseArchive()
     if (std::exchange(closeFailsNext(), false))
         throw ArchiveError("close failed (" + file->fileName().toStdString() + "): injected");
     if (file->error() != QFileDevice::NoError)
-        fail(*file, "close failed");
+        archive_io::fail(*file, "close failed");
 }

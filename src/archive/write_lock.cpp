@@ -27,11 +27,10 @@ HANDLE handleOf(QFile& file)
     return reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
 }
 
-Attempt osAttempt(QFile& file)
+Attempt osAttemptOf(QFile& file, DWORD kind)
 {
     OVERLAPPED ov{};
-    if (LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                   MAXDWORD, &ov))
+    if (LockFileEx(handleOf(file), kind | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &ov))
         return Attempt::Taken;
     // A lock held by another handle is a lock violation; any other failure means this file
     // system (some network shares) cannot lock, and the write goes on without it.
@@ -39,6 +38,16 @@ Attempt osAttempt(QFile& file)
     if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
         return Attempt::HeldElsewhere;
     return Attempt::Unsupported;
+}
+
+Attempt osAttempt(QFile& file)
+{
+    return osAttemptOf(file, LOCKFILE_EXCLUSIVE_LOCK);
+}
+
+Attempt osSharedAttempt(QFile& file)
+{
+    return osAttemptOf(file, 0);
 }
 
 void osUnlock(QFile& file)
@@ -57,14 +66,24 @@ struct flock wholeFile(short type)
     return fl;
 }
 
-Attempt osAttempt(QFile& file)
+Attempt osAttemptOf(QFile& file, short type)
 {
-    struct flock fl = wholeFile(F_WRLCK);
+    struct flock fl = wholeFile(type);
     int rc = 0;
     do {
         rc = ::fcntl(file.handle(), F_SETLK, &fl);
     } while (rc == -1 && errno == EINTR);
     return rc == 0 ? Attempt::Taken : attemptFromErrno(errno);
+}
+
+Attempt osAttempt(QFile& file)
+{
+    return osAttemptOf(file, F_WRLCK);
+}
+
+Attempt osSharedAttempt(QFile& file)
+{
+    return osAttemptOf(file, F_RDLCK);
 }
 
 void osUnlock(QFile& file)
@@ -75,6 +94,34 @@ void osUnlock(QFile& file)
 #endif
 
 AttemptFunction g_attempt = osAttempt;
+AttemptFunction g_sharedAttempt = osSharedAttempt;
+
+// Tries `attempt` until it answers Taken or Unsupported, for at most kWait; true when the lock
+// is held. Throws ArchiveError when another process keeps it for the whole wait.
+bool acquire(QFile& file, AttemptFunction attempt)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + kWait;
+    for (;;) {
+        switch (attempt(file)) {
+        case Attempt::Taken:
+            return true;
+        case Attempt::Unsupported:
+            // This file system cannot lock (some network shares): go on without the lock, as
+            // the file format always allowed.
+            return false;
+        case Attempt::HeldElsewhere:
+            break;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            throw ArchiveError(
+                "lock failed (" + QDir::toNativeSeparators(file.fileName()).toStdString() +
+                "): still held by another process after " + std::to_string(kWait.count()) + " ms");
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(kPause, deadline - now));
+    }
+}
 
 } // namespace
 
@@ -95,33 +142,22 @@ void setAttemptForTesting(AttemptFunction attempt)
     g_attempt = attempt ? attempt : osAttempt;
 }
 
-WriteLock::WriteLock(QFile& file) : m_file(file)
+void setSharedAttemptForTesting(AttemptFunction attempt)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + kWait;
-    for (;;) {
-        switch (g_attempt(m_file)) {
-        case Attempt::Taken:
-            m_locked = true;
-            return;
-        case Attempt::Unsupported:
-            // This file system cannot lock (some network shares): write without the lock, as
-            // the file format always allowed.
-            return;
-        case Attempt::HeldElsewhere:
-            break;
-        }
-        const Clock::time_point now = Clock::now();
-        if (now >= deadline) {
-            throw ArchiveError(
-                "lock failed (" + QDir::toNativeSeparators(m_file.fileName()).toStdString() +
-                "): still held by another process after " + std::to_string(kWait.count()) + " ms");
-        }
-        std::this_thread::sleep_for(std::min<Clock::duration>(kPause, deadline - now));
-    }
+    g_sharedAttempt = attempt ? attempt : osSharedAttempt;
 }
 
+WriteLock::WriteLock(QFile& file) : m_file(file), m_locked(acquire(file, g_attempt)) {}
+
 WriteLock::~WriteLock()
+{
+    if (m_locked)
+        osUnlock(m_file);
+}
+
+ReadLock::ReadLock(QFile& file) : m_file(file), m_locked(acquire(file, g_sharedAttempt)) {}
+
+ReadLock::~ReadLock()
 {
     if (m_locked)
         osUnlock(m_file);

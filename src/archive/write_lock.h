@@ -1,7 +1,7 @@
 #pragma once
 
-// Internal to the archive: the exclusive lock a write holds on the archive file, and the small
-// seam through which tests replace the OS lock call.
+// Internal to the archive: the exclusive lock a write holds on the archive file, the shared lock
+// a read holds, and the small seams through which tests replace the OS lock calls.
 
 #include <QtGlobal>
 
@@ -31,11 +31,13 @@ enum class Attempt {
 Attempt attemptFromErrno(int error);
 #endif
 
-// One try at the exclusive lock on the whole file.
+// One try at a lock on the whole file.
 using AttemptFunction = Attempt (*)(QFile& file);
 
-// Test seam: every following try goes through `attempt`; nullptr restores the OS call.
+// Test seams: every following try at the exclusive (write) or shared (read) lock goes through
+// `attempt`; nullptr restores the OS call.
 void setAttemptForTesting(AttemptFunction attempt);
+void setSharedAttemptForTesting(AttemptFunction attempt);
 
 // An exclusive lock on the whole file for the object's lifetime. The constructor retries a lock
 // held elsewhere for kWait and then throws ArchiveError; where the file system cannot lock, it
@@ -47,6 +49,23 @@ public:
     ~WriteLock();
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    QFile& m_file;
+    bool m_locked = false;
+};
+
+// A shared lock on the whole file for the object's lifetime: other readers may hold it at the
+// same time, a writer may not. Same waiting and same "cannot lock, go on" rule as WriteLock.
+// Never take it while this process holds a WriteLock on the same file: an fcntl lock of one
+// process is one lock, and the shared request would turn the exclusive lock into a shared one.
+class ReadLock
+{
+public:
+    explicit ReadLock(QFile& file);
+    ~ReadLock();
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
 
 private:
     QFile& m_file;

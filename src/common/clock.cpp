@@ -1,19 +1,32 @@
 #include "common/clock.h"
 
 namespace {
-std::optional<QDate>& fixedToday()
+std::optional<QDateTime>& fixedNow()
 {
-    static std::optional<QDate> date;
-    return date;
+    static std::optional<QDateTime> moment;
+    return moment;
 }
 } // namespace
 
+QDateTime now()
+{
+    return fixedNow().value_or(QDateTime::currentDateTime());
+}
+
 QDate today()
 {
-    return fixedToday().value_or(QDate::currentDate());
+    return now().date();
+}
+
+void setNow(std::optional<QDateTime> moment)
+{
+    fixedNow() = std::move(moment);
 }
 
 void setToday(std::optional<QDate> date)
 {
-    fixedToday() = date;
+    if (date)
+        setNow(QDateTime(*date, QTime(12, 0)));
+    else
+        setNow(std::nullopt);
 }

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QShowEvent>
-#include <QTime>
 
 namespace {
 
@@ -91,10 +90,12 @@ void CardPrintDialog::btnStampaClick()
             m_card.rows[i]->setText(values.rows[i]);
     }
 
-    const QString time = report::regionalLongTime(QTime::currentTime(), QLocale::system());
+    // Date and time of the footer come from one reading of the clock.
+    const QDateTime printedAt = now();
+    const QString time = report::regionalLongTime(printedAt.time(), QLocale::system());
     const report::CardReport card = report::buildCardReport(
         report::cardLayoutOf(m_controls.lblMemory->text()), values,
-        encodedPicture(m_controls.imgLogo->image()), report::cardFooter(today(), time));
+        encodedPicture(m_controls.imgLogo->image()), report::cardFooter(printedAt.date(), time));
     if (!card.report) {
         // Nothing is produced and the dialog stays open.
         messages::show(this, messages::Kind::Plain,

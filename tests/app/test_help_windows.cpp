@@ -67,6 +67,9 @@ private slots:
     void websiteLink();
     void linkColoursFollowTheButton_data();
     void linkColoursFollowTheButton();
+    void changedAddressesReachTheLinks_data();
+    void changedAddressesReachTheLinks();
+    void helpWindowOuterSize();
 };
 
 void TestHelpWindows::topicsOpenTheirPages_data()
@@ -204,6 +207,71 @@ void TestHelpWindows::linkColoursFollowTheButton()
     QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(colourOf(link), QColor(0x00, 0x00, 0x8B));
     QCOMPARE(opened.urls.size(), 1);
+}
+
+void TestHelpWindows::changedAddressesReachTheLinks_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QUrl>("opened");
+    const QString mail = QStringLiteral("negozio@esempio.it");
+    const QUrl mailUrl(QStringLiteral("mailto:") + mail +
+                       QStringLiteral("?subject=Software Ostrivel&body=Salve, desidererei avere "
+                                      "le seguenti informazioni sul software in oggetto:"));
+    const QString site = QStringLiteral("https://negozio.esempio.it/ostrivel");
+    for (const char* c : {"lnkWeb", "imgEmail"})
+        QTest::addRow("mail %s", c)
+            << QStringLiteral("TfrmInfo") << QString::fromLatin1(c) << mail << mailUrl;
+    for (const char* c : {"lnkWeb", "imgWeb"})
+        QTest::addRow("website %s", c)
+            << QStringLiteral("TfrmSplash") << QString::fromLatin1(c) << site << QUrl(site);
+}
+
+void TestHelpWindows::changedAddressesReachTheLinks()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QString, address);
+    QFETCH(QUrl, opened);
+    const bool info = window == QLatin1String("TfrmInfo");
+    TextSetting& setting = info ? ContactAddress : WebsiteAddress;
+    const QString builtIn = setting.value();
+    QVERIFY(builtIn != address);
+    setting.set(address);
+    const auto restore = qScopeGuard([&] { setting.set(std::nullopt); });
+
+    OpenedUrls urls;
+    std::unique_ptr<QDialog> dialog;
+    if (info)
+        dialog = std::make_unique<TfrmInfo>();
+    else
+        dialog = std::make_unique<TfrmSplash>();
+    dialog->show();
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("lnkWeb"))->text(), address);
+    QTest::mouseClick(dialog->findChild<QWidget*>(control), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(urls.urls, QList<QUrl>{opened});
+
+    // Without a value of its own, the setting gives its built-in value again.
+    setting.set(std::nullopt);
+    QCOMPARE(setting.value(), builtIn);
+}
+
+void TestHelpWindows::helpWindowOuterSize()
+{
+    TfrmGuida help;
+    help.setPage(QStringLiteral("Titolo"), QStringLiteral("Testo"));
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    // The size is that of the whole window, frame included; the inside is what is left,
+    // and stays fixed.
+    QCOMPARE(help.frameGeometry().size(), QSize(676, 598));
+    QCOMPARE(help.minimumSize(), help.maximumSize());
+    // The panel stays in the middle of the inside.
+    const QRect panel = help.findChild<QWidget*>(QStringLiteral("panContainer"))->geometry();
+    QCOMPARE(panel.size(), QSize(642, 540));
+    QVERIFY(qAbs(panel.left() - (help.width() - panel.right() - 1)) <= 1);
+    QVERIFY(qAbs(panel.top() - (help.height() - panel.bottom() - 1)) <= 1);
 }
 
 QTEST_MAIN(TestHelpWindows)

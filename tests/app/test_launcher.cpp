@@ -137,10 +137,14 @@ void TestLauncher::websiteGoesToTheDesktop()
 {
     QList<QUrl> opened;
     TMisc::setOpener([&](const QUrl& url) { opened.append(url); });
+    // The launcher opens the address that the setting holds at the moment.
+    const QString address = QStringLiteral("https://negozio.esempio.it/ostrivel");
+    WebsiteAddress.set(address);
     TfrmAvvio launcher;
     control(&launcher, "imgSito")->click();
+    WebsiteAddress.set(std::nullopt);
     TMisc::setOpener({});
-    QCOMPARE(opened, QList<QUrl>{QUrl(WebsiteAddress)});
+    QCOMPARE(opened, QList<QUrl>{QUrl(address)});
 }
 
 void TestLauncher::shellOpenTargets_data()

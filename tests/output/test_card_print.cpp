@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -154,6 +156,8 @@ struct Produced
     QPrintPreviewWidget::ZoomMode zoomMode = QPrintPreviewWidget::FitToWidth;
     double zoomFactor = 0;
     int previewPages = 0;
+    // Looks at the preview before it is left; may show it.
+    std::function<void(QPrintPreviewDialog&)> inspect;
 
     Produced()
     {
@@ -170,6 +174,8 @@ struct Produced
             zoomFactor = view->zoomFactor();
             view->updatePreview();
             previewPages = view->pageCount();
+            if (inspect)
+                inspect(preview);
         });
     }
     ~Produced()
@@ -204,6 +210,7 @@ private slots:
     void printGoesThroughThePrintDialog();
     void previewOpensAtFullSize_data();
     void previewOpensAtFullSize();
+    void previewToolsArePrintZoomFullScreenAndClose();
     void cardWindowOpensFreshDialogs();
 };
 
@@ -436,8 +443,8 @@ void TestCardPrint::previewOpensAtFullSize()
 {
     QFETCH(bool, withoutPhoto);
     Produced produced;
-    setToday(QDate(2026, 3, 5));
-    const auto restoreToday = qScopeGuard([] { setToday(std::nullopt); });
+    setNow(QDateTime(QDate(2026, 3, 5), QTime(9, 5, 7)));
+    const auto restoreClock = qScopeGuard([] { setNow(std::nullopt); });
     CardControls card;
     card.rows[0]->setText(u8("  A-17 "));
     card.cost().setText(u8("2,50"));
@@ -463,14 +470,71 @@ void TestCardPrint::previewOpensAtFullSize()
     QCOMPARE(r.findObject(u8("txtCampo17"))->text(),
              u8("Costo unitario (\u20AC 2,50) x giacenza (4 pezzi) = \u20AC 10"));
     QCOMPARE(r.findObject(u8("txtCampo18"))->text(), u8("S\u00EC"));
-    QVERIFY(r.findObject(u8("txtCalce"))
-                ->text()
-                .startsWith(u8("Stampa eseguita in data 05/03/2026 alle ore ")));
+    // Date and time of the program's clock, the time in the user's regional long form.
+    const QString time = regionalLongTime(QTime(9, 5, 7), QLocale::system());
+    QVERIFY(time.contains(u8("05")) && time.contains(u8("07")));
+    QCOMPARE(r.findObject(u8("txtCalce"))->text(),
+             u8("Stampa eseguita in data 05/03/2026 alle ore ") + time);
     const Object* photo = r.findObject(u8("imgFoto"));
     QCOMPARE(photo == nullptr, withoutPhoto);
     QCOMPARE(r.findObject(u8("shpAppunti")) != nullptr, withoutPhoto);
     if (photo)
         QCOMPARE(QImage::fromData(photo->picture).pixel(10, 10), QColor(Qt::blue).rgb());
+}
+
+void TestCardPrint::previewToolsArePrintZoomFullScreenAndClose()
+{
+    Produced produced;
+    QStringList tools;
+    double shownZoom = 0;
+    bool fullScreenOn = false;
+    bool fullScreenOff = false;
+    bool closed = false;
+    produced.inspect = [&](QPrintPreviewDialog& preview) {
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        auto* toolbar = preview.findChild<QToolBar*>();
+        QVERIFY(toolbar);
+        // What the user sees on the toolbar, separators as "|".
+        for (QAction* action : toolbar->actions()) {
+            QWidget* tool = toolbar->widgetForAction(action);
+            if (!tool || !tool->isVisible())
+                continue;
+            if (action->isSeparator())
+                tools << u8("|");
+            else if (auto* box = qobject_cast<QComboBox*>(tool))
+                tools << u8("zoom ") + box->currentText();
+            else
+                tools << action->text();
+        }
+        shownZoom = preview.findChild<QPrintPreviewWidget*>()->zoomFactor();
+
+        auto* fullScreen = toolbar->findChild<QAction*>(u8("fullScreenAction"));
+        QVERIFY(fullScreen);
+        fullScreen->trigger();
+        fullScreenOn = preview.windowState().testFlag(Qt::WindowFullScreen);
+        fullScreen->trigger();
+        fullScreenOff = !preview.windowState().testFlag(Qt::WindowFullScreen);
+        toolbar->findChild<QAction*>(u8("closeAction"))->trigger();
+        closed = !preview.isVisible() && preview.result() == QDialog::Rejected;
+    };
+    CardControls card;
+    TfrmAnteprimaMag dialog;
+    dialog.setCard(card.source());
+    dialog.show();
+    child<QAbstractButton>(dialog, "btnStampa")->click();
+    QCOMPARE(produced.previews, 1);
+
+    const auto qt = [](const char* text) {
+        return QCoreApplication::translate("QPrintPreviewDialog", text);
+    };
+    const QStringList expected{qt("Print"),   u8("|"), u8("zoom 100.0%"),    qt("Zoom out"),
+                               qt("Zoom in"), u8("|"), u8("Schermo intero"), u8("Chiudi")};
+    QCOMPARE(tools, expected);
+    QCOMPARE(shownZoom, 1.0);
+    QVERIFY(fullScreenOn);
+    QVERIFY(fullScreenOff);
+    QVERIFY(closed);
 }
 
 void TestCardPrint::cardWindowOpensFreshDialogs()

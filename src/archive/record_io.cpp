@@ -1,0 +1,235 @@
+#include "archive/record_io.h"
+
+#include "archive/archive.h"
+#include "archive/journal.h"
+#include "archive/write_lock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace archive_io {
+
+namespace {
+
+constexpr qint64 kRecord = TSchedaProdotto::Size;
+
+StepHook g_hook = nullptr;
+
+// Writes the bytes at the current position; throws on a short or failing write. `before` is
+// the number of bytes of the same transfer already written, for the message.
+void writeAll(QFile& file, const char* data, qint64 size, qint64 before, qint64 expected)
+{
+    errno = 0;
+    const qint64 written = file.write(data, size);
+    if (written != size)
+        failShort(file, "write failed", before + std::max<qint64>(written, 0), expected, errno);
+}
+
+} // namespace
+
+const char* stepName(Step step)
+{
+    switch (step) {
+    case Step::JournalOpened:
+        return "journal opened";
+    case Step::JournalHalf:
+        return "journal half written";
+    case Step::JournalWritten:
+        return "journal written";
+    case Step::JournalSynced:
+        return "journal synced";
+    case Step::FolderSynced:
+        return "folder synced";
+    case Step::RecordHalf:
+        return "record half written";
+    case Step::RecordWritten:
+        return "record written";
+    case Step::RecordSynced:
+        return "record synced";
+    case Step::JournalRemoved:
+        return "journal removed";
+    case Step::RecoveryHalf:
+        return "completion half written";
+    case Step::RecoveryWritten:
+        return "completion written";
+    case Step::RecoverySynced:
+        return "completion synced";
+    case Step::RecoveryRemoved:
+        return "completed journal removed";
+    case Step::AppendHalf:
+        return "append half written";
+    case Step::AppendWritten:
+        return "append written";
+    case Step::AppendSynced:
+        return "append synced";
+    }
+    return "?";
+}
+
+void setStepHookForTesting(StepHook hook)
+{
+    g_hook = hook;
+}
+
+void reach(Step step)
+{
+    if (g_hook)
+        g_hook(step);
+}
+
+std::string pathOf(const QFile& file)
+{
+    return QDir::toNativeSeparators(file.fileName()).toStdString();
+}
+
+void fail(const QFile& file, const std::string& what)
+{
+    throw ArchiveError(what + " (" + pathOf(file) + "): " + file.errorString().toStdString());
+}
+
+void failOs(const QFile& file, const std::string& what, int error)
+{
+    throw ArchiveError(what + " (" + pathOf(file) + "): " + qt_error_string(error).toStdString());
+}
+
+void failShort(const QFile& file, const char* what, qint64 done, qint64 expected, int error)
+{
+    std::string text = std::string(what) + " (" + pathOf(file) +
+                       "): " + std::to_string(std::max<qint64>(done, 0)) + " of " +
+                       std::to_string(expected) + " bytes";
+    if (file.error() != QFileDevice::NoError)
+        text += ": " + file.errorString().toStdString();
+    else if (error != 0)
+        text += ": " + qt_error_string(error).toStdString();
+    throw ArchiveError(text);
+}
+
+qint64 readAt(QFile& file, qint64 offset, char* out, qint64 size)
+{
+    qint64 done = 0;
+#ifdef Q_OS_WIN
+    if (!file.seek(offset))
+        fail(file, "seek failed");
+    while (done < size) {
+        const qint64 n = file.read(out + done, size - done);
+        if (n < 0)
+            fail(file, "read failed");
+        if (n == 0)
+            break;
+        done += n;
+    }
+#else
+    // pread leaves the file position alone and costs one call for a whole block.
+    while (done < size) {
+        const ssize_t n =
+            ::pread(file.handle(), out + done, std::size_t(size - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failOs(file, "read failed", errno);
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+#endif
+    return done;
+}
+
+void writeAt(QFile& file, qint64 offset, const char* data, qint64 size, Step half, Step done)
+{
+    if (!file.seek(offset))
+        fail(file, "seek failed");
+    if (g_hook) {
+        const qint64 first = size / 2;
+        writeAll(file, data, first, 0, size);
+        reach(half);
+        writeAll(file, data + first, size - first, first, size);
+    } else {
+        writeAll(file, data, size, 0, size);
+    }
+    reach(done);
+}
+
+void syncToDisk(QFile& file)
+{
+    if (!file.flush())
+        fail(file, "flush failed");
+#ifdef Q_OS_WIN
+    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))))
+        failOs(file, "sync failed", int(GetLastError()));
+#else
+    if (::fsync(file.handle()) != 0)
+        failOs(file, "sync failed", errno);
+#endif
+}
+
+void syncFolderOf(const QString& path)
+{
+#ifdef Q_OS_WIN
+    // Windows keeps a new file's name with its data; there is no folder to sync.
+    Q_UNUSED(path);
+#else
+    const QString folder = QFileInfo(path).absolutePath();
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    int rc = 0;
+    do {
+        rc = ::fsync(fd);
+    } while (rc == -1 && errno == EINTR);
+    const int error = errno;
+    ::close(fd);
+    // Some file systems (network shares among them) refuse to sync a folder: nothing more can
+    // be done there. A disk error is a failure like any other.
+    if (rc != 0 && error == EIO) {
+        throw ArchiveError("folder sync failed (" + QDir::toNativeSeparators(folder).toStdString() +
+                           "): " + qt_error_string(error).toStdString());
+    }
+#endif
+}
+
+int readBlock(QFile& archive, const QString& journalPath, int first, int count, char* out)
+{
+    if (first < 0 || count < 0) {
+        throw ArchiveError("read of a negative range (" + pathOf(archive) + "): first " +
+                           std::to_string(first) + ", count " + std::to_string(count));
+    }
+    archive_lock::ReadLock lock(archive);
+    const qint64 cards = archive.size() / kRecord;
+    if (count == 0 || first >= cards)
+        return 0;
+    const int n = int(std::min<qint64>(count, cards - first));
+    const qint64 bytes = qint64(n) * kRecord;
+    errno = 0;
+    const qint64 done = readAt(archive, qint64(first) * kRecord, out, bytes);
+    if (done != bytes)
+        failShort(archive, "read failed", done, bytes, errno);
+    // Checked once for the whole block, after the read: a rewrite interrupted by a crash left
+    // its record here, maybe torn, and the journal holds the whole new one.
+    if (const std::optional<archive_journal::Entry> entry =
+            archive_journal::readValid(journalPath)) {
+        if (entry->index >= first && entry->index < first + n) {
+            char* at = out + qint64(entry->index - first) * kRecord;
+            if (archive_journal::explains(*entry, at))
+                std::memcpy(at, entry->next.data(), kRecord);
+        }
+    }
+    return n;
+}
+
+} // namespace archive_io

@@ -1,0 +1,87 @@
+#pragma once
+
+// Internal to the archive: raw record transfers on the archive and journal files, their error
+// messages, syncing, the shared-locked block read every reader uses, and the seam through which
+// tests stop a save at each of its steps.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <string>
+
+class QFile;
+
+namespace archive_io {
+
+// The points a save passes, in order. A test hook sees each one and may end the process there
+// (as a crash or a power loss would) or throw (as a failing disk would). "Half" points lie in
+// the middle of a write: the first half of the bytes is in the file, the rest is not.
+enum class Step {
+    // rewrite of a record in place
+    JournalOpened,  // journal file created, still empty
+    JournalHalf,    // half of the journal written
+    JournalWritten, // whole journal written, not yet synced
+    JournalSynced,  // journal synced to disk
+    FolderSynced,   // the folder holding the journal synced
+    RecordHalf,     // half of the record written in place
+    RecordWritten,  // whole record written in place, not yet synced
+    RecordSynced,   // record synced
+    JournalRemoved, // journal removed: the rewrite is complete
+    // completion of a journal left by an interrupted rewrite
+    RecoveryHalf,    // half of the journal's record written in place
+    RecoveryWritten, // whole record written, not yet synced
+    RecoverySynced,  // record synced, journal not yet removed
+    RecoveryRemoved, // journal removed
+    // append
+    AppendHalf,    // half of the new record written after the last whole one
+    AppendWritten, // whole record written, not yet synced
+    AppendSynced,  // record synced
+};
+inline constexpr int kStepCount = int(Step::AppendSynced) + 1;
+
+// The step's name, for test data and messages.
+const char* stepName(Step step);
+
+using StepHook = void (*)(Step step);
+
+// Test seam: every following step is reported to `hook`; nullptr ends it. With a hook set,
+// each write goes out in two halves so that the Half steps exist.
+void setStepHookForTesting(StepHook hook);
+
+// Reports the step to the test hook, if there is one.
+void reach(Step step);
+
+// The file's name as messages show it.
+std::string pathOf(const QFile& file);
+
+// A failure of a QFile call: the file's own error text.
+[[noreturn]] void fail(const QFile& file, const std::string& what);
+// A failure of a direct OS call: the text of its error code.
+[[noreturn]] void failOs(const QFile& file, const std::string& what, int error);
+// A transfer that moved `done` bytes of `expected`; the errno of the call that stopped it is
+// added when the file reports no error of its own.
+[[noreturn]] void failShort(const QFile& file, const char* what, qint64 done, qint64 expected,
+                            int error);
+
+// Reads up to `size` bytes at `offset` without moving the file position and without any lock;
+// fewer only at the end of the file. Throws ArchiveError on a failing read.
+qint64 readAt(QFile& file, qint64 offset, char* out, qint64 size);
+
+// Writes all `size` bytes at `offset`, reporting `half` (midway, when a hook is set) and `done`.
+// Throws ArchiveError on a short or failing write.
+void writeAt(QFile& file, qint64 offset, const char* data, qint64 size, Step half, Step done);
+
+// Flushes and syncs the file's data to disk; throws ArchiveError when it cannot.
+void syncToDisk(QFile& file);
+
+// Syncs the folder holding `path`, so that a file just created there survives a power loss.
+// A folder that cannot be opened or synced on this system is skipped; a disk error throws.
+void syncFolderOf(const QString& path);
+
+// Reads up to `count` whole records from the 0-based `first` into `out` under a shared lock on
+// the whole archive file, with the record of a valid journal laid over its place. Returns the
+// number of records read: fewer at the end of the file, 0 from CardCount on. Throws
+// ArchiveError on a negative range or a failing lock or read.
+int readBlock(QFile& archive, const QString& journalPath, int first, int count, char* out);
+
+} // namespace archive_io

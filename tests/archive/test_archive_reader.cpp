@@ -1,0 +1,302 @@
+#include "archive/archive.h"
+#include "archive/archive_reader.h"
+#include "archive/write_lock.h"
+#include "archive_cards.h"
+#include "held_lock.h"
+#include "program_folder_fixture.h"
+
+#include <QtTest>
+
+#include <utility>
+
+using archive_lock::Attempt;
+
+namespace {
+
+constexpr int kRecord = TSchedaProdotto::Size;
+
+// An archive of `cards` cards "1", "2", ... followed by `tail` stray bytes.
+QByteArray writeArchive(const QString& path, int cards, int tail)
+{
+    QByteArray bytes;
+    for (int i = 0; i < cards; ++i)
+        bytes += recordBytes(cardNamed(QString::number(i + 1)));
+    bytes += QByteArray(tail, '\x5A');
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return bytes;
+}
+
+// Every entry below the folder, for "nothing was created".
+QStringList entriesBelow(const QString& folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << it.next();
+    names.sort();
+    return names;
+}
+
+// Shared-lock tries that answer "held elsewhere" a given number of times, then a final outcome.
+struct ScriptedSharedTries
+{
+    static inline int held = 0;
+    static inline Attempt last = Attempt::Taken;
+    static inline int made = 0;
+
+    static Attempt attempt(QFile&)
+    {
+        ++made;
+        return made <= held ? Attempt::HeldElsewhere : last;
+    }
+};
+
+class ScriptedSharedLock
+{
+public:
+    ScriptedSharedLock(int held, Attempt last)
+    {
+        ScriptedSharedTries::held = held;
+        ScriptedSharedTries::last = last;
+        ScriptedSharedTries::made = 0;
+        archive_lock::setSharedAttemptForTesting(&ScriptedSharedTries::attempt);
+    }
+    ~ScriptedSharedLock() { archive_lock::setSharedAttemptForTesting(nullptr); }
+    ScriptedSharedLock(const ScriptedSharedLock&) = delete;
+    ScriptedSharedLock& operator=(const ScriptedSharedLock&) = delete;
+
+    int takeTries() { return std::exchange(ScriptedSharedTries::made, 0); }
+};
+
+// The three ways to read: a card of an Archive, a block of an Archive, a block of a reader.
+enum class Way { Card, Block, Reader };
+
+// Reads the record at `index` the given way; the record's bytes.
+QByteArray readOne(Way way, const QString& path, int index)
+{
+    if (way == Way::Reader) {
+        std::optional<ArchiveReader> reader = ArchiveReader::open(path);
+        if (!reader)
+            return {};
+        QByteArray out(kRecord, '\0');
+        return reader->ReadBlock(index, 1, out.data()) == 1 ? out : QByteArray();
+    }
+    Archive a = Archive::OpenArchive(path);
+    if (way == Way::Card)
+        return recordBytes(a.ReadCard(index));
+    QByteArray out(kRecord, '\0');
+    return a.ReadBlock(index, 1, out.data()) == 1 ? out : QByteArray();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Attempt)
+Q_DECLARE_METATYPE(Way)
+
+class TestArchiveReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void blockReadsMatchCardReads_data();
+    void blockReadsMatchCardReads();
+    void negativeRangeFails();
+    void readerOfAMissingFileCreatesNothing_data();
+    void readerOfAMissingFileCreatesNothing();
+    void readerFailsWhereTheFileCannotBeOpened();
+    void readerNeverWrites();
+    void readWaitsForTheSharedLockOrGoesOnWithout_data();
+    void readWaitsForTheSharedLockOrGoesOnWithout();
+    void readFailsWhileAnotherProcessWrites_data();
+    void readFailsWhileAnotherProcessWrites();
+};
+
+void TestArchiveReader::blockReadsMatchCardReads_data()
+{
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<int>("tail");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("read");
+    QTest::newRow("empty file") << 0 << 0 << 0 << 4 << 0;
+    QTest::newRow("only stray bytes") << 0 << 100 << 0 << 4 << 0;
+    QTest::newRow("nothing asked") << 5 << 0 << 1 << 0 << 0;
+    QTest::newRow("one card") << 5 << 0 << 3 << 1 << 1;
+    QTest::newRow("the whole file") << 5 << 0 << 0 << 5 << 5;
+    QTest::newRow("count past the end") << 5 << 0 << 2 << 10 << 3;
+    QTest::newRow("stray bytes are not a card") << 5 << 100 << 3 << 10 << 2;
+    QTest::newRow("stray bytes one short of a card") << 5 << kRecord - 1 << 0 << 10 << 5;
+    QTest::newRow("from the count on") << 5 << 100 << 5 << 3 << 0;
+    QTest::newRow("far beyond the end") << 5 << 0 << 40 << 3 << 0;
+}
+
+void TestArchiveReader::blockReadsMatchCardReads()
+{
+    QFETCH(int, cards);
+    QFETCH(int, tail);
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(int, read);
+    TempProgramFolder folder;
+    const QString path = archivePath();
+    const QByteArray bytes = writeArchive(path, cards, tail);
+    QCOMPARE(bytes.size(), qsizetype(cards) * kRecord + tail);
+
+    // Room for two records more than asked: nothing past the records read is touched.
+    const QByteArray untouched((count + 2) * kRecord, '\xA5');
+    QByteArray fromArchive = untouched;
+    QByteArray fromReader = untouched;
+    Archive a = Archive::OpenArchive(path);
+    QCOMPARE(a.CardCount(), cards);
+    QCOMPARE(a.ReadBlock(first, count, fromArchive.data()), read);
+    std::optional<ArchiveReader> reader = ArchiveReader::open(path);
+    QVERIFY(reader.has_value());
+    QCOMPARE(reader->CardCount(), cards);
+    QCOMPARE(reader->ReadBlock(first, count, fromReader.data()), read);
+
+    for (int i = 0; i < read; ++i) {
+        const QByteArray card = recordBytes(a.ReadCard(first + i));
+        QCOMPARE(fromArchive.mid(qsizetype(i) * kRecord, kRecord), card);
+        QCOMPARE(fromReader.mid(qsizetype(i) * kRecord, kRecord), card);
+        QCOMPARE(card, bytes.mid(qsizetype(first + i) * kRecord, kRecord));
+    }
+    QCOMPARE(fromArchive.mid(qsizetype(read) * kRecord), untouched.mid(qsizetype(read) * kRecord));
+    QCOMPARE(fromReader.mid(qsizetype(read) * kRecord), untouched.mid(qsizetype(read) * kRecord));
+    QCOMPARE(archiveFileBytes(path), bytes);
+}
+
+void TestArchiveReader::negativeRangeFails()
+{
+    TempProgramFolder folder;
+    const QString path = archivePath();
+    writeArchive(path, 3, 0);
+    QByteArray out(4 * kRecord, '\0');
+    Archive a = Archive::OpenArchive(path);
+    std::optional<ArchiveReader> reader = ArchiveReader::open(path);
+    QVERIFY(reader.has_value());
+    for (const auto& [first, count] : {std::pair{-1, 2}, std::pair{0, -1}}) {
+        const std::optional<QString> error =
+            archiveErrorOf([&] { a.ReadBlock(first, count, out.data()); });
+        QVERIFY(error.has_value());
+        QVERIFY2(error->contains(QDir::toNativeSeparators(path)), qPrintable(*error));
+        QVERIFY(archiveErrorOf([&] { reader->ReadBlock(first, count, out.data()); }).has_value());
+    }
+}
+
+void TestArchiveReader::readerOfAMissingFileCreatesNothing_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("no file in the folder") << QStringLiteral("Magazzino.pro");
+    QTest::newRow("no folder either") << QStringLiteral("mancante/altra/Magazzino.pro");
+    QTest::newRow("a path below a regular file") << QStringLiteral("semplice/Magazzino.pro");
+}
+
+void TestArchiveReader::readerOfAMissingFileCreatesNothing()
+{
+    QFETCH(QString, relative);
+    TempProgramFolder folder;
+    QFile plain(folder.file(QStringLiteral("semplice")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QStringList before = entriesBelow(folder.path());
+    const std::optional<ArchiveReader> reader = ArchiveReader::open(folder.file(relative));
+    QVERIFY(!reader.has_value());
+    QCOMPARE(entriesBelow(folder.path()), before);
+}
+
+void TestArchiveReader::readerFailsWhereTheFileCannotBeOpened()
+{
+    // A folder in the archive's place exists but is no archive.
+    TempProgramFolder folder;
+    const QString path = archivePath();
+    QVERIFY(QDir().mkdir(path));
+    const std::optional<QString> error = archiveErrorOf([&] { ArchiveReader::open(path); });
+    QVERIFY(error.has_value());
+    QVERIFY2(error->startsWith(QStringLiteral("open failed (") + QDir::toNativeSeparators(path)),
+             qPrintable(*error));
+}
+
+void TestArchiveReader::readerNeverWrites()
+{
+    // Reading a whole archive with stray bytes leaves the folder exactly as it was.
+    TempProgramFolder folder;
+    const QString path = archivePath();
+    const QByteArray bytes = writeArchive(path, 4, 77);
+    const QStringList before = entriesBelow(folder.path());
+    {
+        std::optional<ArchiveReader> reader = ArchiveReader::open(path);
+        QVERIFY(reader.has_value());
+        QByteArray out(8 * kRecord, '\0');
+        QCOMPARE(reader->ReadBlock(0, 8, out.data()), 4);
+        QCOMPARE(out.left(4 * kRecord), bytes.left(4 * kRecord));
+    }
+    QCOMPARE(entriesBelow(folder.path()), before);
+    QCOMPARE(archiveFileBytes(path), bytes);
+}
+
+void TestArchiveReader::readWaitsForTheSharedLockOrGoesOnWithout_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<Attempt>("last");
+    for (const auto& [way, name] : {std::pair{Way::Card, "card"}, std::pair{Way::Block, "block"},
+                                    std::pair{Way::Reader, "reader"}}) {
+        QTest::addRow("%s, taken at once", name) << way << 0 << Attempt::Taken;
+        QTest::addRow("%s, held for a few tries, then taken", name) << way << 3 << Attempt::Taken;
+        QTest::addRow("%s, file system cannot lock", name) << way << 0 << Attempt::Unsupported;
+    }
+}
+
+void TestArchiveReader::readWaitsForTheSharedLockOrGoesOnWithout()
+{
+    QFETCH(Way, way);
+    QFETCH(int, held);
+    QFETCH(Attempt, last);
+    TempProgramFolder folder;
+    const QString path = archivePath();
+    const QByteArray bytes = writeArchive(path, 3, 0);
+    ScriptedSharedLock lock(held, last);
+
+    // One lock for one read, whichever way; the count and the opening take none.
+    QCOMPARE(readOne(way, path, 2), bytes.mid(2 * kRecord));
+    QCOMPARE(lock.takeTries(), held + 1);
+
+    // Writes take the exclusive lock, never the shared one.
+    Archive a = Archive::OpenArchive(path);
+    a.WriteCard(0, cardNamed(QStringLiteral("nuovo")));
+    a.AppendCard(cardNamed(QStringLiteral("altro")));
+    QCOMPARE(a.CardCount(), 4);
+    QCOMPARE(lock.takeTries(), 0);
+}
+
+void TestArchiveReader::readFailsWhileAnotherProcessWrites_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("card") << Way::Card;
+    QTest::newRow("block") << Way::Block;
+    QTest::newRow("reader") << Way::Reader;
+}
+
+void TestArchiveReader::readFailsWhileAnotherProcessWrites()
+{
+    // Another process's exclusive lock (a write under way, or one stuck) keeps the read out for
+    // the bounded wait, then the read fails with the archive error; once it lets go, it works.
+    QFETCH(Way, way);
+    TempProgramFolder folder;
+    const QString path = archivePath();
+    const QByteArray bytes = writeArchive(path, 3, 0);
+    HeldLock other(path);
+    QVERIFY(other.holding());
+    const std::optional<QString> error = archiveErrorOf([&] { readOne(way, path, 1); });
+    QVERIFY(error.has_value());
+    QVERIFY2(error->startsWith(QStringLiteral("lock failed (") + QDir::toNativeSeparators(path)),
+             qPrintable(*error));
+    QVERIFY(other.release());
+    QCOMPARE(readOne(way, path, 1), bytes.mid(kRecord, kRecord));
+}
+
+QTEST_GUILESS_MAIN(TestArchiveReader)
+
+#include "test_archive_reader.moc"
