@@ -64,7 +64,8 @@ int main(int argc, char* argv[])
         qsizetype windowLines = 0;
         qsizetype toolLines = 0;
         const double window = bestMs(
-            runs, [&] { return buildList(path, c.filter, c.layout).lines.size(); }, windowLines);
+            runs, [&] { return buildList(path, c.filter, c.layout, c.precheck).lines.size(); },
+            windowLines);
         const double tool = bestMs(
             runs,
             [&] {

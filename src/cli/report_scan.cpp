@@ -1,9 +1,8 @@
 #include "cli/report_scan.h"
 
-#include "archive/codec.h"
+#include "archive/archive_reader.h"
 #include "common/text.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -46,43 +45,43 @@ ScanStatus forEachRecord(const QString& path,
     ScanStatus status;
     if (notMadeYet(path))
         return status;
-    QFile file(path);
-    if (QFileInfo(path).isDir()) {
+    std::optional<ArchiveReader> reader;
+    try {
+        reader = ArchiveReader::open(path);
+    } catch (const ArchiveError& e) {
         status.failed = true;
-        status.error = QStringLiteral("al suo posto c'\u00E8 una cartella");
+        status.error = QString::fromStdString(e.what());
         return status;
     }
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (!reader) {
+        // Gone since the look above, or a file stands where a folder of the path should be.
         status.failed = true;
-        status.error = file.errorString();
+        status.error = QStringLiteral("il file non c'\u00E8 o non si pu\u00F2 raggiungere");
         return status;
     }
-    const qint64 count = file.size() / kRecord;
+    const int count = reader->CardCount();
     std::vector<char> block(std::size_t(kBlockRecords) * kRecord);
-    for (qint64 first = 0; first < count; first += kBlockRecords) {
-        const qint64 records = std::min<qint64>(kBlockRecords, count - first);
-        const qint64 wanted = records * kRecord;
-        qint64 got = 0;
-        while (got < wanted) {
-            const qint64 n = file.read(block.data() + got, wanted - got);
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        // Whole records that did arrive are still listed before the failure is reported.
-        const qint64 whole = got / kRecord;
-        for (qint64 i = 0; i < whole; ++i) {
-            if (!visit(block.data() + i * kRecord, int(first + i + 1)))
-                return status;
-        }
-        if (got < wanted) {
+    for (int first = 0; first < count;) {
+        int got = 0;
+        try {
+            got = reader->ReadBlock(first, std::min(kBlockRecords, count - first), block.data());
+        } catch (const ArchiveError& e) {
             status.failed = true;
-            status.stoppedAt = int(first + whole + 1);
-            status.error = file.error() != QFileDevice::NoError
-                               ? file.errorString()
-                               : QStringLiteral("il file si \u00E8 accorciato durante la lettura");
+            status.stoppedAt = first + 1;
+            status.error = QString::fromStdString(e.what());
             return status;
         }
+        if (got == 0) {
+            status.failed = true;
+            status.stoppedAt = first + 1;
+            status.error = QStringLiteral("il file si \u00E8 accorciato durante la lettura");
+            return status;
+        }
+        for (int i = 0; i < got; ++i) {
+            if (!visit(block.data() + std::size_t(i) * kRecord, first + i + 1))
+                return status;
+        }
+        first += got;
     }
     return status;
 }

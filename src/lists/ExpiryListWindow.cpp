@@ -1,5 +1,6 @@
 #include "lists/ExpiryListWindow.h"
 
+#include "common/clock.h"
 #include "ui_ExpiryListWindow.h"
 #include "widgets/window_style.h"
 
@@ -51,5 +52,8 @@ ExpiryListWindow::~ExpiryListWindow() = default;
 
 void ExpiryListWindow::FormShow()
 {
-    buildList(expiryFilter(m_days, m_byCategory ? m_category : QString()));
+    // The quick look settles most cards by the day the list starts; the cards it leaves to
+    // the filter are judged by the day each one is looked at.
+    const QString category = m_byCategory ? m_category : QString();
+    buildList(expiryFilter(m_days, category), expiryPrecheck(m_days, category, today()));
 }

@@ -105,10 +105,10 @@ QStringList ListWindow::lines() const
     return m_model ? m_model->lines() : QStringList();
 }
 
-BuiltList ListWindow::buildList(const ListFilter& filter)
+BuiltList ListWindow::buildList(const ListFilter& filter, const RecordPrecheck& precheck)
 {
     clearList();
-    BuiltList built = ::buildList(archivePath(), filter, m_layout);
+    BuiltList built = ::buildList(archivePath(), filter, m_layout, precheck);
     m_model->setLines(built.lines);
     return built;
 }

@@ -18,6 +18,6 @@ TfrmDaSaldare::~TfrmDaSaldare() = default;
 void TfrmDaSaldare::FormShow()
 {
     resetFind();
-    buildList(unpaid);
+    buildList(unpaid, unpaidPrecheck());
     m_ui->txtTrova->setFocus();
 }

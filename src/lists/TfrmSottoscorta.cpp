@@ -18,6 +18,6 @@ TfrmSottoscorta::~TfrmSottoscorta() = default;
 void TfrmSottoscorta::FormShow()
 {
     resetFind();
-    buildList(stockAlert);
+    buildList(stockAlert, stockAlertPrecheck());
     m_ui->txtTrova->setFocus();
 }

@@ -80,7 +80,7 @@ void TfrmTrovaMagazzino::btnCercaClick()
     const SearchFilter filter(texts);
     m_ui->lblConta->setText(QString::number(filter.filledCount()));
 
-    const BuiltList built = buildList(filter);
+    const BuiltList built = buildList(filter, searchPrecheck(texts));
     if (built.archiveFailed) {
         messages::show(this, messages::Kind::Plain, kMsgArchiveFailure);
         return;

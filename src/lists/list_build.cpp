@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -15,14 +16,51 @@ namespace {
 // Records read at once: about 660 KB, large enough for the read calls not to matter.
 constexpr int kBlockRecords = 256;
 
-int readBlock(Archive& archive, int first, int count, char* out)
+// Reads the archive in blocks and hands each record to `visit` until it returns false. A block
+// that fails is read again record by record, so that the records before the failing one are
+// still visited; the failing record's number and the failure are returned.
+struct ReadFailure
 {
-    for (int i = 0; i < count; ++i) {
-        const TSchedaProdotto card = archive.ReadCard(first + i);
-        std::memcpy(out + std::size_t(i) * TSchedaProdotto::Size, card.bytes.data(),
-                    TSchedaProdotto::Size);
+    int number = 0;
+    QString error;
+};
+std::optional<ReadFailure> forEachCard(Archive& archive,
+                                       const std::function<bool(const char*, int)>& visit)
+{
+    const int count = archive.CardCount();
+    std::vector<char> block(std::size_t(kBlockRecords) * TSchedaProdotto::Size);
+    for (int first = 0; first < count;) {
+        const int wanted = std::min(kBlockRecords, count - first);
+        int got = 0;
+        std::optional<ReadFailure> failure;
+        try {
+            got = archive.ReadBlock(first, wanted, block.data());
+            if (got == 0)
+                failure = ReadFailure{first + 1, QStringLiteral("the archive ended early")};
+        } catch (const ArchiveError&) {
+            for (got = 0; got < wanted && !failure; ++got) {
+                try {
+                    if (archive.ReadBlock(first + got, 1,
+                                          block.data() +
+                                              std::size_t(got) * TSchedaProdotto::Size) != 1)
+                        failure =
+                            ReadFailure{first + got + 1, QStringLiteral("the archive ended early")};
+                } catch (const ArchiveError& e) {
+                    failure = ReadFailure{first + got + 1, QString::fromStdString(e.what())};
+                }
+                if (failure)
+                    break;
+            }
+        }
+        for (int i = 0; i < got; ++i) {
+            if (!visit(block.data() + std::size_t(i) * TSchedaProdotto::Size, first + i + 1))
+                return std::nullopt;
+        }
+        if (failure)
+            return failure;
+        first += got;
     }
-    return count;
+    return std::nullopt;
 }
 
 } // namespace
@@ -74,45 +112,13 @@ BuiltList scanArchive(Archive& archive, const ListFilter& filter, LineLayout lay
                       const RecordPrecheck& precheck)
 {
     ListCollector collector(filter, precheck, layout);
-    std::optional<int> failedAt;
-    QString error;
-    const int count = archive.CardCount();
-    std::vector<char> block(std::size_t(kBlockRecords) * TSchedaProdotto::Size);
-    for (int first = 0; first < count && !failedAt && !collector.stoppedAt();) {
-        const int wanted = std::min(kBlockRecords, count - first);
-        int got = 0;
-        try {
-            got = readBlock(archive, first, wanted, block.data());
-        } catch (const ArchiveError&) {
-            // Read the block again record by record, so that the records before the one that
-            // fails are still listed and the failure names its record.
-            for (got = 0; got < wanted; ++got) {
-                try {
-                    readBlock(archive, first + got, 1,
-                              block.data() + std::size_t(got) * TSchedaProdotto::Size);
-                } catch (const ArchiveError& e) {
-                    failedAt = first + got + 1;
-                    error = QString::fromStdString(e.what());
-                    break;
-                }
-            }
-        }
-        for (int i = 0; i < got; ++i) {
-            if (!collector.visit(block.data() + std::size_t(i) * TSchedaProdotto::Size,
-                                 first + i + 1))
-                break;
-        }
-        if (got == 0 && !failedAt) {
-            failedAt = first + 1;
-            error = QStringLiteral("the archive ended before record %1").arg(first + 1);
-        }
-        first += got;
-    }
+    const std::optional<ReadFailure> failure = forEachCard(
+        archive, [&](const char* record, int number) { return collector.visit(record, number); });
     BuiltList list = collector.toBuiltList();
-    if (failedAt) {
-        list.stoppedAt = failedAt;
+    if (failure) {
+        list.stoppedAt = failure->number;
         list.archiveFailed = true;
-        list.error = error;
+        list.error = failure->error;
     }
     return list;
 }
@@ -166,14 +172,22 @@ Recall recallCard(const QString& path, LineLayout layout, const QString& selecte
     const QString wanted = trimText(selectedLine);
     try {
         Archive archive = Archive::OpenArchive(path);
-        const int count = archive.CardCount();
-        for (int index = 0; index < count; ++index) {
-            const TSchedaProdotto card = archive.ReadCard(index);
-            if (trimText(RigaRiepilogo(card, layout)) == wanted) {
-                recall.card = card;
-                recall.number = index + 1;
-            }
-        }
+        std::string line;
+        const std::optional<ReadFailure> failure =
+            forEachCard(archive, [&](const char* record, int number) {
+                line.clear();
+                appendRawSummaryLine(line, record, layout);
+                const QString text =
+                    fromWindows1252(QByteArrayView(line.data(), qsizetype(line.size())));
+                if (trimText(text) == wanted) {
+                    recall.card.emplace();
+                    std::memcpy(recall.card->bytes.data(), record, TSchedaProdotto::Size);
+                    recall.number = number;
+                }
+                return true;
+            });
+        if (failure)
+            throw ArchiveError(failure->error.toStdString());
         archive.CloseArchive();
     } catch (const ArchiveError&) {
         recall.archiveFailed = true;
