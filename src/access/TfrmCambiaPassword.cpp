@@ -49,6 +49,10 @@ void TfrmCambiaPassword::showEvent(QShowEvent* event)
 
 void TfrmCambiaPassword::closeEvent(QCloseEvent* event)
 {
+    // The passwords typed are not kept in a closed window.
+    m_ui->txtPasswordOld->clear();
+    m_ui->txtPasswordNew->clear();
+    m_ui->txtConferma->clear();
     event->accept();
     emit closed();
 }

@@ -83,6 +83,8 @@ void TfrmPassword::cmdOKClick()
         return;
     }
     if (accepted) {
+        // The window stays hidden from here on: the password is not kept in it.
+        m_ui->txtPassword->clear();
         emit passwordAccepted();
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "access/access_error.h"
 
+#include <string>
+
 namespace {
 
 std::uint16_t nextKey(std::uint16_t key, std::uint8_t enciphered)
@@ -51,7 +53,9 @@ QString DecryptFromHex(const QString& hex)
         const int high = hexDigit(hex.at(2 * i));
         const int low = hexDigit(hex.at(2 * i + 1));
         if (high < 0 || low < 0)
-            throw AccessError("not a hexadecimal number: " + hex.mid(2 * i, 2).toStdString());
+            // The stored value is a secret: the error names only the pair's place.
+            throw AccessError("digit pair " + std::to_string(i + 1) +
+                              " of the stored value is not a hexadecimal number");
         bytes[i] = char(high * 16 + low);
     }
     QString result;

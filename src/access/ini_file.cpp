@@ -102,6 +102,17 @@ QByteArray lineEnding(const QByteArray& text)
     return QByteArrayLiteral("\n");
 }
 
+// What ends the text's last line with `eol`: nothing when it already ends with a line feed,
+// only the feed when it ends with the carriage return of a cut "\r\n".
+QByteArray lineCompletion(const QByteArray& text, const QByteArray& eol)
+{
+    if (text.endsWith('\n'))
+        return {};
+    if (text.endsWith('\r') && eol == "\r\n")
+        return QByteArrayLiteral("\n");
+    return eol;
+}
+
 // Start of a line's value: after the '=' and the blanks that follow it.
 qsizetype valueStart(const QByteArray& text, const Line& line)
 {
@@ -142,8 +153,8 @@ QByteArray setValue(const QByteArray& text, const QString& section, const QStrin
     QByteArray result = text;
     const int s = findSection(lines, section);
     if (s < 0) {
-        if (!result.isEmpty() && !result.endsWith('\n') && result != kBom)
-            result += eol;
+        if (!result.isEmpty() && result != kBom)
+            result += lineCompletion(result, eol);
         result += '[' + section.toUtf8() + ']' + eol + keyLine;
         return result;
     }
@@ -160,8 +171,7 @@ QByteArray setValue(const QByteArray& text, const QString& section, const QStrin
             last = i;
     }
     const Line& after = lines[last];
-    const bool ended = text.at(after.end - 1) == '\n';
-    const QByteArray insert = ended ? keyLine : eol + keyLine;
+    const QByteArray insert = lineCompletion(text.left(after.end), eol) + keyLine;
     return result.insert(after.end, insert);
 }
 

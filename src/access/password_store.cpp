@@ -4,11 +4,23 @@
 #include "access/cipher.h"
 #include "access/ini_file.h"
 #include "access/password_hash.h"
+#include "access/secret_text.h"
 #include "common/program_folder.h"
 #include "common/text.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+// A clear password text made here, zeroed when it goes, on every path.
+struct WipedText
+{
+    QString text;
+    ~WipedText() { wipeText(text); }
+};
+
+} // namespace
 
 QString passwordStorePath()
 {
@@ -32,18 +44,19 @@ QString preparePassword(const QString& typed)
 
 bool passwordMatches(const QString& stored, const QString& typed)
 {
-    const QString prepared = preparePassword(typed);
+    const WipedText prepared{preparePassword(typed)};
     if (isPasswordHash(stored)) {
-        const bool matches = verifyPasswordHash(stored, prepared);
-        return matches && !prepared.isEmpty();
+        const bool matches = verifyPasswordHash(stored, prepared.text);
+        return matches && !prepared.text.isEmpty();
     }
-    const QString deciphered = trimText(DecryptFromHex(stored));
-    return !prepared.isEmpty() && deciphered == prepared;
+    const WipedText deciphered{trimText(DecryptFromHex(stored))};
+    return !prepared.text.isEmpty() && deciphered.text == prepared.text;
 }
 
 QString storedValueFor(const QString& typed)
 {
-    return hashPassword(preparePassword(typed));
+    const WipedText prepared{preparePassword(typed)};
+    return hashPassword(prepared.text);
 }
 
 bool createInitialStore(const QString& folder)

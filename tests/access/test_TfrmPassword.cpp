@@ -136,7 +136,8 @@ void TestTfrmPassword::login()
     if (accepted) {
         QCOMPARE(login.accepted.count(), 1);
         QCOMPARE(login.plainTexts(), QStringList());
-        QCOMPARE(login.txtPassword->text(), typed);
+        // The accepted password is not kept in the window that is now hidden.
+        QCOMPARE(login.txtPassword->text(), QString());
     } else {
         QCOMPARE(login.accepted.count(), 0);
         QCOMPARE(login.plainTexts(), QStringList{kMsgPasswordErrata});

@@ -111,6 +111,12 @@ void TestIniFile::setValue_data()
     QTest::newRow("section appended after a line without ending")
         << QByteArray("[Altro]\nValore=keep")
         << QByteArray("[Altro]\nValore=keep\n[Accesso]\nValore=NEW\n");
+    QTest::newRow("section appended after a cut CRLF line ending")
+        << QByteArray("[Altro]\r\nValore=keep\r")
+        << QByteArray("[Altro]\r\nValore=keep\r\n[Accesso]\r\nValore=NEW\r\n");
+    QTest::newRow("key added after a cut CRLF line ending")
+        << QByteArray("[Accesso]\r\nAltro=keep\r")
+        << QByteArray("[Accesso]\r\nAltro=keep\r\nValore=NEW\r\n");
     QTest::newRow("byte order mark kept") << QByteArray("\xEF\xBB\xBF[Accesso]\nValore=OLD\n")
                                           << QByteArray("\xEF\xBB\xBF[Accesso]\nValore=NEW\n");
     QTest::newRow("only the first key of the first section")
