@@ -115,7 +115,9 @@ std::optional<Entry> readValid(const QString& path)
     return decode(bytes);
 }
 
-void write(const QString& path, const Entry& entry)
+namespace {
+
+void writeJournal(const QString& path, const Entry& entry)
 {
     const QByteArray bytes = encode(entry);
     QFile file(path);
@@ -133,6 +135,20 @@ void write(const QString& path, const Entry& entry)
     // keep a torn record and lose the journal that mends it.
     archive_io::syncFolderOf(path);
     archive_io::reach(archive_io::Step::FolderSynced);
+}
+
+} // namespace
+
+void write(const QString& path, const Entry& entry)
+{
+    try {
+        writeJournal(path, entry);
+    } catch (const ArchiveError&) {
+        // The record was not touched yet: a journal that could not be written whole (a full
+        // disk) is only clutter, and is taken away if it can be.
+        QFile::remove(path);
+        throw;
+    }
 }
 
 void remove(const QString& path)

@@ -283,7 +283,9 @@ void TestJournal::interruptedRewrite_data()
     QTest::addColumn<bool>("kill");
     QTest::addColumn<bool>("isNew");
     // Until the journal is whole the old card stays; from then on the new card is the outcome,
-    // through the journal if the record in place is not complete.
+    // through the journal if the record in place is not complete. A write that fails while the
+    // journal is being made (before the record is touched) takes the journal away again, so
+    // the save that reported its failure leaves the old card.
     const std::pair<Step, bool> steps[] = {
         {Step::JournalOpened, false}, {Step::JournalHalf, false}, {Step::JournalWritten, true},
         {Step::JournalSynced, true},  {Step::FolderSynced, true}, {Step::RecordHalf, true},
@@ -291,8 +293,10 @@ void TestJournal::interruptedRewrite_data()
     };
     for (const auto& [step, isNew] : steps) {
         for (bool kill : {true, false}) {
+            const bool journalStep = step == Step::JournalWritten ||
+                                     step == Step::JournalSynced || step == Step::FolderSynced;
             QTest::addRow("%s, %s", archive_io::stepName(step), kill ? "killed" : "failed")
-                << step << kill << isNew;
+                << step << kill << (isNew && (kill || !journalStep));
         }
     }
 }
@@ -375,8 +379,10 @@ void TestJournal::interruptedAppend_data()
         {Step::AppendHalf, false}, {Step::AppendWritten, true}, {Step::AppendSynced, true}};
     for (const auto& [step, isNew] : steps) {
         for (bool kill : {true, false}) {
+            const bool journalStep = step == Step::JournalWritten ||
+                                     step == Step::JournalSynced || step == Step::FolderSynced;
             QTest::addRow("%s, %s", archive_io::stepName(step), kill ? "killed" : "failed")
-                << step << kill << isNew;
+                << step << kill << (isNew && (kill || !journalStep));
         }
     }
 }
