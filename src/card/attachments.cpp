@@ -67,7 +67,9 @@ bool copyReplacing(const QString& source, const QString& destination)
     // QSaveFile writes a temporary file in the destination's folder and renames it over the
     // destination on commit; until then the old file is untouched.
     QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (a full disk) shows in write()'s count: a buffered
+    // QSaveFile can lose that error at commit and put a cut copy in place of the old file.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     constexpr qint64 kChunk = 1 << 16;
     while (!in.atEnd()) {

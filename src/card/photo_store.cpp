@@ -61,7 +61,9 @@ bool replaceFileWith(const QString& path, const QByteArray& bytes)
     if (path.isEmpty() || QFileInfo(path).isDir())
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (a full disk) shows in write()'s count: a buffered
+    // QSaveFile can lose that error at commit and put a cut file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();

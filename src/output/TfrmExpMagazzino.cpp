@@ -12,8 +12,8 @@
 #include "widgets/status_hints.h"
 #include "widgets/window_style.h"
 
-#include <QFile>
 #include <QHeaderView>
+#include <QSaveFile>
 #include <QShowEvent>
 
 namespace {
@@ -148,19 +148,25 @@ bool TfrmExpMagazzino::writeExportFile() const
         rows.append(row);
     }
 
-    // The file is emptied and written in place: a file that fails half-way stays as written.
-    QFile file(programFile(kSpreadsheetFileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // The new file replaces the old one only once it is whole and synced: a failure half-way
+    // (a full disk) leaves the previous export as it was. Unbuffered, so that a short write
+    // shows in write()'s count instead of being lost at commit.
+    QSaveFile file(programFile(kSpreadsheetFileName));
+    // A folder where no new file may be made, holding a file that may be written: written in
+    // place, as there is no other way.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qWarning("Cannot create %s: %s", qPrintable(file.fileName()),
                  qPrintable(file.errorString()));
         return false;
     }
-    const bool written = writeSpreadsheet(file, rows) && file.flush();
-    if (!written)
+    if (!writeSpreadsheet(file, rows) || !file.commit()) {
         qWarning("Cannot write %s: %s", qPrintable(file.fileName()),
                  qPrintable(file.errorString()));
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+        file.cancelWriting();
+        return false;
+    }
+    return true;
 }
 
 void TfrmExpMagazzino::cmdEsportaClick()
