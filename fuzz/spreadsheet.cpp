@@ -1,0 +1,86 @@
+// The spreadsheet writer on arbitrary cards: the file read back cell by cell gives every card's
+// exported fields, trimmed, in their order; no field text can add markup; a device that takes
+// no bytes is reported.
+//
+// Input: the cards' records one after the other (the last one completed with zeros), at most
+// eight.
+
+#include "fuzz_support.h"
+
+#include "archive/codec.h"
+#include "common/text.h"
+#include "output/spreadsheet.h"
+
+#include <QBuffer>
+
+namespace {
+
+QString unescape(QString text)
+{
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text;
+}
+
+// A device that takes no byte, as a full disk would.
+class RefusingDevice final : public QIODevice
+{
+public:
+    RefusingDevice() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t R = TSchedaProdotto::Size;
+    const auto* bytes = reinterpret_cast<const char*>(data);
+    QList<TSchedaProdotto> cards;
+    for (std::size_t from = 0; from < size && cards.size() < 8; from += R)
+        cards.append(cardOf(bytes + from, size - from));
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    FUZZ_CHECK(writeSpreadsheet(buffer, cards));
+    const QByteArray file = buffer.data();
+    QList<SpreadsheetRow> rows;
+    for (const TSchedaProdotto& card : cards)
+        rows.append(spreadsheetRowOf(card));
+    FUZZ_CHECK(file == spreadsheetBytes(rows));
+
+    // Read back: the header row, then one row of 17 cells per card, then the end of the file.
+    const QString text = fromWindows1252(file);
+    FUZZ_CHECK(text.count(QStringLiteral("<tr>")) == cards.size() + 1);
+    FUZZ_CHECK(text.count(QStringLiteral("<td ")) ==
+               qsizetype(kExportFields.size()) * (cards.size() + 1));
+    const QString cellStart = QStringLiteral("<td style=\"text-align: left;\">");
+    const QString cellEnd = QStringLiteral("</td>");
+    qsizetype at = text.indexOf(QStringLiteral("</tr>")) + 5;
+    FUZZ_CHECK(at > 5);
+    for (const TSchedaProdotto& card : cards) {
+        FUZZ_CHECK(text.mid(at, 4) == u"<tr>");
+        at += 4;
+        for (Field f : kExportFields) {
+            FUZZ_CHECK(text.mid(at, cellStart.size()) == cellStart);
+            at += cellStart.size();
+            const qsizetype end = text.indexOf(cellEnd, at);
+            FUZZ_CHECK(end >= 0);
+            const QString cell = text.mid(at, end - at);
+            FUZZ_CHECK(!cell.contains(u'<') && !cell.contains(u'>'), cell);
+            FUZZ_CHECK(unescape(cell) == trimText(card.field(f)), cell);
+            at = end + cellEnd.size();
+        }
+        FUZZ_CHECK(text.mid(at, 5) == u"</tr>");
+        at += 5;
+    }
+    FUZZ_CHECK(text.mid(at) == u"</table></body></html>");
+
+    RefusingDevice refusing;
+    FUZZ_CHECK(!writeSpreadsheet(refusing, cards.mid(0, 1)));
+    return 0;
+}
