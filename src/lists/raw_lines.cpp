@@ -4,9 +4,15 @@
 
 #include <QIODevice>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <new>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -78,23 +84,38 @@ template <std::size_t N> constexpr std::size_t longest(const Piece (&pieces)[N])
 static_assert(longest(kGeneral) <= kMaxLine && longest(kUnpaid) <= kMaxLine &&
               longest(kExpiry) <= kMaxLine);
 
-template <std::size_t N> void build(std::string& out, const char* record, const Piece (&pieces)[N])
+// Writes the line at `out`, which has room for kMaxLine bytes; returns its end.
+template <std::size_t N> char* build(char* out, const char* record, const Piece (&pieces)[N])
 {
     for (const Piece& p : pieces) {
         if (p.literal.data()) {
-            out += p.literal;
+            out = std::copy(p.literal.begin(), p.literal.end(), out);
             continue;
         }
         const std::string_view text = rawTrimmed(record, p.field);
         if (p.width == 0) {
-            out += text;
+            out = std::copy(text.begin(), text.end(), out);
         } else {
             const std::size_t w = std::size_t(p.width);
-            out += text.substr(0, w);
-            if (text.size() < w)
-                out.append(w - text.size(), ' ');
+            const std::size_t n = std::min(text.size(), w);
+            out = std::copy_n(text.begin(), n, out);
+            out = std::fill_n(out, w - n, ' ');
         }
     }
+    return out;
+}
+
+char* writeRawSummaryLine(char* out, const char* record, LineLayout layout)
+{
+    switch (layout) {
+    case LineLayout::General:
+        return build(out, record, kGeneral);
+    case LineLayout::Unpaid:
+        return build(out, record, kUnpaid);
+    case LineLayout::Expiry:
+        return build(out, record, kExpiry);
+    }
+    return out;
 }
 
 // The rank of each byte in the list's order: compareLines folds a-z to A-Z and compares the
@@ -154,17 +175,10 @@ std::string_view rawTrimmed(const char* record, Field f)
 
 void appendRawSummaryLine(std::string& out, const char* record, LineLayout layout)
 {
-    switch (layout) {
-    case LineLayout::General:
-        build(out, record, kGeneral);
-        return;
-    case LineLayout::Unpaid:
-        build(out, record, kUnpaid);
-        return;
-    case LineLayout::Expiry:
-        build(out, record, kExpiry);
-        return;
-    }
+    const std::size_t start = out.size();
+    out.resize(start + kMaxLine);
+    char* end = writeRawSummaryLine(out.data() + start, record, layout);
+    out.resize(std::size_t(end - out.data()));
 }
 
 int compareRawLines(std::string_view a, std::string_view b)
@@ -230,20 +244,55 @@ bool RawLineList::writeUtf8Lines(const std::vector<std::size_t>& order, QIODevic
     return flush();
 }
 
+RawLineList::Chunk::Chunk()
+{
+#ifdef Q_OS_LINUX
+    // Mapped with its pages in place: a long list then costs one call per chunk instead of
+    // one page fault per page.
+    void* p = mmap(nullptr, kChunk, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    bytes = static_cast<char*>(p);
+#else
+    bytes = new char[kChunk];
+#endif
+}
+
+RawLineList::Chunk::~Chunk()
+{
+    if (!bytes)
+        return;
+#ifdef Q_OS_LINUX
+    munmap(bytes, kChunk);
+#else
+    delete[] bytes;
+#endif
+}
+
+RawLineList::Chunk::Chunk(Chunk&& other) noexcept
+    : bytes(std::exchange(other.bytes, nullptr)), used(other.used)
+{
+}
+
+RawLineList::RawLineList() = default;
+RawLineList::RawLineList(RawLineList&&) noexcept = default;
+RawLineList& RawLineList::operator=(RawLineList&&) noexcept = default;
+RawLineList::~RawLineList() = default;
+
 void RawLineList::add(const char* record, LineLayout layout, int number)
 {
-    if (m_chunks.empty() || m_chunks.back().capacity() - m_chunks.back().size() < kMaxLine) {
+    if (m_chunks.empty() || kChunk - m_chunks.back().used < kMaxLine)
         m_chunks.emplace_back();
-        m_chunks.back().reserve(kChunk);
-    }
-    std::string& chunk = m_chunks.back();
-    const std::size_t start = chunk.size();
-    appendRawSummaryLine(chunk, record, layout);
+    Chunk& chunk = m_chunks.back();
+    const std::size_t start = chunk.used;
+    chunk.used =
+        std::size_t(writeRawSummaryLine(chunk.bytes + start, record, layout) - chunk.bytes);
     m_places.push_back({std::uint32_t(m_chunks.size() - 1), std::uint32_t(start),
-                        std::uint32_t(chunk.size() - start)});
+                        std::uint32_t(chunk.used - start)});
     m_numbers.push_back(number);
     const auto& rank = tables().rank;
-    const std::string_view line = std::string_view(chunk).substr(start);
+    const std::string_view line(chunk.bytes + start, chunk.used - start);
     std::uint64_t key = 0;
     for (std::size_t i = 0; i < kKeyBytes; ++i) {
         const std::size_t at = kLead.size() + i;

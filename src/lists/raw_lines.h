@@ -35,12 +35,17 @@ void appendRawAsUtf8(QByteArray& out, std::string_view raw);
 class RawLineList
 {
 public:
+    RawLineList();
+    RawLineList(RawLineList&&) noexcept;
+    RawLineList& operator=(RawLineList&&) noexcept;
+    ~RawLineList();
+
     void add(const char* record, LineLayout layout, int number);
     std::size_t size() const { return m_numbers.size(); }
     std::string_view line(std::size_t i) const
     {
         const Place& p = m_places[i];
-        return {m_chunks[p.chunk].data() + p.offset, p.size};
+        return {m_chunks[p.chunk].bytes + p.offset, p.size};
     }
     int number(std::size_t i) const { return m_numbers[i]; }
     // Writes the lines at the given positions, in that order, in UTF-8, each followed by "\n";
@@ -58,7 +63,18 @@ private:
         std::uint32_t offset;
         std::uint32_t size;
     };
-    std::vector<std::string> m_chunks;
+    struct Chunk
+    {
+        Chunk();
+        Chunk(Chunk&& other) noexcept;
+        Chunk(const Chunk&) = delete;
+        Chunk& operator=(const Chunk&) = delete;
+        Chunk& operator=(Chunk&&) = delete;
+        ~Chunk();
+        char* bytes = nullptr;
+        std::size_t used = 0;
+    };
+    std::vector<Chunk> m_chunks;
     std::vector<Place> m_places;
     std::vector<int> m_numbers;
     // Characters 6 to 13 of each line (after the "Cod. " all layouts begin with), folded and
