@@ -4,6 +4,7 @@
 #include "archive_cards.h"
 #include "held_lock.h"
 #include "program_folder_fixture.h"
+#include "scripted_lock.h"
 
 #include <QtTest>
 
@@ -39,37 +40,6 @@ QStringList entriesBelow(const QString& folder)
     names.sort();
     return names;
 }
-
-// Shared-lock tries that answer "held elsewhere" a given number of times, then a final outcome.
-struct ScriptedSharedTries
-{
-    static inline int held = 0;
-    static inline Attempt last = Attempt::Taken;
-    static inline int made = 0;
-
-    static Attempt attempt(QFile&)
-    {
-        ++made;
-        return made <= held ? Attempt::HeldElsewhere : last;
-    }
-};
-
-class ScriptedSharedLock
-{
-public:
-    ScriptedSharedLock(int held, Attempt last)
-    {
-        ScriptedSharedTries::held = held;
-        ScriptedSharedTries::last = last;
-        ScriptedSharedTries::made = 0;
-        archive_lock::setSharedAttemptForTesting(&ScriptedSharedTries::attempt);
-    }
-    ~ScriptedSharedLock() { archive_lock::setSharedAttemptForTesting(nullptr); }
-    ScriptedSharedLock(const ScriptedSharedLock&) = delete;
-    ScriptedSharedLock& operator=(const ScriptedSharedLock&) = delete;
-
-    int takeTries() { return std::exchange(ScriptedSharedTries::made, 0); }
-};
 
 // The three ways to read: a card of an Archive, a block of an Archive, a block of a reader.
 enum class Way { Card, Block, Reader };

@@ -3,6 +3,7 @@
 #include "archive_cards.h"
 #include "held_lock.h"
 #include "program_folder_fixture.h"
+#include "scripted_lock.h"
 
 #include <QtTest>
 
@@ -23,39 +24,6 @@ void writeThreeCards()
         a.AppendCard(cardNamed(QString::fromLatin1(code)));
     a.CloseArchive();
 }
-
-// Lock tries that answer "held elsewhere" a given number of times, then a final outcome.
-struct ScriptedTries
-{
-    static inline int held = 0;
-    static inline Attempt last = Attempt::Taken;
-    static inline int made = 0;
-
-    static Attempt attempt(QFile&)
-    {
-        ++made;
-        return made <= held ? Attempt::HeldElsewhere : last;
-    }
-};
-
-// Puts ScriptedTries in place of the OS lock for the object's lifetime.
-class ScriptedLock
-{
-public:
-    ScriptedLock(int held, Attempt last)
-    {
-        ScriptedTries::held = held;
-        ScriptedTries::last = last;
-        ScriptedTries::made = 0;
-        archive_lock::setAttemptForTesting(&ScriptedTries::attempt);
-    }
-    ~ScriptedLock() { archive_lock::setAttemptForTesting(nullptr); }
-    ScriptedLock(const ScriptedLock&) = delete;
-    ScriptedLock& operator=(const ScriptedLock&) = delete;
-
-    // The number of tries since the last call.
-    int takeTries() { return std::exchange(ScriptedTries::made, 0); }
-};
 
 } // namespace
 
@@ -142,7 +110,7 @@ void TestWriteLock::writeGoesOnOnceTakenOrWhereLockingIsUnsupported()
     TempProgramFolder folder;
     const QString path = archivePath();
     Archive a = Archive::OpenArchive();
-    ScriptedLock lock(held, last);
+    ScriptedWriteLock lock(held, last);
 
     const TSchedaProdotto first = cardNamed(QStringLiteral("A"));
     QCOMPARE(a.AppendCard(first), 1);
