@@ -379,10 +379,8 @@ void TestJournal::interruptedAppend_data()
         {Step::AppendHalf, false}, {Step::AppendWritten, true}, {Step::AppendSynced, true}};
     for (const auto& [step, isNew] : steps) {
         for (bool kill : {true, false}) {
-            const bool journalStep = step == Step::JournalWritten ||
-                                     step == Step::JournalSynced || step == Step::FolderSynced;
             QTest::addRow("%s, %s", archive_io::stepName(step), kill ? "killed" : "failed")
-                << step << kill << (isNew && (kill || !journalStep));
+                << step << kill << isNew;
         }
     }
 }
