@@ -2,10 +2,12 @@
 
 #include "archive/journal.h"
 #include "archive/record_io.h"
+#include "archive/write_lock.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <mutex>
 #include <utility>
 
 std::optional<ArchiveReader> ArchiveReader::open(const QString& path)
@@ -20,8 +22,19 @@ std::optional<ArchiveReader> ArchiveReader::open(const QString& path)
     return ArchiveReader(std::move(file), archive_journal::journalPath(path));
 }
 
+// A process holds one lock per file, which the first unlock among its threads would end, so
+// threads reading at once share one: the first reader in takes it and notes the file's size,
+// the last one out releases it.
+struct ArchiveReader::Shared
+{
+    std::mutex mutex;
+    int readers = 0;
+    std::optional<archive_lock::ReadLock> lock;
+    qint64 size = 0;
+};
+
 ArchiveReader::ArchiveReader(std::unique_ptr<QFile> file, QString journal)
-    : m_file(std::move(file)), m_journal(std::move(journal))
+    : m_file(std::move(file)), m_journal(std::move(journal)), m_shared(std::make_unique<Shared>())
 {
 }
 ArchiveReader::ArchiveReader(ArchiveReader&&) noexcept = default;
@@ -30,10 +43,32 @@ ArchiveReader::~ArchiveReader() = default;
 
 int ArchiveReader::CardCount() const
 {
+    const std::lock_guard<std::mutex> guard(m_shared->mutex);
     return static_cast<int>(m_file->size() / TSchedaProdotto::Size);
 }
 
 int ArchiveReader::ReadBlock(int first, int count, char* out)
 {
-    return archive_io::readBlock(*m_file, m_journal, first, count, out);
+    Shared& shared = *m_shared;
+    qint64 size = 0;
+    {
+        const std::lock_guard<std::mutex> guard(shared.mutex);
+        if (shared.readers == 0) {
+            shared.lock.emplace(*m_file);
+            shared.size = m_file->size();
+        }
+        ++shared.readers;
+        size = shared.size;
+    }
+    struct Leave
+    {
+        Shared& shared;
+        ~Leave()
+        {
+            const std::lock_guard<std::mutex> guard(shared.mutex);
+            if (--shared.readers == 0)
+                shared.lock.reset();
+        }
+    } leave{shared};
+    return archive_io::readBlockUnlocked(*m_file, size, m_journal, first, count, out);
 }

@@ -26,12 +26,14 @@ public:
 
     // Number of whole records; stray bytes at the end are not a card.
     int CardCount() const;
-    // As Archive::ReadBlock.
+    // As Archive::ReadBlock; several threads may call it at once.
     int ReadBlock(int first, int count, char* out);
 
 private:
+    struct Shared;
     ArchiveReader(std::unique_ptr<QFile> file, QString journal);
 
     std::unique_ptr<QFile> m_file;
     QString m_journal;
+    std::unique_ptr<Shared> m_shared;
 };

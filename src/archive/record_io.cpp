@@ -117,16 +117,25 @@ void failShort(const QFile& file, const char* what, qint64 done, qint64 expected
     throw ArchiveError(text);
 }
 
-qint64 readAt(QFile& file, qint64 offset, char* out, qint64 size)
+qint64 readAt(const QFile& file, qint64 offset, char* out, qint64 size)
 {
     qint64 done = 0;
 #ifdef Q_OS_WIN
-    if (!file.seek(offset))
-        fail(file, "seek failed");
+    // A positioned read, like pread: the file position is left alone, so threads may share it.
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
     while (done < size) {
-        const qint64 n = file.read(out + done, size - done);
-        if (n < 0)
-            fail(file, "read failed");
+        OVERLAPPED at{};
+        const qint64 from = offset + done;
+        at.Offset = DWORD(from & 0xFFFFFFFF);
+        at.OffsetHigh = DWORD(from >> 32);
+        DWORD n = 0;
+        const DWORD want = DWORD(std::min<qint64>(size - done, 1 << 30));
+        if (!ReadFile(handle, out + done, want, &n, &at)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_HANDLE_EOF)
+                break;
+            failOs(file, "read failed", int(error));
+        }
         if (n == 0)
             break;
         done += n;
@@ -203,14 +212,14 @@ void syncFolderOf(const QString& path)
 #endif
 }
 
-int readBlock(QFile& archive, const QString& journalPath, int first, int count, char* out)
+int readBlockUnlocked(const QFile& archive, qint64 size, const QString& journalPath, int first,
+                      int count, char* out)
 {
     if (first < 0 || count < 0) {
         throw ArchiveError("read of a negative range (" + pathOf(archive) + "): first " +
                            std::to_string(first) + ", count " + std::to_string(count));
     }
-    archive_lock::ReadLock lock(archive);
-    const qint64 cards = archive.size() / kRecord;
+    const qint64 cards = size / kRecord;
     if (count == 0 || first >= cards)
         return 0;
     const int n = int(std::min<qint64>(count, cards - first));
@@ -230,6 +239,12 @@ int readBlock(QFile& archive, const QString& journalPath, int first, int count, 
         }
     }
     return n;
+}
+
+int readBlock(QFile& archive, const QString& journalPath, int first, int count, char* out)
+{
+    archive_lock::ReadLock lock(archive);
+    return readBlockUnlocked(archive, archive.size(), journalPath, first, count, out);
 }
 
 } // namespace archive_io

@@ -65,7 +65,7 @@ std::string pathOf(const QFile& file);
 
 // Reads up to `size` bytes at `offset` without moving the file position and without any lock;
 // fewer only at the end of the file. Throws ArchiveError on a failing read.
-qint64 readAt(QFile& file, qint64 offset, char* out, qint64 size);
+qint64 readAt(const QFile& file, qint64 offset, char* out, qint64 size);
 
 // Writes all `size` bytes at `offset`, reporting `half` (midway, when a hook is set) and `done`.
 // Throws ArchiveError on a short or failing write.
@@ -83,5 +83,10 @@ void syncFolderOf(const QString& path);
 // number of records read: fewer at the end of the file, 0 from CardCount on. Throws
 // ArchiveError on a negative range or a failing lock or read.
 int readBlock(QFile& archive, const QString& journalPath, int first, int count, char* out);
+
+// As readBlock, under a lock the caller holds, in a file of `size` bytes as seen under that
+// lock. It touches only the file's handle, so several threads may call it on one file at once.
+int readBlockUnlocked(const QFile& archive, qint64 size, const QString& journalPath, int first,
+                      int count, char* out);
 
 } // namespace archive_io

@@ -8,7 +8,10 @@
 
 #include <QtTest>
 
+#include <array>
+#include <thread>
 #include <utility>
+#include <vector>
 
 using archive_lock::Attempt;
 
@@ -81,6 +84,7 @@ private slots:
     void readWaitsForTheSharedLockOrGoesOnWithout();
     void readFailsWhileAnotherProcessWrites_data();
     void readFailsWhileAnotherProcessWrites();
+    void threadsShareOneReader();
 };
 
 void TestArchiveReader::blockReadsMatchCardReads_data()
@@ -265,6 +269,55 @@ void TestArchiveReader::readFailsWhileAnotherProcessWrites()
              qPrintable(*error));
     QVERIFY(other.release());
     QCOMPARE(readOne(way, path, 1), bytes.mid(kRecord, kRecord));
+}
+
+void TestArchiveReader::threadsShareOneReader()
+{
+    // Several threads read blocks of one reader at once and each gets the file's bytes; once
+    // all are done, a failing read among them included, no lock is left behind: another
+    // process can take the exclusive lock.
+    TempProgramFolder folder;
+    const QString path = archivePath();
+    const QByteArray bytes = writeArchive(path, 1200, 0);
+    std::optional<ArchiveReader> reader = ArchiveReader::open(path);
+    QVERIFY(reader.has_value());
+    constexpr int kThreads = 4;
+    constexpr int kBlock = 37;
+    std::array<bool, kThreads> same{};
+    std::array<bool, kThreads> negativeFailed{};
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                QByteArray out(kBlock * kRecord, '\0');
+                bool ok = true;
+                // Each thread walks the blocks in its own order, over and over.
+                for (int round = 0; round < 5; ++round) {
+                    for (int b = 0; b * kBlock < 1200; ++b) {
+                        const int first =
+                            ((b + t * 7) * kBlock) % (1200 / kBlock * kBlock + kBlock);
+                        const int got = reader->ReadBlock(first, kBlock, out.data());
+                        const int expected = std::max(0, std::min(kBlock, 1200 - first));
+                        ok = ok && got == expected &&
+                             out.left(qsizetype(got) * kRecord) ==
+                                 bytes.mid(qsizetype(first) * kRecord, qsizetype(got) * kRecord);
+                    }
+                }
+                same[std::size_t(t)] = ok;
+                try {
+                    reader->ReadBlock(-1, 1, out.data());
+                } catch (const ArchiveError&) {
+                    negativeFailed[std::size_t(t)] = true;
+                }
+            });
+        }
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        QVERIFY2(same[std::size_t(t)], qPrintable(QString::number(t)));
+        QVERIFY(negativeFailed[std::size_t(t)]);
+    }
+    HeldLock other(path);
+    QVERIFY(other.holding());
 }
 
 QTEST_GUILESS_MAIN(TestArchiveReader)
