@@ -1,15 +1,18 @@
 #include "cli/report_scan.h"
 
 #include "archive/archive_reader.h"
+#include "common/large_memory.h"
 #include "common/text.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -17,6 +20,8 @@ namespace {
 constexpr int kRecord = TSchedaProdotto::Size;
 // Records read at once: about 660 KB, large enough for the read calls not to matter.
 constexpr int kBlockRecords = 256;
+// Threads of a split scan at most; beyond a few, the disk or the memory is the limit.
+constexpr int kMaxThreads = 4;
 
 // Whether a missing path is simply an archive not made yet: the nearest existing folder above
 // it is a folder, not a file standing where a folder should be.
@@ -37,30 +42,41 @@ bool notMadeYet(const QString& path)
     }
 }
 
-} // namespace
-
-ScanStatus forEachRecord(const QString& path,
-                         const std::function<bool(const char* record, int number)>& visit)
+// Opens the archive for a scan: nothing, with `status` untouched, when it is simply not made
+// yet; nothing, with `status` failed, when it cannot be opened.
+std::optional<ArchiveReader> openForScan(const QString& path, ScanStatus& status)
 {
-    ScanStatus status;
     if (notMadeYet(path))
-        return status;
+        return std::nullopt;
     std::optional<ArchiveReader> reader;
     try {
         reader = ArchiveReader::open(path);
     } catch (const ArchiveError& e) {
         status.failed = true;
         status.error = QString::fromStdString(e.what());
-        return status;
+        return std::nullopt;
     }
     if (!reader) {
         // Gone since the look above, or a file stands where a folder of the path should be.
         status.failed = true;
         status.error = QStringLiteral("il file non c'\u00E8 o non si pu\u00F2 raggiungere");
-        return status;
     }
+    return reader;
+}
+
+const QString kShortened = QStringLiteral("il file si \u00E8 accorciato durante la lettura");
+
+} // namespace
+
+ScanStatus forEachRecord(const QString& path,
+                         const std::function<bool(const char* record, int number)>& visit)
+{
+    ScanStatus status;
+    std::optional<ArchiveReader> reader = openForScan(path, status);
+    if (!reader)
+        return status;
     const int count = reader->CardCount();
-    std::vector<char> block(std::size_t(kBlockRecords) * kRecord);
+    const LargeBuffer block(std::size_t(kBlockRecords) * kRecord);
     for (int first = 0; first < count;) {
         int got = 0;
         try {
@@ -74,7 +90,7 @@ ScanStatus forEachRecord(const QString& path,
         if (got == 0) {
             status.failed = true;
             status.stoppedAt = first + 1;
-            status.error = QStringLiteral("il file si \u00E8 accorciato durante la lettura");
+            status.error = kShortened;
             return status;
         }
         for (int i = 0; i < got; ++i) {
@@ -86,17 +102,140 @@ ScanStatus forEachRecord(const QString& path,
     return status;
 }
 
+namespace {
+
+// A split scan hands out the file in segments of whole blocks, in file order, to whichever
+// thread is free, so that a thread slowed by other work on its core delays the list little.
+constexpr int kSegmentBlocks = 16;
+
+// What came of one segment: which thread judged it, the lines it added there, and whether the
+// list ends in it.
+struct Segment
+{
+    int thread = -1;
+    std::size_t firstLine = 0;
+    std::size_t endLine = 0;
+    std::optional<int> stoppedAt;
+    // The record at which reading failed, and why.
+    int failedAt = 0;
+    QString error;
+};
+
+struct SplitScan
+{
+    ArchiveReader* reader;
+    int count;
+    std::vector<Segment> segments;
+    std::atomic<int> next{0};
+    // The segment the list ends in, once one thread has found it; later ones are not needed.
+    std::atomic<int> last;
+    std::vector<ListCollector> collectors;
+};
+
+void scanSegments(SplitScan& scan, int thread)
+{
+    const LargeBuffer block(std::size_t(kBlockRecords) * kRecord);
+    ListCollector& collector = scan.collectors[std::size_t(thread)];
+    const int segmentRecords = kSegmentBlocks * kBlockRecords;
+    for (;;) {
+        const int s = scan.next++;
+        if (s >= int(scan.segments.size()) || s > scan.last.load())
+            return;
+        Segment& segment = scan.segments[std::size_t(s)];
+        segment.thread = thread;
+        segment.firstLine = collector.lines().size();
+        const int end = int(std::min<qint64>(qint64(s + 1) * segmentRecords, scan.count));
+        for (int first = s * segmentRecords; first < end;) {
+            int got = 0;
+            try {
+                got = scan.reader->ReadBlock(first, std::min(kBlockRecords, end - first),
+                                             block.data());
+                if (got == 0)
+                    segment.error = kShortened;
+            } catch (const ArchiveError& e) {
+                segment.error = QString::fromStdString(e.what());
+            }
+            if (got == 0) {
+                segment.failedAt = first + 1;
+                break;
+            }
+            for (int i = 0; i < got; ++i) {
+                if (!collector.visit(block.data() + std::size_t(i) * kRecord, first + i + 1))
+                    break;
+            }
+            if (collector.stoppedAt()) {
+                segment.stoppedAt = collector.stoppedAt();
+                break;
+            }
+            first += got;
+        }
+        segment.endLine = collector.lines().size();
+        if (segment.stoppedAt || segment.failedAt != 0) {
+            int seen = scan.last.load();
+            while (s < seen && !scan.last.compare_exchange_weak(seen, s)) {
+            }
+            return;
+        }
+    }
+}
+
+} // namespace
+
 ReportList scanList(const QString& path, const ListFilter& filter, const RecordPrecheck& precheck,
                     LineLayout layout, bool keepCards)
 {
-    ListCollector collector(filter, precheck, layout, keepCards);
     ReportList list;
-    list.status = forEachRecord(
-        path, [&](const char* record, int number) { return collector.visit(record, number); });
-    if (collector.stoppedAt())
-        list.status.stoppedAt = *collector.stoppedAt();
-    list.lines = collector.takeLines();
-    list.order = list.lines.sortedOrder();
-    list.cards = collector.takeCards();
+    std::optional<ArchiveReader> reader = openForScan(path, list.status);
+    if (!reader)
+        return list;
+
+    // Most of a scan is the system copying the file, which spreads well over the cores.
+    SplitScan scan;
+    scan.reader = &*reader;
+    scan.count = reader->CardCount();
+    const int segmentRecords = kSegmentBlocks * kBlockRecords;
+    scan.segments.resize(std::size_t((scan.count + segmentRecords - 1) / segmentRecords));
+    scan.last = int(scan.segments.size());
+    const int threads =
+        std::clamp(std::min(int(std::thread::hardware_concurrency()), int(scan.segments.size())), 1,
+                   kMaxThreads);
+    for (int t = 0; t < threads; ++t)
+        scan.collectors.emplace_back(filter, precheck, layout, keepCards);
+    {
+        std::vector<std::jthread> helpers;
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back([&scan, t] { scanSegments(scan, t); });
+        scanSegments(scan, 0);
+    }
+
+    // The segments' lines in file order, up to the one the list ends in.
+    std::vector<RawLineList::Run> runs;
+    for (const Segment& segment : scan.segments) {
+        // Every segment before the one the list ends in was judged; none after it is needed.
+        if (segment.thread < 0)
+            break;
+        const auto t = std::size_t(segment.thread);
+        runs.push_back({t, segment.firstLine, segment.endLine});
+        if (keepCards) {
+            const std::vector<TSchedaProdotto>& cards = scan.collectors[t].cards();
+            list.cards.insert(list.cards.end(), cards.begin() + std::ptrdiff_t(segment.firstLine),
+                              cards.begin() + std::ptrdiff_t(segment.endLine));
+        }
+        if (segment.stoppedAt) {
+            list.status.stoppedAt = *segment.stoppedAt;
+            break;
+        }
+        if (segment.failedAt != 0) {
+            list.status.failed = true;
+            list.status.stoppedAt = segment.failedAt;
+            list.status.error = segment.error;
+            break;
+        }
+    }
+    std::vector<RawLineList> lines;
+    for (ListCollector& collector : scan.collectors)
+        lines.push_back(collector.takeLines());
+    list.lines = RawLineList::gather(lines, runs);
+    list.order = list.lines.sortedOrder(threads);
     return list;
 }

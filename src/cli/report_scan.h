@@ -42,10 +42,12 @@ ScanStatus forEachRecord(const QString& path,
 struct ReportList
 {
     RawLineList lines;
-    std::vector<std::size_t> order;
+    LineOrder order;
     std::vector<TSchedaProdotto> cards;
     ScanStatus status;
 };
 
+// The list of `filter`. The file is split into segments that the processor's cores judge at
+// once; the result is the one a scan in file order would give, ended at the same record.
 ReportList scanList(const QString& path, const ListFilter& filter, const RecordPrecheck& precheck,
                     LineLayout layout, bool keepCards);

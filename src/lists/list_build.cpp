@@ -2,6 +2,7 @@
 
 #include "archive/archive.h"
 #include "archive/codec.h"
+#include "common/large_memory.h"
 #include "common/text.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ std::optional<ReadFailure> forEachCard(Archive& archive,
                                        const std::function<bool(const char*, int)>& visit)
 {
     const int count = archive.CardCount();
-    std::vector<char> block(std::size_t(kBlockRecords) * TSchedaProdotto::Size);
+    const LargeBuffer block(std::size_t(kBlockRecords) * TSchedaProdotto::Size);
     for (int first = 0; first < count;) {
         const int wanted = std::min(kBlockRecords, count - first);
         int got = 0;
@@ -96,7 +97,7 @@ bool ListCollector::visit(const char* record, int number)
 BuiltList ListCollector::toBuiltList() const
 {
     BuiltList list;
-    const std::vector<std::size_t> order = m_lines.sortedOrder();
+    const LineOrder order = m_lines.sortedOrder();
     list.lines.reserve(qsizetype(order.size()));
     list.numbers.reserve(qsizetype(order.size()));
     for (const std::size_t i : order) {

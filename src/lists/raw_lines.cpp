@@ -4,14 +4,13 @@
 
 #include <QIODevice>
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
-
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <numeric>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -71,7 +70,7 @@ constexpr std::size_t kKeyBytes = 8;
 // The longest line: the field pieces at their widths, the labels, and the cost at its full
 // length, in every layout (checked below).
 constexpr std::size_t kMaxLine = 256;
-constexpr std::size_t kChunk = 1024 * 1024;
+constexpr std::size_t kChunk = 2 * 1024 * 1024;
 
 template <std::size_t N> constexpr std::size_t longest(const Piece (&pieces)[N])
 {
@@ -200,7 +199,21 @@ namespace {
 char* writeUtf8(char* p, std::string_view raw)
 {
     const auto& utf8 = tables().utf8;
-    for (const char c : raw) {
+    const char* in = raw.data();
+    const char* const end = in + raw.size();
+    while (in != end) {
+        // Lines are mostly ASCII: eight bytes without a high bit are copied as they are.
+        if (end - in >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, in, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                std::memcpy(p, in, 8);
+                p += 8;
+                in += 8;
+                continue;
+            }
+        }
+        const char c = *in++;
         if ((c & 0x80) == 0) {
             *p++ = c;
             continue;
@@ -224,19 +237,29 @@ void appendRawAsUtf8(QByteArray& out, std::string_view raw)
     out.truncate(end - out.constData());
 }
 
-bool RawLineList::writeUtf8Lines(const std::vector<std::size_t>& order, QIODevice& out) const
+bool RawLineList::writeUtf8Lines(const LineOrder& order, QIODevice& out) const
 {
     // Written in pieces through one small buffer, however long the list.
     constexpr std::size_t kPiece = 256 * 1024;
-    std::string buffer(kPiece + 3 * kMaxLine + 1, '\0');
+    const LargeBuffer buffer(kPiece + 3 * kMaxLine + 1);
     char* p = buffer.data();
     auto flush = [&] {
         const qint64 size = p - buffer.data();
         p = buffer.data();
         return size == 0 || out.write(buffer.data(), size) == size;
     };
-    for (const std::size_t i : order) {
-        p = writeUtf8(p, line(i));
+    // The lines lie in file order, so in the list's order each one is a cache miss: the lines a
+    // few places ahead are asked for early.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+#if defined(__GNUC__) || defined(__clang__)
+        if (k + kAhead < order.size()) {
+            const std::string_view next = line(order[k + kAhead]);
+            for (std::size_t at = 0; at < next.size(); at += 64)
+                __builtin_prefetch(next.data() + at);
+        }
+#endif
+        p = writeUtf8(p, line(order[k]));
         *p++ = '\n';
         if (std::size_t(p - buffer.data()) >= kPiece && !flush())
             return false;
@@ -244,30 +267,11 @@ bool RawLineList::writeUtf8Lines(const std::vector<std::size_t>& order, QIODevic
     return flush();
 }
 
-RawLineList::Chunk::Chunk()
-{
-#ifdef Q_OS_LINUX
-    // Mapped with its pages in place: a long list then costs one call per chunk instead of
-    // one page fault per page.
-    void* p = mmap(nullptr, kChunk, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    bytes = static_cast<char*>(p);
-#else
-    bytes = new char[kChunk];
-#endif
-}
+RawLineList::Chunk::Chunk() : bytes(static_cast<char*>(allocateLarge(kChunk))) {}
 
 RawLineList::Chunk::~Chunk()
 {
-    if (!bytes)
-        return;
-#ifdef Q_OS_LINUX
-    munmap(bytes, kChunk);
-#else
-    delete[] bytes;
-#endif
+    freeLarge(bytes, kChunk);
 }
 
 RawLineList::Chunk::Chunk(Chunk&& other) noexcept
@@ -301,15 +305,86 @@ void RawLineList::add(const char* record, LineLayout layout, int number)
     m_keys.push_back(key);
 }
 
-std::vector<std::size_t> RawLineList::sortedOrder() const
+namespace {
+
+// A line's sort key beside its position: sorting these keeps the keys compared most often
+// side by side in memory.
+struct Keyed
 {
-    std::vector<std::size_t> order(size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        // Equal keys say nothing about shorter lines or the rest: the whole lines decide.
-        if (m_keys[a] != m_keys[b])
-            return m_keys[a] < m_keys[b];
-        return compareRawLines(line(a), line(b)) < 0;
-    });
+    std::uint64_t key;
+    std::size_t index;
+};
+using KeyedLines = std::vector<Keyed, LargeAllocator<Keyed>>;
+
+// Lists shorter than this are sorted by one thread: a second one would not pay for itself.
+constexpr std::size_t kSplitSortFrom = 8192;
+
+} // namespace
+
+LineOrder RawLineList::sortedOrder(int threads) const
+{
+    const std::size_t n = size();
+    KeyedLines items(n);
+    for (std::size_t i = 0; i < n; ++i)
+        items[i] = {m_keys[i], i};
+    // Equal keys say nothing about shorter lines or the rest: the whole lines decide.
+    const auto less = [this](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        return compareRawLines(line(a.index), line(b.index)) < 0;
+    };
+    LineOrder order;
+    order.reserve(n);
+    if (threads < 2 || n < kSplitSortFrom) {
+        std::stable_sort(items.begin(), items.end(), less);
+        for (const Keyed& item : items)
+            order.push_back(item.index);
+        return order;
+    }
+    // Two halves sorted at once, then merged; on a tie the first half's line comes first, so
+    // equal lines keep file order as a stable sort of the whole would.
+    const auto middle = items.begin() + std::ptrdiff_t(n / 2);
+    {
+        std::jthread helper([&] { std::stable_sort(items.begin(), middle, less); });
+        std::stable_sort(middle, items.end(), less);
+    }
+    auto a = items.begin();
+    auto b = middle;
+    while (a != middle && b != items.end())
+        order.push_back(less(*b, *a) ? (b++)->index : (a++)->index);
+    for (; a != middle; ++a)
+        order.push_back(a->index);
+    for (; b != items.end(); ++b)
+        order.push_back(b->index);
     return order;
+}
+
+RawLineList RawLineList::gather(std::vector<RawLineList>& lists, const std::vector<Run>& runs)
+{
+    RawLineList all;
+    std::vector<std::uint32_t> chunkBase;
+    for (RawLineList& list : lists) {
+        chunkBase.push_back(std::uint32_t(all.m_chunks.size()));
+        for (Chunk& chunk : list.m_chunks)
+            all.m_chunks.push_back(std::move(chunk));
+    }
+    std::size_t total = 0;
+    for (const Run& run : runs)
+        total += run.end - run.first;
+    all.m_places.reserve(total);
+    all.m_numbers.reserve(total);
+    all.m_keys.reserve(total);
+    for (const Run& run : runs) {
+        const RawLineList& from = lists[run.list];
+        for (std::size_t i = run.first; i < run.end; ++i) {
+            Place place = from.m_places[i];
+            place.chunk += chunkBase[run.list];
+            all.m_places.push_back(place);
+            all.m_numbers.push_back(from.m_numbers[i]);
+            all.m_keys.push_back(from.m_keys[i]);
+        }
+    }
+    for (RawLineList& list : lists)
+        list = RawLineList();
+    return all;
 }

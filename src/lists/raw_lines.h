@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/record.h"
+#include "common/large_memory.h"
 #include "lists/summary_line.h"
 
 #include <QByteArray>
@@ -32,6 +33,9 @@ void appendRawAsUtf8(QByteArray& out, std::string_view raw);
 
 // Summary lines kept one after another in one buffer, with the record number of each: a
 // compact form for lists of hundreds of thousands of lines.
+// Positions of lines in a RawLineList.
+using LineOrder = std::vector<std::size_t, LargeAllocator<std::size_t>>;
+
 class RawLineList
 {
 public:
@@ -50,9 +54,20 @@ public:
     int number(std::size_t i) const { return m_numbers[i]; }
     // Writes the lines at the given positions, in that order, in UTF-8, each followed by "\n";
     // false when the device refuses a write.
-    bool writeUtf8Lines(const std::vector<std::size_t>& order, QIODevice& out) const;
-    // The positions of the lines in the list's order (stable: equal lines keep their order).
-    std::vector<std::size_t> sortedOrder() const;
+    bool writeUtf8Lines(const LineOrder& order, QIODevice& out) const;
+    // The positions of the lines in the list's order (stable: equal lines keep their order),
+    // sorted by up to `threads` threads.
+    LineOrder sortedOrder(int threads = 1) const;
+
+    // One list made of runs of other lists' lines, in the order of the runs; the lines of
+    // `lists` move into it and the lists are left empty.
+    struct Run
+    {
+        std::size_t list;  // in `lists`
+        std::size_t first; // the run's first line in that list
+        std::size_t end;   // one past its last
+    };
+    static RawLineList gather(std::vector<RawLineList>& lists, const std::vector<Run>& runs);
 
 private:
     // Lines are kept in chunks filled once and never moved, so that a long list neither copies
@@ -75,9 +90,9 @@ private:
         std::size_t used = 0;
     };
     std::vector<Chunk> m_chunks;
-    std::vector<Place> m_places;
-    std::vector<int> m_numbers;
+    std::vector<Place, LargeAllocator<Place>> m_places;
+    std::vector<int, LargeAllocator<int>> m_numbers;
     // Characters 6 to 13 of each line (after the "Cod. " all layouts begin with), folded and
     // packed so that comparing two keys compares those characters.
-    std::vector<std::uint64_t> m_keys;
+    std::vector<std::uint64_t, LargeAllocator<std::uint64_t>> m_keys;
 };

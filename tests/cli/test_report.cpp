@@ -153,6 +153,8 @@ private slots:
     void usageAndExitCodes();
     void damagedRecordEndsTheList_data();
     void damagedRecordEndsTheList();
+    void longArchiveEqualsTheWindow_data();
+    void longArchiveEqualsTheWindow();
     void unreadableArchive_data();
     void unreadableArchive();
     void missingArchiveCreatesNothing_data();
@@ -367,6 +369,51 @@ void TestReport::damagedRecordEndsTheList()
         QCOMPARE(array.size(), 1);
         QCOMPARE(array.at(0)[u"Codice"].toString(), u"Z9"_s);
     }
+}
+
+void TestReport::longArchiveEqualsTheWindow_data()
+{
+    QTest::addColumn<int>("damaged");
+    QTest::newRow("whole") << 0;
+    QTest::newRow("damaged record in a later part") << 9001;
+    QTest::newRow("damaged first record") << 1;
+}
+
+// An archive long enough for the tool to split its scan between threads gives the window's
+// list: the same lines, equal lines in file order, and nothing from beyond a damaged record
+// even where another thread went on reading.
+void TestReport::longArchiveEqualsTheWindow()
+{
+    QFETCH(int, damaged);
+    QTemporaryDir dir;
+    QList<TSchedaProdotto> cards;
+    for (int i = 1; i <= 12500; ++i) {
+        // Few codes, so that equal lines lie far apart in the file.
+        cards << card(u"K%1"_s.arg(i % 97), u"X"_s, u"01/01/2025"_s, QString::number(i % 7), u"3"_s,
+                      kPagatoSi);
+    }
+    if (damaged > 0)
+        cards[damaged - 1].setField(Field::Giacenza, u"tre"_s);
+    writeArchive(dir.path(), cards);
+    const BuiltList window =
+        buildList(QDir(dir.path()).filePath(u"Magazzino.pro"_s), stockAlert, LineLayout::General);
+    QCOMPARE(window.stoppedAt.has_value(), damaged > 0);
+
+    const Run text = run({u"--cartella"_s, dir.path(), u"sottoscorta"_s});
+    const Run csv = run({u"--cartella"_s, dir.path(), u"--formato"_s, u"csv"_s, u"sottoscorta"_s});
+    QCOMPARE(text.code, damaged > 0 ? int(kExitDamaged) : int(kExitOk));
+    QCOMPARE(csv.code, text.code);
+    QCOMPARE(outputLines(text.out), window.lines);
+    QList<int> numbers;
+    const QList<QByteArray> rows = csv.out.split('\n');
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        if (!rows.at(i).isEmpty())
+            numbers << rows.at(i).left(rows.at(i).indexOf(',')).toInt();
+    }
+    QCOMPARE(numbers, window.numbers);
+    if (damaged > 0)
+        QVERIFY2(QString::fromUtf8(text.err).contains(u"n. %1 "_s.arg(damaged)),
+                 text.err.constData());
 }
 
 void TestReport::unreadableArchive_data()

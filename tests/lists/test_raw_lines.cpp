@@ -84,43 +84,72 @@ void TestRawLines::rawOrderIsTheLinesOrder()
 void TestRawLines::sortedListAndItsText_data()
 {
     QTest::addColumn<int>("layout");
-    QTest::newRow("general") << int(LineLayout::General);
-    QTest::newRow("unpaid") << int(LineLayout::Unpaid);
-    QTest::newRow("expiry") << int(LineLayout::Expiry);
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("general") << int(LineLayout::General) << 600 << 1;
+    QTest::newRow("unpaid") << int(LineLayout::Unpaid) << 600 << 1;
+    QTest::newRow("expiry") << int(LineLayout::Expiry) << 600 << 1;
+    // Long enough for the sort to be split between two threads.
+    QTest::newRow("general, two threads") << int(LineLayout::General) << 9000 << 2;
+    QTest::newRow("expiry, two threads") << int(LineLayout::Expiry) << 9000 << 2;
 }
 
 // A list of many cards with look-alike codes sorts as the decoded lines sort (equal lines in
-// file order), and its text is those lines in UTF-8.
+// file order), and its text is those lines in UTF-8. The same list gathered from runs of
+// three lists, as a scan split between threads makes it, is the same list.
 void TestRawLines::sortedListAndItsText()
 {
     QFETCH(int, layout);
+    QFETCH(int, cards);
+    QFETCH(int, threads);
     const auto lineLayout = LineLayout(layout);
     QRandomGenerator rng(20261215u + quint32(layout));
-    QList<TSchedaProdotto> cards;
-    for (int i = 0; i < 600; ++i) {
+    QList<TSchedaProdotto> list;
+    for (int i = 0; i < cards; ++i) {
         TSchedaProdotto card;
         setRaw(card, Field::Codice, randomText(rng, 14));
         setRaw(card, Field::Nome, randomText(rng, 40));
         setRaw(card, Field::Costo, randomText(rng, 4));
-        cards.append(card);
+        list.append(card);
         if (i % 50 == 0)
-            cards.append(card); // equal lines keep their file order
+            list.append(card); // equal lines keep their file order
     }
+    // Equal lines far apart: in the two halves of a split sort, and in different runs.
+    for (qsizetype i = 0; i < 20; ++i)
+        list.append(list.at(i * 7));
 
     RawLineList raw;
     QStringList lines;
-    for (qsizetype i = 0; i < cards.size(); ++i) {
-        raw.add(cards.at(i).bytes.data(), lineLayout, int(i + 1));
-        lines.append(RigaRiepilogo(cards.at(i), lineLayout));
+    // Runs of lines as three threads might take them: each list gets its runs in file order.
+    std::vector<RawLineList> parts(3);
+    std::vector<RawLineList::Run> runs;
+    const qsizetype run = list.size() / 7 + 1;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        raw.add(list.at(i).bytes.data(), lineLayout, int(i + 1));
+        lines.append(RigaRiepilogo(list.at(i), lineLayout));
         QCOMPARE(decoded(raw.line(std::size_t(i))), lines.last());
+        const std::size_t part = std::size_t(i / run * 5 % 3);
+        if (i % run == 0)
+            runs.push_back({part, parts[part].size(), parts[part].size()});
+        parts[part].add(list.at(i).bytes.data(), lineLayout, int(i + 1));
+        ++runs.back().end;
     }
     std::vector<std::size_t> expected(std::size_t(lines.size()));
     std::iota(expected.begin(), expected.end(), std::size_t(0));
     std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
         return lineLess(lines.at(qsizetype(a)), lines.at(qsizetype(b)));
     });
-    const std::vector<std::size_t> order = raw.sortedOrder();
-    QVERIFY(order == expected);
+    const LineOrder order = raw.sortedOrder(threads);
+    QVERIFY(std::equal(order.begin(), order.end(), expected.begin(), expected.end()));
+
+    const RawLineList gathered = RawLineList::gather(parts, runs);
+    QCOMPARE(gathered.size(), raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        QCOMPARE(gathered.line(i), raw.line(i));
+        QCOMPARE(gathered.number(i), raw.number(i));
+    }
+    QVERIFY(gathered.sortedOrder(threads) == order);
+    QCOMPARE(parts[0].size(), std::size_t(0));
 
     QByteArray text;
     QBuffer buffer(&text);
