@@ -105,8 +105,10 @@ ScanStatus forEachRecord(const QString& path,
 namespace {
 
 // A split scan hands out the file in segments of whole blocks, in file order, to whichever
-// thread is free, so that a thread slowed by other work on its core delays the list little.
+// thread is free, so that a thread slowed by other work on its core delays the list little:
+// segments of up to this many blocks, and at least four per thread where the file allows.
 constexpr int kSegmentBlocks = 16;
+constexpr int kSegmentsPerThread = 4;
 
 // What came of one segment: which thread judged it, the lines it added there, and whether the
 // list ends in it.
@@ -125,6 +127,7 @@ struct SplitScan
 {
     ArchiveReader* reader;
     int count;
+    int segmentRecords;
     std::vector<Segment> segments;
     std::atomic<int> next{0};
     // The segment the list ends in, once one thread has found it; later ones are not needed.
@@ -136,7 +139,7 @@ void scanSegments(SplitScan& scan, int thread)
 {
     const LargeBuffer block(std::size_t(kBlockRecords) * kRecord);
     ListCollector& collector = scan.collectors[std::size_t(thread)];
-    const int segmentRecords = kSegmentBlocks * kBlockRecords;
+    const int segmentRecords = scan.segmentRecords;
     for (;;) {
         const int s = scan.next++;
         if (s >= int(scan.segments.size()) || s > scan.last.load())
@@ -193,12 +196,14 @@ ReportList scanList(const QString& path, const ListFilter& filter, const RecordP
     SplitScan scan;
     scan.reader = &*reader;
     scan.count = reader->CardCount();
-    const int segmentRecords = kSegmentBlocks * kBlockRecords;
-    scan.segments.resize(std::size_t((scan.count + segmentRecords - 1) / segmentRecords));
+    const int cores = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
+    const int blocks = (scan.count + kBlockRecords - 1) / kBlockRecords;
+    scan.segmentRecords =
+        std::clamp(blocks / (cores * kSegmentsPerThread), 1, kSegmentBlocks) * kBlockRecords;
+    scan.segments.resize(
+        std::size_t((qint64(scan.count) + scan.segmentRecords - 1) / scan.segmentRecords));
     scan.last = int(scan.segments.size());
-    const int threads =
-        std::clamp(std::min(int(std::thread::hardware_concurrency()), int(scan.segments.size())), 1,
-                   kMaxThreads);
+    const int threads = std::max(1, std::min(cores, int(scan.segments.size())));
     for (int t = 0; t < threads; ++t)
         scan.collectors.emplace_back(filter, precheck, layout, keepCards);
     {
