@@ -31,11 +31,11 @@ int compareRawLines(std::string_view a, std::string_view b);
 // Appends the raw text in UTF-8.
 void appendRawAsUtf8(QByteArray& out, std::string_view raw);
 
-// Summary lines kept one after another in one buffer, with the record number of each: a
-// compact form for lists of hundreds of thousands of lines.
 // Positions of lines in a RawLineList.
 using LineOrder = std::vector<std::size_t, LargeAllocator<std::size_t>>;
 
+// Summary lines kept one after another in chunks of memory, with the record number of each: a
+// compact form for lists of hundreds of thousands of lines.
 class RawLineList
 {
 public:
