@@ -8,7 +8,14 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <ctime>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -64,6 +71,40 @@ QByteArray readOne(Way way, const QString& path, int index)
     return a.ReadBlock(index, 1, out.data()) == 1 ? out : QByteArray();
 }
 
+// Forks a process that waits for a byte on `go`, then tries an exclusive lock on the file as a
+// save does (a try every kPause, for kWait) and ends with 0 once it holds it, 1 if it never
+// does. Only async-signal-safe calls run in the child.
+pid_t forkWriter(const QByteArray& path, int go)
+{
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    char c = 0;
+    while (::read(go, &c, 1) == -1 && errno == EINTR) {
+    }
+    const int fd = ::open(path.constData(), O_RDWR);
+    if (fd < 0)
+        _exit(2);
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    const long waitMs = long(archive_lock::kWait.count());
+    for (;;) {
+        struct flock fl
+        {
+        };
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_SETLK, &fl) == 0)
+            _exit(0);
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        if ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 > waitMs)
+            _exit(1);
+        const timespec pause{0, long(archive_lock::kPause.count()) * 1000000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Attempt)
@@ -85,6 +126,7 @@ private slots:
     void readFailsWhileAnotherProcessWrites_data();
     void readFailsWhileAnotherProcessWrites();
     void threadsShareOneReader();
+    void threadsReadingLeaveTheWriterItsTurn();
 };
 
 void TestArchiveReader::blockReadsMatchCardReads_data()
@@ -318,6 +360,53 @@ void TestArchiveReader::threadsShareOneReader()
     }
     HeldLock other(path);
     QVERIFY(other.holding());
+}
+
+void TestArchiveReader::threadsReadingLeaveTheWriterItsTurn()
+{
+    // Two threads reading back to back would keep their shared lock without a break; another
+    // copy saving a card must still get the lock within its wait.
+    TempProgramFolder folder;
+    const QString path = archivePath();
+    writeArchive(path, 1024, 0);
+    std::optional<ArchiveReader> reader = ArchiveReader::open(path);
+    QVERIFY(reader.has_value());
+    int go[2];
+    QCOMPARE(::pipe(go), 0);
+    // Forked before the reading threads start; the child makes only async-signal-safe calls.
+    const pid_t writer = forkWriter(QFile::encodeName(path), go[0]);
+    QVERIFY(writer > 0);
+    ::close(go[0]);
+    std::atomic<bool> stop = false;
+    std::atomic<long> reads = 0;
+    {
+        std::vector<std::jthread> threads;
+        // Ends the reading before the threads are joined, however the test leaves this block.
+        struct Stop
+        {
+            std::atomic<bool>& stop;
+            ~Stop() { stop = true; }
+        } stopFirst{stop};
+        for (int t = 0; t < 2; ++t) {
+            threads.emplace_back([&, t] {
+                std::vector<char> out(std::size_t(256) * kRecord);
+                for (int i = t; !stop; ++i) {
+                    reader->ReadBlock(i % 4 * 256, 256, out.data());
+                    ++reads;
+                }
+            });
+        }
+        while (reads < 100)
+            std::this_thread::yield();
+        const char c = 'G';
+        QCOMPARE(::write(go[1], &c, 1), ssize_t(1));
+        int status = 0;
+        while (::waitpid(writer, &status, 0) == -1 && errno == EINTR) {
+        }
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+    ::close(go[1]);
 }
 
 QTEST_GUILESS_MAIN(TestArchiveReader)
