@@ -26,6 +26,7 @@ public:
 protected:
     ExpiryListWindow(int days, bool byCategory, QWidget* parent);
     void FormShow() override;
+    bool hasRecall() const override { return false; }
 
 private:
     std::unique_ptr<Ui::ExpiryListWindow> m_ui;

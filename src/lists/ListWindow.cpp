@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -141,10 +142,18 @@ void ListWindow::closeEvent(QCloseEvent* event)
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_controls.list && watched == m_controls.list->viewport() &&
-        event->type() == QEvent::MouseButtonDblClick) {
-        lstRecordsDblClick();
-        return true;
+    if (m_controls.list && watched == m_controls.list->viewport()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            if (hasRecall())
+                lstRecordsDblClick();
+            return true;
+        }
+        // A click below the lines keeps the selected line (a list view would clear it), so
+        // that a double click there recalls the line the user sees selected.
+        if (event->type() == QEvent::MouseButtonPress &&
+            !m_controls.list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint())
+                 .isValid())
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }

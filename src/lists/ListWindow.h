@@ -51,6 +51,9 @@ protected:
     // Empties the remembered find text and the find box.
     void resetFind();
 
+    // Whether a double click recalls a card and closes the window at all (the expiry lists only
+    // show and print: there it does nothing).
+    virtual bool hasRecall() const { return true; }
     // Whether a double click may put the card into the card window (the search window asks
     // its caller mark).
     virtual bool mayRecall() const { return true; }

@@ -4,15 +4,20 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
 
 namespace {
 
-// The behaviour every fixed dialog shares: Escape, which would close a QDialog, is swallowed
-// before the dialog's own handler sees it (it arrives here after any control inside has let it
-// through); and on every showing the dialog is kept within the free area of its screen.
+// The behaviour every fixed dialog shares, for keys that a control inside has let through to
+// the dialog:
+// - Escape, which would close a QDialog, does nothing;
+// - Enter presses no default button: a dialog's push buttons are auto-default in Qt, so Enter
+//   in any field would click one. Enter on a focused push button clicks that button, as Space
+//   does; the Enter rules of the fields are their own filters and have taken the key before.
+// On every showing the dialog is kept within the free area of its screen.
 class FixedDialogFilter final : public QObject
 {
 public:
@@ -21,11 +26,26 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            return true;
-        if (event->type() == QEvent::Show)
-            keepOnScreen(static_cast<QWidget*>(watched));
+        auto* dialog = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape)
+                return true;
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (auto* button = qobject_cast<QPushButton*>(dialog->focusWidget());
+                    button && button->isEnabled())
+                    button->click();
+                return true;
+            }
+        }
+        if (event->type() == QEvent::Show) {
+            // Before QDialog picks its first auto-default button as the default one.
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                button->setAutoDefault(false);
+                button->setDefault(false);
+            }
+            keepOnScreen(dialog);
+        }
         return QObject::eventFilter(watched, event);
     }
 

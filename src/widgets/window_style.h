@@ -13,6 +13,6 @@ void centerOnScreen(QWidget* window);
 
 // Makes a window a fixed-size dialog with a caption and no title-bar buttons, at the size its
 // form gave it. Such a window is left only through its own buttons: Escape, which would close
-// a QDialog, does nothing. On a screen too small for the form, the dialog shrinks to the
-// screen and its controls scroll.
+// a QDialog, does nothing. Enter clicks no default button (only a focused push button). On a screen
+// too small for the form, the dialog shrinks to the screen and its controls scroll.
 void makeFixedDialog(QWidget* window);

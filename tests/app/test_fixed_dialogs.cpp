@@ -6,8 +6,10 @@
 #include "card/TfrmAllegaCartella.h"
 #include "card/TfrmCalendario.h"
 #include "card/TfrmGiacenza.h"
+#include "card/TfrmMagazzino.h"
 #include "card/TfrmWebCam.h"
 #include "lists/TfrmDaSaldare.h"
+#include "lists/TfrmMenuScadenze.h"
 #include "lists/TfrmSottoscorta.h"
 #include "lists/TfrmTrovaMagazzino.h"
 #include "lists/expiry_windows.h"
@@ -19,7 +21,9 @@
 #include "widgets/screen_fit.h"
 #include "widgets/window_style.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -77,6 +81,9 @@ private slots:
     void keptWithinASmallScreen_data();
     void keptWithinASmallScreen();
     void everyControlReachableOnTheScreen();
+    void enterClicksNoOtherButton_data();
+    void enterClicksNoOtherButton();
+    void enterOnAFocusedButtonClicksIt();
 };
 
 void TestFixedDialogs::escapeDoesNotClose_data()
@@ -196,6 +203,85 @@ void TestFixedDialogs::everyControlReachableOnTheScreen()
     QVERIFY(inView(buttons[3]));
     buttons[0]->setFocus();
     QVERIFY(inView(buttons[0]));
+}
+
+void TestFixedDialogs::enterClicksNoOtherButton_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    for (int i = 0; i < int(std::size(kWindows)); ++i)
+        QTest::newRow(kWindows[i].name) << i << QString();
+    // The two full windows with fields beside buttons; the expiry field's own Enter opens the
+    // date picker, as its rule says.
+    QTest::newRow("TfrmMagazzino") << -1 << QStringLiteral("TfrmMagazzino");
+    QTest::newRow("TfrmMenuScadenze") << -1 << QStringLiteral("TfrmMenuScadenze");
+}
+
+// Enter on every control that can take the focus clicks no button: the fields' Enter rules
+// move the focus or do nothing, and a focused push button may click only itself. The buttons'
+// handlers are disconnected, so a wrong click is recorded instead of run.
+void TestFixedDialogs::enterClicksNoOtherButton()
+{
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    TempProgramFolder folder;
+    std::unique_ptr<QWidget> window;
+    if (index >= 0)
+        window = kWindows[index].factory();
+    else if (name == QLatin1String("TfrmMagazzino"))
+        window = std::make_unique<TfrmMagazzino>();
+    else
+        window = std::make_unique<TfrmMenuScadenze>();
+
+    QList<QAbstractButton*> clicked;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(button, &QAbstractButton::clicked, button,
+                         [&clicked, button] { clicked << button; });
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+    int tried = 0;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!(control->focusPolicy() & Qt::TabFocus) || !control->isEnabled() ||
+            !control->isVisibleTo(window.get()) ||
+            control->objectName() == QLatin1String("txtDataSca"))
+            continue;
+        control->setFocus(Qt::TabFocusReason);
+        if (!control->hasFocus())
+            continue;
+        ++tried;
+        clicked.clear();
+        QTest::keyClick(control, Qt::Key_Return);
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, Qt::Key_Enter, Qt::KeypadModifier);
+        for (QAbstractButton* button : std::as_const(clicked)) {
+            QVERIFY2(button == control,
+                     qPrintable(QStringLiteral("Enter in %1 clicked %2")
+                                    .arg(control->objectName(), button->objectName())));
+        }
+        QVERIFY(window->isVisible());
+    }
+    QVERIFY(tried > 0);
+}
+
+// Enter on a push button that has the focus clicks it, as Space does.
+void TestFixedDialogs::enterOnAFocusedButtonClicksIt()
+{
+    TfrmGiacenza dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* total = dialog.findChild<QPushButton*>(QStringLiteral("btnTotale"));
+    auto* txtAggiunta = dialog.findChild<QLineEdit*>(QStringLiteral("txtAggiunta"));
+    QSignalSpy clicks(total, &QAbstractButton::clicked);
+    // The quantity field's Enter moves to "Calcola totale"; the next Enter clicks it.
+    txtAggiunta->setFocus();
+    QTest::keyClick(txtAggiunta, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), total);
+    QCOMPARE(clicks.count(), 0);
+    QTest::keyClick(total, Qt::Key_Return);
+    QCOMPARE(clicks.count(), 1);
 }
 
 QTEST_MAIN(TestFixedDialogs)

@@ -150,6 +150,7 @@ private slots:
     void recallIntoCardWindow_data();
     void recallIntoCardWindow();
     void doubleClickWithoutSelectionOnlyCloses();
+    void clickBelowTheLinesKeepsTheSelection();
     void searchWindow_data();
     void searchWindow();
     void searchEnterCycle();
@@ -329,6 +330,31 @@ void TestListWindows::doubleClickWithoutSelectionOnlyCloses()
     QCOMPARE(recalled, 0);
 }
 
+// A click in the empty area keeps the selected line; a double click there recalls it.
+void TestListWindows::clickBelowTheLinesKeepsTheSelection()
+{
+    TempProgramFolder folder;
+    writeArchive(fixture());
+    TfrmSottoscorta stock;
+    QList<int> recalled;
+    stock.setRecallTarget([&](const TSchedaProdotto&, int number) { recalled << number; });
+    stock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stock));
+    QListView* list = listOf(&stock);
+    QCOMPARE(codesShown(stock).first(), u"A1"_s); // record 3
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    QCOMPARE(selectedRow(&stock), 0);
+    const QPoint below(10, list->viewport()->height() - 3);
+    QVERIFY(!list->indexAt(below).isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+    QCOMPARE(selectedRow(&stock), 0);
+    QVERIFY(stock.isVisible());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+    QCOMPARE(recalled, QList<int>{3});
+    QVERIFY(!stock.isVisible());
+}
+
 void TestListWindows::searchWindow_data()
 {
     QTest::addColumn<QStringList>("typed"); // field name, text, field name, text...
@@ -489,8 +515,14 @@ void TestListWindows::expiryWindows()
     QCOMPARE(child<QLabel>(window.get(), u"lblRigo03"_s)->text(),
              u"Il presente riepilogo visualizza i p"_s + title.mid(1));
     QVERIFY(!child<QWidget>(window.get(), u"txtTrova"_s));
-    if (!codes.isEmpty())
+    if (!codes.isEmpty()) {
         QCOMPARE(window->lines().first().mid(63, 8), u"  Scad. "_s); // expiry layout
+        // No recall here: a double click on a line neither closes the list nor loses the line.
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        doubleClickRow(window.get(), 0);
+        QVERIFY(window->isVisible());
+        QCOMPARE(selectedRow(window.get()), 0);
+    }
 }
 
 void TestListWindows::expiryMenuOpensOneList_data()
