@@ -1,10 +1,12 @@
 #include "card/TfrmWebCam.h"
 
 #include "card/camera_source.h"
+#include "card/card_texts.h"
 #include "card/file_dialogs.h"
 #include "card/photo_io.h"
 #include "card/photo_store.h"
 #include "ui_TfrmWebCam.h"
+#include "widgets/messages.h"
 #include "widgets/photo_view.h"
 #include "widgets/window_style.h"
 
@@ -96,9 +98,10 @@ void TfrmWebCam::btnSalvaFotogrammaClick()
     const QString chosen = fileDialogs::choose(this, fileDialogs::savePhoto());
     if (chosen.isEmpty())
         return;
-    // A captured picture has no JPEG original: it always goes through the encoder.
+    // A captured picture has no JPEG original: it always goes through the encoder. When the
+    // file cannot be written the picture stays, so the user can choose another place.
     if (!writePicture(withJpegExtension(chosen), m_ui->imgTarget->image(), PhotoOriginal()))
-        m_ui->imgTarget->setImage(m_ui->imgBianco->image());
+        messages::show(this, messages::Kind::Warning, kMsgFotoFileNonSalvata);
 }
 
 void TfrmWebCam::btnImportaFotoClick()

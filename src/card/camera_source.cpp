@@ -12,10 +12,10 @@
 namespace {
 
 // The system's default video input through Qt Multimedia.
-class SystemCamera final : public CameraSource
+class SystemCamera final : public GatedCamera
 {
 public:
-    explicit SystemCamera(FrameFunction frames) : m_frames(std::move(frames))
+    explicit SystemCamera(FrameFunction frames) : GatedCamera(std::move(frames))
     {
         // The sink's signal comes on whatever thread the backend renders on; the hand-over
         // takes it from there.
@@ -24,7 +24,7 @@ public:
             [this](const QVideoFrame& frame) {
                 const QImage image = frame.toImage();
                 if (!image.isNull())
-                    m_frames(image);
+                    deliver(image);
             },
             Qt::DirectConnection);
         m_session.setVideoSink(&m_sink);
@@ -32,7 +32,8 @@ public:
 
     ~SystemCamera() override { stop(); }
 
-    bool start() override
+protected:
+    bool startDevice() override
     {
         if (!m_camera) {
             const QCameraDevice device = QMediaDevices::defaultVideoInput();
@@ -45,14 +46,15 @@ public:
         return true;
     }
 
-    void stop() override
+    // The backend may still be inside a frame callback on its own thread afterwards; the gate
+    // waits for it.
+    void stopDevice() override
     {
         if (m_camera)
             m_camera->stop();
     }
 
 private:
-    FrameFunction m_frames;
     QVideoSink m_sink;
     QMediaCaptureSession m_session;
     std::unique_ptr<QCamera> m_camera;
@@ -65,6 +67,66 @@ CameraFactory& factory()
 }
 
 } // namespace
+
+void FrameGate::open()
+{
+    const std::lock_guard lock(m_mutex);
+    m_open = true;
+}
+
+void FrameGate::close()
+{
+    std::unique_lock lock(m_mutex);
+    m_open = false;
+    m_idle.wait(lock, [this] { return m_running == 0; });
+}
+
+bool FrameGate::pass(const std::function<void()>& call)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_open)
+            return false;
+        ++m_running;
+    }
+    // Whatever the call does, the count comes down, or close() would wait forever.
+    struct Leave
+    {
+        FrameGate* gate;
+        ~Leave()
+        {
+            {
+                const std::lock_guard lock(gate->m_mutex);
+                --gate->m_running;
+            }
+            gate->m_idle.notify_all();
+        }
+    } leave{this};
+    call();
+    return true;
+}
+
+GatedCamera::GatedCamera(FrameFunction frames) : m_frames(std::move(frames)) {}
+
+bool GatedCamera::start()
+{
+    m_gate.open();
+    if (startDevice())
+        return true;
+    m_gate.close();
+    return false;
+}
+
+void GatedCamera::stop()
+{
+    stopDevice();
+    m_gate.close();
+}
+
+void GatedCamera::deliver(const QImage& frame)
+{
+    m_gate.pass([&] { m_frames(frame); });
+}
 
 std::unique_ptr<CameraSource> makeCamera(CameraSource::FrameFunction frames)
 {

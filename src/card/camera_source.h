@@ -22,6 +22,47 @@ public:
     virtual void stop() = 0;
 };
 
+// Lets calls through only while open, and closing waits for the calls already running: after
+// close() returns no call runs or starts. A camera's frame callback goes through it, so that
+// switching the camera off keeps the promise of CameraSource::stop even when the system's
+// camera stops delivering only later. close() must not be called from inside a call.
+class FrameGate
+{
+public:
+    void open();
+    void close();
+    // Runs `call` when the gate is open; false when it is closed.
+    bool pass(const std::function<void()>& call);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_idle;
+    bool m_open = false;
+    int m_running = 0;
+};
+
+// A camera whose frames reach the frame function through a gate, so that stop() keeps its
+// promise whatever the device does: once the device is told to stop, stop() waits for a frame
+// call still running on the device's thread, and later frames are dropped. Devices implement
+// the two switches and hand every frame to deliver().
+class GatedCamera : public CameraSource
+{
+public:
+    bool start() final;
+    void stop() final;
+
+protected:
+    explicit GatedCamera(FrameFunction frames);
+    virtual bool startDevice() = 0;
+    virtual void stopDevice() = 0;
+    // Any thread: passes the frame to the frame function unless the camera was stopped.
+    void deliver(const QImage& frame);
+
+private:
+    FrameFunction m_frames;
+    FrameGate m_gate;
+};
+
 // Makes the camera for a webcam window: the system's default video input (tests replace it).
 std::unique_ptr<CameraSource> makeCamera(CameraSource::FrameFunction frames);
 

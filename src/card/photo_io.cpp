@@ -9,6 +9,8 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <algorithm>
+
 void PhotoOriginal::remember(const QImage& image, const QByteArray& bytes)
 {
     if (image.isNull() || !looksLikeJpeg(bytes)) {
@@ -30,6 +32,32 @@ QByteArray PhotoOriginal::bytesFor(const QImage& image) const
     return originalBytesToKeep(!image.isNull() && image.cacheKey() == m_key, m_bytes);
 }
 
+namespace {
+
+// Qt refuses to decode a picture of more than 128 MB of pixels (about 33 megapixels), which
+// many phone and camera photos are. Photos may take up to 1 GB (a 250-megapixel picture), for
+// the one read only.
+constexpr int kPhotoAllocationLimitMb = 1024;
+
+class PhotoAllocationLimit
+{
+public:
+    PhotoAllocationLimit() : m_previous(QImageReader::allocationLimit())
+    {
+        // 0 is no limit at all; it stays so.
+        if (m_previous != 0)
+            QImageReader::setAllocationLimit(std::max(m_previous, kPhotoAllocationLimitMb));
+    }
+    ~PhotoAllocationLimit() { QImageReader::setAllocationLimit(m_previous); }
+    PhotoAllocationLimit(const PhotoAllocationLimit&) = delete;
+    PhotoAllocationLimit& operator=(const PhotoAllocationLimit&) = delete;
+
+private:
+    int m_previous;
+};
+
+} // namespace
+
 std::optional<ReadPicture> readPicture(const QString& path)
 {
     QFile file(path);
@@ -47,7 +75,11 @@ std::optional<ReadPicture> readPicture(const QString& path)
     reader.setDecideFormatFromContent(true);
     // A phone photo taken sideways carries an orientation tag: it is shown upright.
     reader.setAutoTransform(true);
-    QImage image = reader.read();
+    QImage image;
+    {
+        const PhotoAllocationLimit limit;
+        image = reader.read();
+    }
     if (image.isNull())
         return std::nullopt;
     ReadPicture result;

@@ -11,8 +11,10 @@
 #include <thread>
 
 // A camera for tests: when switched on, a thread of its own delivers the given frames one
-// after another (as a real capture thread does) and then waits to be switched off. Switching
-// off waits for that thread to end, as a real camera waits for its capture thread.
+// after another (as a real capture thread does). Switching off waits for that thread to end,
+// as a real camera waits for its capture thread; with `stopsLater` it only tells the thread to
+// stop, as a system camera whose backend goes on delivering for a while, and the thread ends
+// later (the camera's gate must keep the promise of stop()).
 struct FakeCameraState
 {
     bool present = true;
@@ -20,25 +22,32 @@ struct FakeCameraState
     int starts = 0;
     int stops = 0;
     bool on = false;
+    bool stopsLater = false;
     std::atomic<int> delivered{0};
     QSemaphore aboutToDeliver; // released just before each frame is handed over
 };
 
-class FakeCamera final : public CameraSource
+class FakeCamera final : public GatedCamera
 {
 public:
     FakeCamera(FrameFunction frames, FakeCameraState* state)
-        : m_frames(std::move(frames)), m_state(state)
+        : GatedCamera(std::move(frames)), m_state(state)
     {
     }
-    ~FakeCamera() override { join(); }
+    ~FakeCamera() override
+    {
+        stop();
+        join();
+    }
 
-    bool start() override
+protected:
+    bool startDevice() override
     {
         if (!m_state->present)
             return false;
         ++m_state->starts;
         m_state->on = true;
+        join(); // a thread of an earlier start that was told to stop
         m_stopping = false;
         const QList<QImage> frames = m_state->frames;
         m_thread = std::thread([this, frames] {
@@ -46,20 +55,25 @@ public:
                 if (m_stopping)
                     break;
                 m_state->aboutToDeliver.release();
-                m_frames(frame);
+                deliver(frame);
                 ++m_state->delivered;
             }
         });
         return true;
     }
 
-    void stop() override
+    void stopDevice() override
     {
-        join();
-        ++m_state->stops;
-        m_state->on = false;
+        m_stopping = true;
+        if (!m_state->stopsLater)
+            join();
+        if (m_state->on) {
+            ++m_state->stops;
+            m_state->on = false;
+        }
     }
 
+public:
     static CameraFactory factory(FakeCameraState* state)
     {
         return [state](FrameFunction frames) {
@@ -75,7 +89,6 @@ private:
             m_thread.join();
     }
 
-    FrameFunction m_frames;
     FakeCameraState* m_state;
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;

@@ -1,13 +1,18 @@
 #include "card/TfrmWebCam.h"
 #include "fake_camera.h"
 #include "file_dialog_recorder.h"
+#include "message_recorder.h"
 #include "program_folder_fixture.h"
 #include "widgets/photo_view.h"
 #include "widgets/resources.h"
 
 #include <QAbstractButton>
 #include <QImageReader>
+#include <QSemaphore>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 template <typename T> T* control(QWidget& window, const char* name)
@@ -42,6 +47,7 @@ private slots:
     void cameraIsOffWhateverCloses_data();
     void cameraIsOffWhateverCloses();
     void switchingOffWithAFrameInFlight();
+    void stopWaitsForAFrameCallStillRunning();
     void switchingOnWithoutACamera();
     void savingTheCapturedPicture_data();
     void savingTheCapturedPicture();
@@ -178,6 +184,51 @@ void TestTfrmWebCam::switchingOffWithAFrameInFlight()
     QCOMPARE(picture(window, "imgCamera"), drawing);
 }
 
+// A camera whose device goes on delivering after being told to stop, as a system camera's
+// backend may: stop() returns only once the frame call running on the camera's thread has
+// ended, and no frame call starts afterwards.
+void TestTfrmWebCam::stopWaitsForAFrameCallStillRunning()
+{
+    FakeCameraState state;
+    state.stopsLater = true;
+    for (int i = 0; i < 5; ++i)
+        state.frames.append(solidFrame(QColor(i * 40, 0, 0)));
+    FakeCameraInstalled fake(&state);
+    QSemaphore inCall;
+    QSemaphore release;
+    std::atomic<int> calls{0};
+    std::atomic<bool> running{false};
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> callAfterStop{false};
+    std::unique_ptr<CameraSource> camera = makeCamera([&](const QImage&) {
+        if (stopped)
+            callAfterStop = true;
+        running = true;
+        ++calls;
+        inCall.release();
+        release.acquire();
+        running = false;
+    });
+    QVERIFY(camera->start());
+    QVERIFY(inCall.tryAcquire(1, 30000)); // the first frame call is running
+
+    std::thread stopper([&] {
+        camera->stop();
+        stopped = true;
+    });
+    // However long the call runs, stop() has not returned while it does.
+    QTest::qWait(100);
+    QVERIFY(!stopped);
+    QVERIFY(running);
+    release.release(5);
+    stopper.join();
+    QVERIFY(stopped);
+    QVERIFY(!running);
+    camera.reset(); // the device's thread ends here, with the frames it had left
+    QCOMPARE(calls.load(), 1);
+    QVERIFY(!callAfterStop);
+}
+
 void TestTfrmWebCam::switchingOnWithoutACamera()
 {
     FakeCameraState state;
@@ -216,6 +267,7 @@ void TestTfrmWebCam::savingTheCapturedPicture()
     QFETCH(bool, fails);
     TempProgramFolder folder;
     FileDialogRecorder dialogs;
+    MessageRecorder messages;
     FakeCameraState state;
     state.frames = {solidFrame(Qt::red, QSize(640, 480))};
     FakeCameraInstalled fake(&state);
@@ -234,11 +286,15 @@ void TestTfrmWebCam::savingTheCapturedPicture()
              QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
     QCOMPARE(dialogs.asked[0].proposedName, QStringLiteral("Foto.jpg"));
 
-    if (fails) {
-        QCOMPARE(picture(window, "imgTarget"), picture(window, "imgBianco"));
-    } else {
-        QCOMPARE(picture(window, "imgTarget"), state.frames.first());
-    }
+    // A file that cannot be written keeps the captured picture and says so.
+    QCOMPARE(picture(window, "imgTarget"), state.frames.first());
+    QCOMPARE(messages.texts(),
+             fails ? QStringList{QStringLiteral(
+                         "Attenzione: non \u00E8 stato possibile salvare la foto nel file "
+                         "indicato.\n\r\n\rAccertarsi di possedere i privilegi di scrittura "
+                         "nella cartella scelta e di aver indicato un tipo di file adatto alle "
+                         "immagini (ad esempio .jpg).")}
+                   : QStringList());
     if (!written.isEmpty()) {
         QImageReader reader(folder.file(written));
         QCOMPARE(reader.format(), QByteArray("jpeg"));
