@@ -74,8 +74,14 @@ void TfrmAllegaCartella::btnSfogliaClick(int slot)
     const QString chosen = fileDialogs::choose(this, fileDialogs::attachFile());
     if (chosen.isEmpty())
         return;
+    // The file is kept under a name that the card can store and every system can open; a name
+    // that had to be changed takes no other file's place.
+    const QString chosenName = QFileInfo(chosen).fileName();
+    QString stored = storableAttachmentName(chosenName);
+    if (stored != chosenName)
+        stored = unusedAttachmentName(stored, chosen);
     QLineEdit* name = m_slots[slot].file;
-    name->setText(QFileInfo(chosen).fileName());
+    name->setText(stored);
     name->setCursorPosition(0);
 
     // Every failure from here on is silent: the slot keeps the name.

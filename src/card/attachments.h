@@ -20,6 +20,19 @@ QString attachmentPath(const QString& name);
 // name is not a plain file name, and then nothing must be opened.
 QString attachmentOpenCommand(const QString& name);
 
+// The name under which a chosen file is kept in the folder and stored in the card: every
+// character that the card's Windows-1252 field cannot hold, or that a Windows file name may not
+// contain (control characters, < > : " / \ | ? *), becomes "_"; a trailing point or blank and a
+// reserved device name (CON, NUL, COM1...) are made harmless the same way; a name longer than
+// the field is shortened, keeping its extension. A name that needs none of this is returned
+// as it is.
+QString storableAttachmentName(const QString& fileName);
+
+// For a name that storableAttachmentName changed: the name itself when no other file has it in
+// the folder, otherwise the first free "name (2).ext", "name (3).ext"... `source` is the chosen
+// file: a file in the folder that is that very file is not another file.
+QString unusedAttachmentName(const QString& name, const QString& source);
+
 // Creates the attachments folder with any missing parent. Returns false when it does not exist
 // afterwards (something in the way, no permission).
 bool ensureAttachmentFolder();

@@ -1,3 +1,4 @@
+#include "archive/codec.h"
 #include "card/TfrmAllegaCartella.h"
 #include "card/TfrmMagazzino.h"
 #include "file_bytes.h"
@@ -48,6 +49,8 @@ private slots:
     void slotsOpenWithApriWhereANameIs();
     void firstAttachCreatesTheFolderAndCopies();
     void cancelledFileDialogChangesNothing();
+    void attachedUnderANameTheCardCanHold_data();
+    void attachedUnderANameTheCardCanHold();
     void overwriteQuestion_data();
     void overwriteQuestion();
     void choosingTheFileAlreadyInTheFolder();
@@ -148,6 +151,36 @@ void TestTfrmAllegaCartella::firstAttachCreatesTheFolderAndCopies()
     QVERIFY(button("btnApri", 2)->isEnabled());
     QCOMPARE(readAll(inFolder(QStringLiteral("fattura.pdf"))), QByteArray("fattura"));
     QCOMPARE(readAll(chosen), QByteArray("fattura"));
+    QVERIFY(m_messages->shown.isEmpty());
+}
+
+void TestTfrmAllegaCartella::attachedUnderANameTheCardCanHold_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Polish") << QStringLiteral("Za\u017C\u00F3\u0142\u0107.pdf")
+                            << QStringLiteral("Za_\u00F3__.pdf");
+    QTest::newRow("emoji") << QStringLiteral("foto \U0001F600.jpg") << QStringLiteral("foto _.jpg");
+    QTest::newRow("colon") << QStringLiteral("ore 10:30.txt") << QStringLiteral("ore 10_30.txt");
+    QTest::newRow("backslash") << QStringLiteral("a\\b.txt") << QStringLiteral("a_b.txt");
+    QTest::newRow("longer than the field") << QString(251, u'x') + QStringLiteral(".odt")
+                                           << QString(246, u'x') + QStringLiteral(".odt");
+}
+
+// The file is copied under the name the slot shows and the card stores, so "Apri" finds it.
+void TestTfrmAllegaCartella::attachedUnderANameTheCardCanHold()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, stored);
+    m_dialogs->answers.enqueue(outside(chosen, "allegato"));
+    button("btnSfoglia", 2)->click();
+    QCOMPARE(file(2)->text(), stored);
+    QCOMPARE(readAll(inFolder(stored)), QByteArray("allegato"));
+    QCOMPARE(LoadText(StoreText(file(2)->text(), 250)), stored);
+    button("btnApri", 2)->click();
+    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(inFolder(stored))});
+    button("btnApplica")->click();
+    QCOMPARE(m_files[1]->text(), stored);
     QVERIFY(m_messages->shown.isEmpty());
 }
 
