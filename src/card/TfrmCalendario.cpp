@@ -20,6 +20,9 @@ TfrmCalendario::TfrmCalendario(QWidget* parent)
     // text written into the card never comes from this locale (dateText).
     m_ui->calAppuntamenti->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     m_ui->calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
+    // Only the years the date text can hold (four digits): a calendar stepped past them would
+    // write an empty date.
+    m_ui->calAppuntamenti->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
     m_ui->calAppuntamenti->setSelectedDate(today());
 
     connect(m_ui->btnImportaData, &QPushButton::clicked, this,

@@ -71,9 +71,13 @@ void TfrmGiacenza::prepare(Operation operation, const QString& cardStock, QLineE
 void TfrmGiacenza::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // On the screen's centre, not on the opener's.
-    if (!event->spontaneous())
+    // On the screen's centre, not on the opener's; the caret waits in the quantity, whose "0"
+    // the first digit replaces.
+    if (!event->spontaneous()) {
         centerOnScreen(this);
+        m_ui->txtAggiunta->setFocus(Qt::OtherFocusReason);
+        m_ui->txtAggiunta->selectAll();
+    }
 }
 
 bool TfrmGiacenza::eventFilter(QObject* watched, QEvent* event)

@@ -30,6 +30,7 @@
 #include "widgets/window_style.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QShowEvent>
 
@@ -197,6 +198,7 @@ void TfrmMagazzino::ShowCard(const TSchedaProdotto& card, int number)
 {
     fillCard(card, number);
     LoadPhoto();
+    markUnchanged();
 }
 
 void TfrmMagazzino::fillCard(const TSchedaProdotto& card, int number)
@@ -226,10 +228,17 @@ void TfrmMagazzino::fillCard(const TSchedaProdotto& card, int number)
 
 void TfrmMagazzino::LoadPhoto()
 {
-    // No message: a missing or unreadable photo file shows the default picture.
+    // No message: a missing or unreadable photo file shows the default picture. A file that is
+    // there but cannot be read is remembered, so that Save does not replace it by the default
+    // picture while the user leaves the photo alone.
+    m_unreadPhoto = {};
     const QString path = photoPathFor(m_ui->lblPosizione->text());
-    if (path.isEmpty() || !showPhotoFile(path))
+    if (path.isEmpty() || !showPhotoFile(path)) {
         showDefaultPhoto();
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            m_unreadPhoto = {recordNumberOf(m_ui->lblPosizione->text()),
+                             m_ui->imgFoto->image().cacheKey()};
+    }
 }
 
 void TfrmMagazzino::ClearCard()
@@ -249,7 +258,9 @@ void TfrmMagazzino::ClearCard()
     m_ui->lblDesc03->clear();
     m_ui->lblPosizione->clear();
     m_ui->imgFoto->setImage(m_ui->imgBianco->image());
+    m_unreadPhoto = {};
     m_ui->txtCodice->setFocus();
+    markUnchanged();
 }
 
 void TfrmMagazzino::navigate(Arrow arrow)
@@ -272,7 +283,9 @@ void TfrmMagazzino::navigate(Arrow arrow)
 
     // The photo is read and any message waits for the user only after the archive is closed.
     if (step.action == NavigationStep::Action::ShowCard) {
-        ShowCard(card, step.number);
+        // Only an arrow that replaces the card asks about its changes.
+        if (mayReplaceCard())
+            ShowCard(card, step.number);
     } else {
         if (step.clearPosition)
             m_ui->lblPosizione->clear();
@@ -299,6 +312,13 @@ bool isQuantity(const QObject* field, const Ui::TfrmMagazzino& ui)
     return field == ui.txtGiacenza || field == ui.txtAvviso;
 }
 
+// The decimal key of the numeric keypad: a point or a comma, as the keyboard layout says.
+bool isKeypadDecimal(const QKeyEvent& key)
+{
+    return key.modifiers().testFlag(Qt::KeypadModifier) &&
+           (key.key() == Qt::Key_Period || key.key() == Qt::Key_Comma);
+}
+
 // Keys that move the focus between controls, which the window handles before any field does.
 bool isNavigationKey(int key)
 {
@@ -317,14 +337,21 @@ bool TfrmMagazzino::eventFilter(QObject* watched, QEvent* event)
             return txtDataScaKeyDown(key);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if ((money || quantity) && !enter && !isNavigationKey(key->key())) {
+            auto* field = static_cast<QLineEdit*>(watched);
+            const qsizetype kept = field->text().size() - field->selectedText().size();
+            const bool full = kept >= maxTyped(field);
+            // The keypad's decimal key types the decimal comma, whatever the keyboard layout.
+            if (money && isKeypadDecimal(*key)) {
+                if (!full)
+                    field->insert(QStringLiteral(","));
+                return true;
+            }
             const bool accepted = money ? moneyKeyAccepted(key->key(), key->text())
                                         : quantityKeyAccepted(key->key(), key->text());
             if (!accepted)
                 return true; // a discarded key does nothing at all
-            // A typed character must fit the record field (the editing keys always pass).
-            auto* field = static_cast<QLineEdit*>(watched);
-            const qsizetype kept = field->text().size() - field->selectedText().size();
-            return !key->text().isEmpty() && kept >= maxTyped(field);
+            // A typed character must fit the record field; the editing keys always pass.
+            return full && insertsCharacter(key->key(), key->text());
         }
     } else if (event->type() == QEvent::FocusOut && (money || quantity)) {
         // The leaving rule runs when the focus goes to another control, not when the window
@@ -395,10 +422,10 @@ void TfrmMagazzino::openStockAdjustment(StockOperation operation)
 
 void TfrmMagazzino::endEdit()
 {
-    // The hidden btnFocus cannot take the focus in Qt; taking the focus away from the field
-    // sends it the same focus-out, so its highlight hides and its leaving rule runs.
-    if (QWidget* focused = focusWidget())
-        focused->clearFocus();
+    // The hidden btnFocus cannot take the focus in Qt; the window itself takes it instead. The
+    // field gets the same focus-out, so its highlight hides and its leaving rule runs, and when
+    // a message box closes the focus comes back to the window, not to the first field.
+    setFocus(Qt::OtherFocusReason);
 }
 
 TSchedaProdotto TfrmMagazzino::cardFromControls() const
@@ -418,6 +445,11 @@ TSchedaProdotto TfrmMagazzino::cardFromControls() const
 
 void TfrmMagazzino::btnSalvaClick()
 {
+    saveCard();
+}
+
+bool TfrmMagazzino::saveCard()
+{
     endEdit();
     if (trimText(m_ui->txtGiacenza->text()).isEmpty())
         m_ui->txtGiacenza->setText(kTextZeroQuantity);
@@ -436,7 +468,7 @@ void TfrmMagazzino::btnSalvaClick()
         if (trimText(edit->text()).isEmpty()) {
             messages::show(this, messages::Kind::Warning, kMsgRichiesti[i]);
             edit->setFocus();
-            return;
+            return false;
         }
     }
     // A number cut to its record field would be archived as another number.
@@ -445,7 +477,7 @@ void TfrmMagazzino::btnSalvaClick()
         if (!fitsRecordField(kWholeNumberFields[i], edit->text())) {
             messages::show(this, messages::Kind::Warning, kMsgTroppoLunghi[i]);
             edit->setFocus();
-            return;
+            return false;
         }
     }
 
@@ -466,22 +498,39 @@ void TfrmMagazzino::btnSalvaClick()
     } catch (const ArchiveError& error) {
         qWarning("Saving the card failed: %s", error.what());
         messages::show(this, messages::Kind::Error, kMsgArchiveFailure);
-        return;
+        return false;
     }
-    StorePhoto(number);
+    const bool photoStored = StorePhoto(number);
+    markUnchanged();
     messages::show(this, messages::Kind::Information,
                    shown > 0 ? kMsgSchedaAggiornata : kMsgSchedaInserita);
+    if (!photoStored)
+        messages::show(this, messages::Kind::Warning, kMsgFotoNonSalvata);
+    return true;
 }
 
-void TfrmMagazzino::StorePhoto(int number)
+bool TfrmMagazzino::StorePhoto(int number)
 {
-    // The card is already saved: a photo that cannot be written only shows the default picture.
-    if (!writePicture(photoPath(number), m_ui->imgFoto->image(), m_photoOriginal))
-        showDefaultPhoto();
+    // A photo file that could not be read, with the default picture shown in its place since:
+    // the file stays as it is.
+    const QImage shown = m_ui->imgFoto->image();
+    if (m_unreadPhoto.number == number && shown.cacheKey() == m_unreadPhoto.pictureKey &&
+        QFileInfo::exists(photoPath(number)))
+        return true;
+    // The card is already saved; a photo that cannot be written stays shown (the caller says
+    // so), so the user can save it again or elsewhere.
+    if (!writePicture(photoPath(number), shown, m_photoOriginal)) {
+        qWarning("The photo of card %d could not be written", number);
+        return false;
+    }
+    m_unreadPhoto = {};
+    return true;
 }
 
 void TfrmMagazzino::btnNuovoClick()
 {
+    if (!mayReplaceCard())
+        return;
     ClearCard();
     m_ui->txtCodice->setFocus();
 }
@@ -497,6 +546,8 @@ void TfrmMagazzino::btnDuplicaClick()
         label->clear();
     m_ui->imgFoto->setImage(m_ui->imgBianco->image());
     m_ui->txtCodice->setFocus();
+    // The copy starts as shown: only what is typed into it from now on counts as a change.
+    markUnchanged();
     messages::show(this, messages::Kind::Information, kMsgDuplicaPronta);
 }
 
@@ -545,9 +596,50 @@ void TfrmMagazzino::showEvent(QShowEvent* event)
 
 void TfrmMagazzino::closeEvent(QCloseEvent* event)
 {
+    if (!mayReplaceCard()) {
+        event->ignore();
+        return;
+    }
     // The window is kept for the next visit: closing only hides it.
     event->accept();
     emit closed();
+}
+
+QStringList TfrmMagazzino::cardState() const
+{
+    QStringList state;
+    for (const FieldControl& f : m_fields)
+        state << trimText(f.edit->text());
+    for (const QLabel* label : {m_ui->lblFile01, m_ui->lblFile02, m_ui->lblFile03, m_ui->lblDesc01,
+                                m_ui->lblDesc02, m_ui->lblDesc03, m_ui->lblPosizione})
+        state << trimText(label->text());
+    state << QString::number(int(m_ui->chkPagato->isChecked()))
+          << QString::number(m_ui->imgFoto->image().cacheKey());
+    return state;
+}
+
+void TfrmMagazzino::markUnchanged()
+{
+    m_unchangedState = cardState();
+}
+
+bool TfrmMagazzino::isCardChanged() const
+{
+    return cardState() != m_unchangedState;
+}
+
+bool TfrmMagazzino::mayReplaceCard()
+{
+    if (!isCardChanged())
+        return true;
+    switch (messages::show(this, messages::Kind::Question, kMsgSalvareModifiche)) {
+    case messages::Answer::Yes:
+        return saveCard();
+    case messages::Answer::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TfrmMagazzino::btnEsportaClick()
@@ -595,8 +687,9 @@ void TfrmMagazzino::btnSalvaFotoClick()
     const QString chosen = fileDialogs::choose(this, fileDialogs::savePhoto());
     if (chosen.isEmpty())
         return;
+    // The picture stays shown when the file cannot be written, so the user can try elsewhere.
     if (!writePicture(withJpegExtension(chosen), m_ui->imgFoto->image(), m_photoOriginal))
-        showDefaultPhoto();
+        messages::show(this, messages::Kind::Warning, kMsgFotoFileNonSalvata);
 }
 
 void TfrmMagazzino::btnZoomFotoClick()
@@ -627,7 +720,7 @@ void TfrmMagazzino::btnTrovaClick()
     openModal<TfrmTrovaMagazzino>(this, [this](TfrmTrovaMagazzino& list) {
         list.setCallerMark(QStringLiteral("magazzino"));
         list.setRecallTarget(
-            [this](const TSchedaProdotto& card, int number) { ShowCard(card, number); });
+            [this](const TSchedaProdotto& card, int number) { recallCard(card, number); });
     });
 }
 
@@ -635,7 +728,7 @@ void TfrmMagazzino::btnSottoscortaClick()
 {
     openModal<TfrmSottoscorta>(this, [this](TfrmSottoscorta& list) {
         list.setRecallTarget(
-            [this](const TSchedaProdotto& card, int number) { ShowCard(card, number); });
+            [this](const TSchedaProdotto& card, int number) { recallCard(card, number); });
     });
 }
 
@@ -643,8 +736,14 @@ void TfrmMagazzino::btnScadutiClick()
 {
     openModal<TfrmDaSaldare>(this, [this](TfrmDaSaldare& list) {
         list.setRecallTarget(
-            [this](const TSchedaProdotto& card, int number) { ShowCard(card, number); });
+            [this](const TSchedaProdotto& card, int number) { recallCard(card, number); });
     });
+}
+
+void TfrmMagazzino::recallCard(const TSchedaProdotto& card, int number)
+{
+    if (mayReplaceCard())
+        ShowCard(card, number);
 }
 
 // The card as the print dialogs read it: the fields of the printed rows, the paid mark, the

@@ -5,6 +5,7 @@
 #include "card/photo_io.h"
 #include "card/stock_adjustment.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -86,9 +87,22 @@ private:
     void endEdit();
     // The card as the controls hold it, as one record.
     TSchedaProdotto cardFromControls() const;
-    // Writes the photo shown as the photo file of the record number, without a message; on
-    // failure the default picture is shown.
-    void StorePhoto(int number);
+    // Save's steps; false when nothing was saved (a required field, the archive).
+    bool saveCard();
+    // Writes the photo shown as the photo file of the record number; false when it could not
+    // be written (the picture stays shown). An unread photo file left alone is kept as it is.
+    bool StorePhoto(int number);
+
+    // The "changed since shown or saved" state of the card: the controls' texts, the record
+    // number and the picture, as they were when the card was shown, cleared or saved.
+    QStringList cardState() const;
+    void markUnchanged();
+    bool isCardChanged() const;
+    // Before the card shown is replaced or left: asks whether to save a changed card. True
+    // when the caller may go on (nothing changed, saved, or the changes are dropped).
+    bool mayReplaceCard();
+    // A card recalled from a list, once a changed card has been dealt with.
+    void recallCard(const TSchedaProdotto& card, int number);
 
     // One arrow: open the archive, decide, read, close, then the photo or the message.
     void navigate(Arrow arrow);
@@ -114,4 +128,12 @@ private:
     FocusHighlight* m_highlights = nullptr;
     // The JPEG file bytes of the photo shown, while it is unchanged.
     PhotoOriginal m_photoOriginal;
+    // The card's photo file that could not be read, and the picture shown in its place.
+    struct UnreadPhoto
+    {
+        int number = 0;
+        qint64 pictureKey = 0;
+    };
+    UnreadPhoto m_unreadPhoto;
+    QStringList m_unchangedState;
 };

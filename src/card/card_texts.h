@@ -17,6 +17,20 @@ inline const QString kMsgDuplicaPronta =
     QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                    "Al termine premere Salva per inserire la scheda in archivio.");
 
+// Asked before a changed card is replaced (an arrow, New, a recall, leaving the window).
+inline const QString kMsgSalvareModifiche =
+    QStringLiteral("Salvare le modifiche alla scheda corrente?");
+// A photo that could not be written: the card itself is saved, the picture stays shown.
+inline const QString kMsgFotoNonSalvata =
+    QStringLiteral("Attenzione: la scheda \u00E8 stata salvata, ma non \u00E8 stato possibile "
+                   "salvare la sua foto.\n\r\n\rAccertarsi di possedere i privilegi di scrittura "
+                   "nella cartella del programma.");
+inline const QString kMsgFotoFileNonSalvata =
+    QStringLiteral("Attenzione: non \u00E8 stato possibile salvare la foto nel file indicato."
+                   "\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella "
+                   "scelta e di aver indicato un tipo di file adatto alle immagini (ad esempio "
+                   ".jpg).");
+
 // Warnings of Save for a required field left empty, in the order of kRequiredFields.
 inline const QString kMsgRichiesti[] = {
     QStringLiteral("Attenzione: per salvare la scheda \u00E8 necessario indicare il codice "

@@ -136,3 +136,9 @@ bool quantityKeyAccepted(int qtKey, const QString& text)
 {
     return editingKey(qtKey) || singleCharacter(text, false);
 }
+
+bool insertsCharacter(int qtKey, const QString& text)
+{
+    // Backspace and Delete carry "\b" and "\x7f" as their text: they remove, never insert.
+    return !editingKey(qtKey) && !text.isEmpty();
+}

@@ -22,6 +22,9 @@ QString quantityRule(const QString& text);
 // (letters, blanks, point, signs, Home, End, Up, Down, Tab, shortcuts) is discarded.
 bool moneyKeyAccepted(int qtKey, const QString& text);
 bool quantityKeyAccepted(int qtKey, const QString& text);
+// Whether a key press adds a character to the field: a key with text that is not one of the
+// four editing keys. Only such keys are held back by a field's width.
+bool insertsCharacter(int qtKey, const QString& text);
 
 // Brings a value to two decimals: floor(value * 100 + 0.5) / 100, with value * 100 + 0.5 taken
 // from the double without any loss (as 80-bit extended precision does), so the result depends

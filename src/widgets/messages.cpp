@@ -29,6 +29,8 @@ BoxLook lookOf(Kind kind)
         return {QMessageBox::Information, okCancel};
     case Kind::Confirmation:
         return {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No};
+    case Kind::Question:
+        return {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel};
     case Kind::Plain:
         break;
     }

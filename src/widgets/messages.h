@@ -13,6 +13,7 @@ enum class Kind {
     Error,        // OK and Cancel
     Information,  // OK and Cancel
     Confirmation, // Yes and No
+    Question,     // Yes, No and Cancel
     Plain,        // one OK button, no icon
 };
 

@@ -1,6 +1,7 @@
 #include "app/manual_pdf.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,6 +20,7 @@ class TestManual : public QObject
     Q_OBJECT
 private slots:
     void theManualRendersToPdf();
+    void requiredFieldsMarked();
     void failures_data();
     void failures();
 };
@@ -33,6 +35,20 @@ void TestManual::theManualRendersToPdf()
     // A real manual, not a cover page: several A4 pages (595 x 842 points).
     QVERIFY(bytes.count("/Type /Page\n") >= 3);
     QVERIFY(bytes.contains("/MediaBox [0 0 595.000000 842.000000]"));
+}
+
+// The table of the card's fields marks exactly the six fields that Save requires.
+void TestManual::requiredFieldsMarked()
+{
+    const QString source = QString::fromUtf8(bytesOf(QStringLiteral(OSTRIVEL_MANUAL_SOURCE)));
+    QStringList marked;
+    const QRegularExpression row(QStringLiteral("<tr><td>([^<]*) \\*</td>"));
+    for (auto it = row.globalMatch(source); it.hasNext();)
+        marked << it.next().captured(1);
+    QCOMPARE(marked,
+             (QStringList{QStringLiteral("Codice articolo"), QStringLiteral("Costo unitario"),
+                          QStringLiteral("Nome prodotto"), QStringLiteral("Categoria merceologica"),
+                          QStringLiteral("Data scadenza"), QStringLiteral("Prezzo di vendita")}));
 }
 
 void TestManual::failures_data()

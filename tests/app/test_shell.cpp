@@ -185,7 +185,13 @@ void TestShell::cardWindowStartsEmptyOnEveryVisit()
     click(shell.launcher(), "imgApp01");
     auto* code = shell.cards()->findChild<QLineEdit*>(QStringLiteral("txtCodice"));
     code->setText(QStringLiteral("ABC"));
+    // Leaving a typed card asks whether to save it; "No" drops it.
+    MessageRecorder recorder;
+    recorder.answers.enqueue(messages::Answer::No);
     shell.cards()->close();
+    QCOMPARE(recorder.texts(),
+             QStringList{QStringLiteral("Salvare le modifiche alla scheda corrente?")});
+    QVERIFY(!shell.cards()->isVisible());
     click(shell.launcher(), "btnApp01");
     QVERIFY(code->text().isEmpty());
 }

@@ -108,6 +108,12 @@ void TestTfrmCalendario::importaWritesTheChosenDay_data()
                                  << QStringLiteral("30/11/2027");
     QTest::newRow("an earlier day")
         << QDate(2026, 3, 5) << QDate(2025, 1, 9) << QStringLiteral("09/01/2025");
+    QTest::newRow("the last day a date can hold")
+        << QDate(2026, 3, 5) << QDate(9999, 12, 31) << QStringLiteral("31/12/9999");
+    QTest::newRow("past the year 9999")
+        << QDate(2026, 3, 5) << QDate(10000, 1, 5) << QStringLiteral("31/12/9999");
+    QTest::newRow("the first year")
+        << QDate(2026, 3, 5) << QDate(1, 1, 1) << QStringLiteral("01/01/0001");
 }
 
 void TestTfrmCalendario::importaWritesTheChosenDay()

@@ -1,4 +1,5 @@
 #include "card/TfrmGiacenza.h"
+#include "editing_keys.h"
 #include "widgets/resources.h"
 
 #include <QLabel>
@@ -102,9 +103,12 @@ private slots:
     void onlyDigitsCanBeTyped_data();
     void onlyDigitsCanBeTyped();
     void editingKeysPass();
+    void fullFieldCanBeEdited_data();
+    void fullFieldCanBeEdited();
     void fullFieldStartsOver_data();
     void fullFieldStartsOver();
     void enterMovesTheFocus();
+    void opensWithTheCaretInTheQuantity();
     void leavingNormalises_data();
     void leavingNormalises();
     void centredOnTheScreen();
@@ -264,6 +268,31 @@ void TestTfrmGiacenza::onlyDigitsCanBeTyped()
     QCOMPARE(field->text(), text);
 }
 
+void TestTfrmGiacenza::fullFieldCanBeEdited_data()
+{
+    // Sixteen digits: the next typing key starts the field over, an editing key never does.
+    editing_keys::addRows({{"txtGiacenza", QStringLiteral("1234567890123456")},
+                           {"txtAggiunta", QStringLiteral("9876543210987654")},
+                           {"txtAggiunta", QStringLiteral("1200")}});
+}
+
+void TestTfrmGiacenza::fullFieldCanBeEdited()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, caretAtEnd);
+    QFETCH(int, keys);
+    QFETCH(QString, after);
+    Adjustment adjustment;
+    adjustment.open(Operation::Add, QStringLiteral("5"));
+    QVERIFY(adjustment.show());
+    QLineEdit* edit = adjustment.field(field.toLatin1().constData());
+    edit->setFocus();
+    edit->setText(text);
+    editing_keys::press(edit, caretAtEnd, keys);
+    QCOMPARE(edit->text(), after);
+}
+
 void TestTfrmGiacenza::editingKeysPass()
 {
     Adjustment adjustment;
@@ -315,6 +344,22 @@ void TestTfrmGiacenza::fullFieldStartsOver()
         QTest::keyClick(field, Qt::Key(key));
         QCOMPARE(field->text(), after);
     }
+}
+
+// The current stock is already filled in: the user types the quantity at once, and the first
+// digit replaces its "0".
+void TestTfrmGiacenza::opensWithTheCaretInTheQuantity()
+{
+    Adjustment adjustment;
+    adjustment.open(Operation::Add, QStringLiteral("12"));
+    const int result = adjustment.exec([&] {
+        QCOMPARE(QApplication::focusWidget(), adjustment.txtAggiunta);
+        QTest::keyClicks(adjustment.txtAggiunta, QStringLiteral("5"));
+        QCOMPARE(adjustment.txtAggiunta->text(), QStringLiteral("5"));
+        adjustment.btnAggiorna->click();
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(adjustment.cardStock->text(), QStringLiteral("17"));
 }
 
 void TestTfrmGiacenza::enterMovesTheFocus()

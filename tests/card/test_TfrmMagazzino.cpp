@@ -114,6 +114,7 @@ private slots:
     void fieldsTakeTheRecordWidths_data();
     void fieldsTakeTheRecordWidths();
     void highlightFollowsFocus();
+    void stockButtons();
     void everyShowStartsANewCard();
     void closingHidesAndTellsTheLauncher();
     void arrowsOnAnArchiveWithoutCards_data();
@@ -218,6 +219,21 @@ void TestTfrmMagazzino::fieldsTakeTheRecordWidths()
     edit->setFocus();
     QTest::keyClicks(edit, QString(width + 5, QLatin1Char('7')));
     QCOMPARE(edit->text().size(), width);
+}
+
+// "+" and "-" beside the stock field: 26 x 26, Tahoma 14 bold.
+void TestTfrmMagazzino::stockButtons()
+{
+    const QWidget* stock = control<QWidget>(*m_window, QStringLiteral("txtGiacenza"));
+    for (const char* name : {"btnAggiungi", "btnSottrai"}) {
+        const auto* button = control<QAbstractButton>(*m_window, QString::fromLatin1(name));
+        QCOMPARE(button->size(), QSize(26, 26));
+        QCOMPARE(button->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(button->font().pointSize(), 14);
+        QVERIFY(button->font().bold());
+        QVERIFY(button->x() > stock->geometry().right());
+        QCOMPARE(button->geometry().center().y(), stock->geometry().center().y());
+    }
 }
 
 void TestTfrmMagazzino::highlightFollowsFocus()
@@ -346,16 +362,21 @@ void TestTfrmMagazzino::arrowsBrowseThreeCards()
     writeArchive(3);
     if (start > 0)
         showCard(start);
-    // Unsaved typing is dropped without a question when another card is shown.
+    // Unsaved typing is dropped, after a question, when another card is shown; an arrow that
+    // shows nothing else asks nothing.
     QLineEdit* nome = control<QLineEdit>(*m_window, QStringLiteral("txtNome"));
     nome->setFocus();
     QTest::keyClicks(nome, QStringLiteral(" modificato"));
     const QStringList before = shownTexts();
     const QString positionBefore = position()->text();
+    m_messages->answers.enqueue(messages::Answer::No);
 
     click(arrow);
 
-    QVERIFY(m_messages->shown.isEmpty());
+    QCOMPARE(m_messages->texts(),
+             shown == 0
+                 ? QStringList()
+                 : QStringList{QStringLiteral("Salvare le modifiche alla scheda corrente?")});
     if (shown == 0) {
         QCOMPARE(shownTexts(), before);
         QCOMPARE(position()->text(), positionBefore);

@@ -3,6 +3,7 @@
 #include "archive_cards.h"
 #include "card/TfrmMagazzino.h"
 #include "common/clock.h"
+#include "editing_keys.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
 #include "widgets/photo_view.h"
@@ -14,11 +15,18 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QtTest>
 
 #include <functional>
 
 namespace {
+
+// The number fields and their record fields.
+const QHash<QString, Field> kFields = {{QStringLiteral("txtGiacenza"), Field::Giacenza},
+                                       {QStringLiteral("txtAvviso"), Field::Avviso},
+                                       {QStringLiteral("txtCosto"), Field::Costo},
+                                       {QStringLiteral("txtPrezzo"), Field::Prezzo}};
 
 const QString kInserita = QStringLiteral("La scheda corrente \u00E8 stata inserita in archivio.");
 const QString kAggiornata =
@@ -55,12 +63,20 @@ private slots:
     void moneyFieldNormalisedOnLeaving_data();
     void moneyFieldNormalisedOnLeaving();
     void quantityFieldTakesOnlyDigits();
+    void fullNumberFieldCanBeEdited_data();
+    void fullNumberFieldCanBeEdited();
+    void keypadDecimalTypesAComma();
     void enterWalksTheCycle();
     void requiredFieldsInOrder();
     void saveAppendsThenUpdatesInPlace();
     void emptyStockSavedAsZero();
     void duplicate();
     void newEmptiesTheCard();
+    void changedCardAsksBeforeItIsReplaced_data();
+    void changedCardAsksBeforeItIsReplaced();
+    void unchangedCardAsksNothing();
+    void failedSaveOfTheQuestionKeepsTheCard();
+    void noFieldFocusedAfterSave();
     void failingArchiveKeepsTheTypedCard();
     void numberTooLongForTheArchiveIsRefused();
     void expiryDateField();
@@ -179,6 +195,195 @@ void TestCardEditing::quantityFieldTakesOnlyDigits()
     field("txtAvviso")->clear();
     field("txtNome")->setFocus();
     QCOMPARE(field("txtAvviso")->text(), QStringLiteral("0"));
+}
+
+void TestCardEditing::fullNumberFieldCanBeEdited_data()
+{
+    // Full to the record field's width, and a stock longer than that (put there by the stock
+    // dialog, refused by Save) that the user must be able to shorten.
+    editing_keys::addRows({{"txtGiacenza", QStringLiteral("1200")},
+                           {"txtGiacenza", QStringLiteral("10011")},
+                           {"txtAvviso", QStringLiteral("150")},
+                           {"txtCosto", QStringLiteral("123456789,00")},
+                           {"txtPrezzo", QStringLiteral("987654321,50")}});
+}
+
+void TestCardEditing::fullNumberFieldCanBeEdited()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, caretAtEnd);
+    QFETCH(int, keys);
+    QFETCH(QString, after);
+    QLineEdit* edit = this->field(field.toLatin1().constData());
+    edit->setFocus();
+    edit->setText(text);
+    editing_keys::press(edit, caretAtEnd, keys);
+    QCOMPARE(edit->text(), after);
+    // Still full or fuller: a digit is held back; where there is room it is typed.
+    const int width = layoutOf(kFields.value(field)).width;
+    QTest::keyClick(edit, Qt::Key_7);
+    QCOMPARE(edit->text().size(), after.size() + (after.size() < width ? 1 : 0));
+}
+
+void TestCardEditing::keypadDecimalTypesAComma()
+{
+    // A keyboard whose keypad sends a point: in a money field it is the decimal comma.
+    type("txtCosto", QStringLiteral("4"));
+    QTest::keyClick(field("txtCosto"), Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(field("txtCosto"), QStringLiteral("9"));
+    QCOMPARE(field("txtCosto")->text(), QStringLiteral("4,9"));
+    QTest::keyClick(field("txtCosto"), Qt::Key_Tab);
+    QCOMPARE(field("txtCosto")->text(), QStringLiteral("4,90"));
+    // The main keyboard's point stays discarded, and the keypad types no comma in a quantity.
+    type("txtPrezzo", QStringLiteral("4.9"));
+    QCOMPARE(field("txtPrezzo")->text(), QStringLiteral("49"));
+    type("txtGiacenza", QStringLiteral("4"));
+    QTest::keyClick(field("txtGiacenza"), Qt::Key_Period, Qt::KeypadModifier);
+    QCOMPARE(field("txtGiacenza")->text(), QStringLiteral("4"));
+}
+
+namespace {
+
+// A card that can be saved, in the stock alert list (stock 0, threshold 5).
+TSchedaProdotto completeCard(const QString& code)
+{
+    TSchedaProdotto c = cardNamed(code);
+    c.setField(Field::Costo, QStringLiteral("1,00"));
+    c.setField(Field::Prezzo, QStringLiteral("2,00"));
+    c.setField(Field::Giacenza, QStringLiteral("0"));
+    c.setField(Field::Avviso, QStringLiteral("5"));
+    c.setField(Field::Tipologia, QStringLiteral("Latticini"));
+    c.setField(Field::DataSca, QStringLiteral("05/04/2026"));
+    return c;
+}
+
+const QString kSalvareModifiche = QStringLiteral("Salvare le modifiche alla scheda corrente?");
+
+} // namespace
+
+void TestCardEditing::changedCardAsksBeforeItIsReplaced_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("answer");
+    for (const char* road : {"arrow", "Nuovo", "recall", "Esci", "close box"}) {
+        QTest::addRow("%s, yes", road) << QString::fromLatin1(road) << int(messages::Answer::Yes);
+        QTest::addRow("%s, no", road) << QString::fromLatin1(road) << int(messages::Answer::No);
+        QTest::addRow("%s, cancel", road)
+            << QString::fromLatin1(road) << int(messages::Answer::Cancel);
+    }
+}
+
+// Typing into a card shown from the archive, then leaving it: Yes saves and goes on, No goes
+// on and drops the typing, Cancel stays on the typed card.
+void TestCardEditing::changedCardAsksBeforeItIsReplaced()
+{
+    QFETCH(QString, road);
+    QFETCH(int, answer);
+    {
+        Archive archive = Archive::OpenArchive();
+        archive.AppendCard(completeCard(QStringLiteral("C1")));
+        archive.AppendCard(completeCard(QStringLiteral("C2")));
+        archive.CloseArchive();
+    }
+    click("cmdPrimo");
+    QCOMPARE(field<QLabel>("lblPosizione")->text(), QStringLiteral("1"));
+    type("txtNote", QStringLiteral("cambiata"));
+    m_messages->answers.enqueue(messages::Answer(answer));
+
+    if (road == QLatin1String("arrow")) {
+        click("cmdUltimo");
+    } else if (road == QLatin1String("Nuovo")) {
+        click("btnNuovo");
+    } else if (road == QLatin1String("recall")) {
+        onNextModal([](QWidget* list) {
+            QVERIFY(QTest::qWaitForWindowExposed(list));
+            auto* view = list->findChild<QListView*>(QStringLiteral("lstRecords"));
+            const QRect second = view->visualRect(view->model()->index(1, 0)); // C2
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second.center());
+        });
+        click("btnSottoscorta");
+        QVERIFY(!QApplication::activeModalWidget());
+    } else if (road == QLatin1String("Esci")) {
+        click("btnEsci");
+    } else {
+        m_window->close();
+    }
+
+    QCOMPARE(shown().value(0), kSalvareModifiche);
+    QCOMPARE(m_messages->shown[0].kind, messages::Kind::Question);
+    const bool goesOn = answer != int(messages::Answer::Cancel);
+    const bool leaves = road == QLatin1String("Esci") || road == QLatin1String("close box");
+    QCOMPARE(m_window->isVisible(), !(goesOn && leaves));
+    if (!goesOn) {
+        QCOMPARE(shown().size(), 1);
+        QCOMPARE(field("txtNote")->text(), QStringLiteral("cambiata"));
+        QCOMPARE(field<QLabel>("lblPosizione")->text(), QStringLiteral("1"));
+    } else if (!leaves) {
+        const QString now = road == QLatin1String("Nuovo") ? QString() : QStringLiteral("2");
+        QCOMPARE(field<QLabel>("lblPosizione")->text(), now);
+        QCOMPARE(field("txtNote")->text(), QString());
+    }
+    const bool saved = answer == int(messages::Answer::Yes);
+    QCOMPARE(shown().contains(kAggiornata), saved);
+    QCOMPARE(card(1).field(Field::Note), saved ? QStringLiteral("cambiata") : QString());
+    QCOMPARE(cardCount(), 2);
+}
+
+// Browsing, New and leaving a card as it was shown ask nothing; neither does a card saved.
+void TestCardEditing::unchangedCardAsksNothing()
+{
+    {
+        Archive archive = Archive::OpenArchive();
+        archive.AppendCard(completeCard(QStringLiteral("C1")));
+        archive.AppendCard(completeCard(QStringLiteral("C2")));
+        archive.CloseArchive();
+    }
+    click("btnNuovo");
+    click("cmdPrimo");
+    field("txtNote")->setFocus(); // entered and left, nothing typed
+    click("cmdAvanti");
+    QCOMPARE(field<QLabel>("lblPosizione")->text(), QStringLiteral("2"));
+    type("txtNote", QStringLiteral("nuova nota"));
+    click("btnSalva");
+    click("cmdPrimo");
+    click("btnDuplica"); // the copy as it is shown
+    click("btnNuovo");
+    click("btnEsci");
+    QVERIFY(!shown().contains(kSalvareModifiche));
+    QVERIFY(!m_window->isVisible());
+}
+
+// Yes on a card that cannot be saved (a required field is empty) keeps it in the window.
+void TestCardEditing::failedSaveOfTheQuestionKeepsTheCard()
+{
+    type("txtNome", QStringLiteral("Latte"));
+    m_messages->answers.enqueue(messages::Answer::Yes);
+    click("btnNuovo");
+    QCOMPARE(shown(), (QStringList{kSalvareModifiche, required("il codice articolo")}));
+    QCOMPARE(field("txtNome")->text(), QStringLiteral("Latte"));
+    QVERIFY(!QFile::exists(archivePath()) || cardCount() == 0);
+}
+
+// After Save, and after its message box has given the focus back, no field has the focus.
+void TestCardEditing::noFieldFocusedAfterSave()
+{
+    typeValidCard(QStringLiteral("A1"));
+    field("txtNote")->setFocus();
+    click("btnSalva");
+    QCOMPARE(shown(), QStringList{kInserita});
+    // A message box takes the window's activation and gives it back when it closes.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    for (QLineEdit* edit : m_window->findChildren<QLineEdit*>())
+        QVERIFY2(!edit->hasFocus(), qPrintable(edit->objectName()));
+    QVERIFY(!field<QWidget>("effCodice")->isVisible());
+    QVERIFY(!field<QWidget>("effNote")->isVisible());
 }
 
 void TestCardEditing::enterWalksTheCycle()

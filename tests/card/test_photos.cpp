@@ -24,6 +24,15 @@ namespace {
 const QString kInserita = QStringLiteral("La scheda corrente \u00E8 stata inserita in archivio.");
 const QString kAggiornata =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+const QString kSalvareModifiche = QStringLiteral("Salvare le modifiche alla scheda corrente?");
+const QString kFotoNonSalvata = QStringLiteral(
+    "Attenzione: la scheda \u00E8 stata salvata, ma non \u00E8 stato possibile salvare la sua "
+    "foto.\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella del "
+    "programma.");
+const QString kFotoFileNonSalvata = QStringLiteral(
+    "Attenzione: non \u00E8 stato possibile salvare la foto nel file indicato.\n\r\n\rAccertarsi "
+    "di possedere i privilegi di scrittura nella cartella scelta e di aver indicato un tipo di "
+    "file adatto alle immagini (ad esempio .jpg).");
 
 void onNextModal(std::function<void(QWidget*)> action)
 {
@@ -139,7 +148,10 @@ private slots:
     void ownPhotoUprightAndRewrittenByteForByte();
     void unreadablePhotoFileShowsTheDefault_data();
     void unreadablePhotoFileShowsTheDefault();
-    void failingPhotoWriteFallsBackSilently();
+    void unreadablePhotoFileIsKeptBySave_data();
+    void unreadablePhotoFileIsKeptBySave();
+    void largePhotoIsLoadedAndKept();
+    void failingPhotoWriteKeepsThePictureAndWarns();
     void loadingCancelledOrFailing_data();
     void loadingCancelledOrFailing();
     void writingThePhotoToAChosenFile_data();
@@ -297,13 +309,14 @@ void TestPhotos::ownPhotoUprightAndRewrittenByteForByte()
     // Clearing without saving leaves the file as it was.
     click("btnCancFoto");
     QCOMPARE(photo(), whitePicture());
+    m_messages->answers.enqueue(messages::Answer::No);
     click("cmdPrimo");
     QCOMPARE(readAll(file), sideways);
 
     // Saving the card with its own photo unchanged writes the very same bytes, however often.
     click("btnSalva");
     click("btnSalva");
-    QCOMPARE(shown(), (QStringList{kAggiornata, kAggiornata}));
+    QCOMPARE(shown(), (QStringList{kSalvareModifiche, kAggiornata, kAggiornata}));
     QCOMPARE(readAll(file), sideways);
 }
 
@@ -329,22 +342,84 @@ void TestPhotos::unreadablePhotoFileShowsTheDefault()
     else if (file == QLatin1String("folder"))
         QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("1.jpg")));
 
-    // Another picture first, so that the default picture has to come back.
+    // Another picture first, so that the default picture has to come back; the changed photo
+    // is dropped.
     click("btnCancFoto");
+    m_messages->answers.enqueue(messages::Answer::No);
     click("cmdPrimo");
     QCOMPARE(photo(), defaultPicture());
-    QCOMPARE(shown(), QStringList());
+    QCOMPARE(shown(), QStringList{kSalvareModifiche});
 }
 
-void TestPhotos::failingPhotoWriteFallsBackSilently()
+void TestPhotos::unreadablePhotoFileIsKeptBySave_data()
+{
+    QTest::addColumn<bool>("changed"); // the user put another picture in before saving
+    QTest::newRow("photo left alone") << false;
+    QTest::newRow("photo cleared") << true;
+}
+
+// A photo file that cannot be read is not replaced by the default picture shown in its place,
+// unless the user changed the photo.
+void TestPhotos::unreadablePhotoFileIsKeptBySave()
+{
+    QFETCH(bool, changed);
+    saveOneCard();
+    const QString path = m_folder->file(QStringLiteral("1.jpg"));
+    const QByteArray unreadable = encoded(quarters(QSize(300, 200)), "jpg").left(40);
+    writeAll(path, unreadable);
+    click("cmdPrimo");
+    QCOMPARE(photo(), defaultPicture());
+    if (changed)
+        click("btnCancFoto");
+    click("btnSalva");
+    QCOMPARE(shown(), QStringList{kAggiornata});
+    if (changed)
+        QVERIFY(alike(readImage(path), whitePicture().convertToFormat(QImage::Format_RGB32)));
+    else
+        QCOMPARE(readAll(path), unreadable);
+}
+
+// A photo of 8160 x 6120 (50 megapixels, over Qt's usual limit of 128 MB of pixels) is
+// loaded, shown and stored byte for byte; saving its card again keeps it.
+void TestPhotos::largePhotoIsLoadedAndKept()
+{
+    const QSize size(8160, 6120);
+    QByteArray bytes;
+    {
+        QImage plain(size, QImage::Format_RGB32);
+        plain.fill(QColor(40, 120, 200));
+        bytes = encoded(plain, "jpg");
+    }
+    const QString chosen = m_folder->file(QStringLiteral("grande.jpg"));
+    writeAll(chosen, bytes);
+    typeValidCard();
+    m_dialogs->answers.enqueue(chosen);
+    click("btnCaricaFoto");
+    QCOMPARE(photo().size(), size);
+    click("btnSalva");
+    QCOMPARE(shown(), QStringList{kInserita});
+    const QString stored = m_folder->file(QStringLiteral("1.jpg"));
+    QCOMPARE(readAll(stored), bytes);
+    // Shown again from its file and saved again: still the same photo.
+    click("btnNuovo");
+    click("cmdPrimo");
+    QCOMPARE(photo().size(), size);
+    click("btnSalva");
+    QCOMPARE(readAll(stored), bytes);
+}
+
+void TestPhotos::failingPhotoWriteKeepsThePictureAndWarns()
 {
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("1.jpg")));
     typeValidCard();
     click("btnCancFoto");
     click("btnSalva");
-    // The card is saved and confirmed; the photo gives no message and shows the default.
-    QCOMPARE(shown(), QStringList{kInserita});
-    QCOMPARE(photo(), defaultPicture());
+    // The card is saved and confirmed; the photo is not lost from the window, and the user is
+    // told that its file could not be written.
+    QCOMPARE(shown(), (QStringList{kInserita, kFotoNonSalvata}));
+    QCOMPARE(m_messages->shown[1].kind, messages::Kind::Warning);
+    QCOMPARE(photo(), whitePicture());
+    QCOMPARE(control<QLabel>("lblPosizione")->text(), QStringLiteral("1"));
     QVERIFY(QFileInfo(m_folder->file(QStringLiteral("1.jpg"))).isDir());
 }
 
@@ -409,12 +484,13 @@ void TestPhotos::writingThePhotoToAChosenFile()
     QCOMPARE(asked.filter, QStringLiteral("File Jpeg (*.jpg) (*.jpg)"));
     QCOMPARE(asked.proposedName, QStringLiteral("Foto.jpg"));
 
-    QCOMPARE(photo(), fails ? defaultPicture() : loaded);
+    // A file that cannot be written leaves the picture shown and says so.
+    QCOMPARE(photo(), loaded);
     QCOMPARE(QDir(out).entryList(QDir::Files),
              written.isEmpty() ? QStringList() : QStringList{written});
     if (!written.isEmpty())
         QCOMPARE(readAll(out + u'/' + written), original); // unchanged: the same bytes
-    QCOMPARE(shown(), QStringList());
+    QCOMPARE(shown(), fails ? QStringList{kFotoFileNonSalvata} : QStringList());
 }
 
 void TestPhotos::zoomShowsThePhotoAndClosesOnAClick()

@@ -151,11 +151,11 @@ QList<Case> cases()
          {kArchiveFailure}, {}, QStringLiteral("1"), false},
         {"disk full: photo of a new card", Fault::DiskFull, Action::SaveNewCard,
          (kCards + 1) * 2592,
-         {kMsgSchedaInserita}, {pro}, QStringLiteral("3"), true},
+         {kMsgSchedaInserita, kMsgFotoNonSalvata}, {pro}, QStringLiteral("3"), true},
         {"disk full: photo of the saved card", Fault::DiskFull, Action::SaveNewPhotoCard, 20000,
-         {kMsgSchedaAggiornata}, {pro}, QStringLiteral("1"), true},
+         {kMsgSchedaAggiornata, kMsgFotoNonSalvata}, {pro}, QStringLiteral("1"), false},
         {"disk full: photo written to a file", Fault::DiskFull, Action::WritePhotoToFile, 20000,
-         {}, {}, QStringLiteral("1"), true},
+         {kMsgFotoFileNonSalvata}, {}, QStringLiteral("1"), false},
         {"disk full: export", Fault::DiskFull, Action::Export, 1000,
          {kAskExport, kExportFailed}, {}, kNoPosition, false},
         {"disk full: password change", Fault::DiskFull, Action::ChangePassword, 16,
@@ -164,11 +164,11 @@ QList<Case> cases()
          {kAskOverwrite}, {}, kNoPosition, false},
         // Photos.
         {"photo file is a folder: save", Fault::PhotoIsFolder, Action::SaveNewCard, 0,
-         {kMsgSchedaInserita}, {pro}, QStringLiteral("3"), true},
+         {kMsgSchedaInserita, kMsgFotoNonSalvata}, {pro}, QStringLiteral("3"), true},
         {"photo file unreadable: browse", Fault::PhotoUnreadable, Action::Browse, 0,
          {}, {}, QStringLiteral("1"), true},
         {"chosen photo file is a folder", Fault::ChosenFileIsFolder, Action::WritePhotoToFile, 0,
-         {}, {}, QStringLiteral("1"), true},
+         {kMsgFotoFileNonSalvata}, {}, QStringLiteral("1"), false},
         // Export.
         {"export file held", Fault::ExportIsFolder, Action::Export, 0,
          {kAskExport, kExportFailed}, {}, kNoPosition, false},
@@ -253,6 +253,8 @@ messages::Kind kindOf(const QString& text, Action action)
         return Kind::Confirmation;
     if (text == kMsgSchedaInserita || text == kMsgSchedaAggiornata)
         return Kind::Information;
+    if (text == kMsgFotoNonSalvata || text == kMsgFotoFileNonSalvata)
+        return Kind::Warning;
     if (text == kArchiveFailure && action != Action::Search)
         return Kind::Error; // the card window's; the search window shows it plain
     return Kind::Plain;

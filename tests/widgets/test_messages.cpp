@@ -58,6 +58,9 @@ void TestMessages::looks_data()
     QTest::newRow("confirmation") << Kind::Confirmation << QMessageBox::Question
                                   << QMessageBox::StandardButtons(QMessageBox::Yes |
                                                                   QMessageBox::No);
+    QTest::newRow("question") << Kind::Question << QMessageBox::Question
+                              << QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No |
+                                                              QMessageBox::Cancel);
     QTest::newRow("plain") << Kind::Plain << QMessageBox::NoIcon
                            << QMessageBox::StandardButtons(QMessageBox::Ok);
 }
