@@ -114,6 +114,8 @@ void TestTfrmCalendario::importaWritesTheChosenDay_data()
         << QDate(2026, 3, 5) << QDate(10000, 1, 5) << QStringLiteral("31/12/9999");
     QTest::newRow("the first year")
         << QDate(2026, 3, 5) << QDate(1, 1, 1) << QStringLiteral("01/01/0001");
+    QTest::newRow("before the year 1")
+        << QDate(2026, 3, 5) << QDate(-40, 6, 1) << QStringLiteral("01/01/0001");
 }
 
 void TestTfrmCalendario::importaWritesTheChosenDay()
