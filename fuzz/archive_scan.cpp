@@ -77,7 +77,7 @@ void compareList(const char* name, const QByteArray& archive, const ListFilter& 
         QString::fromLatin1(name) + QStringLiteral(": ") + describe(built, report);
 
     FUZZ_CHECK(!built.archiveFailed, detail + QStringLiteral(" ") + built.error);
-    FUZZ_CHECK(!report.status.failed, detail + QStringLiteral(" ") + report.status.error);
+    FUZZ_CHECK(!report.status.failed, detail + QStringLiteral(" ") + report.status.detail);
     FUZZ_CHECK(built.lines == report.lines, detail);
     FUZZ_CHECK(built.numbers == report.numbers, detail);
     FUZZ_CHECK(built.stoppedAt.value_or(0) == report.status.stoppedAt, detail);

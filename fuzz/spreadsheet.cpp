@@ -1,6 +1,6 @@
 // The spreadsheet writer on arbitrary cards: the file read back cell by cell gives every card's
-// exported fields, trimmed, in their order; no field text can add markup; a device that takes
-// no bytes is reported.
+// exported fields, trimmed, with control characters other than tab as blanks, in their order; no
+// field text can add markup or a control byte; a device that takes no bytes is reported.
 //
 // Input: the cards' records one after the other (the last one completed with zeros), at most
 // eight.
@@ -20,6 +20,17 @@ QString unescape(QString text)
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
     text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text;
+}
+
+// The text a cell shows: control characters other than tab (C0, DEL, C1) become blanks.
+QString shown(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != 0x09) || (u >= 0x7F && u <= 0x9F))
+            c = u' ';
+    }
     return text;
 }
 
@@ -52,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const TSchedaProdotto& card : cards)
         rows.append(spreadsheetRowOf(card));
     FUZZ_CHECK(file == spreadsheetBytes(rows));
+    for (const char byte : file) {
+        const auto u = static_cast<unsigned char>(byte);
+        FUZZ_CHECK(u == '\t' || (u >= 0x20 && u != 0x7F));
+    }
 
     // Read back: the header row, then one row of 17 cells per card, then the end of the file.
     const QString text = fromWindows1252(file);
@@ -72,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(end >= 0);
             const QString cell = text.mid(at, end - at);
             FUZZ_CHECK(!cell.contains(u'<') && !cell.contains(u'>'), cell);
-            FUZZ_CHECK(unescape(cell) == trimText(card.field(f)), cell);
+            FUZZ_CHECK(unescape(cell) == shown(trimText(card.field(f))), cell);
             at = end + cellEnd.size();
         }
         FUZZ_CHECK(text.mid(at, 5) == u"</tr>");

@@ -1,6 +1,7 @@
 #include "access/ini_file.h"
 
 #include "access/access_error.h"
+#include "common/regular_file.h"
 #include "common/text.h"
 
 #include <QFile>
@@ -177,35 +178,46 @@ QByteArray setValue(const QByteArray& text, const QString& section, const QStrin
 
 } // namespace ini
 
-QString readIniString(const QString& path, const QString& section, const QString& key)
+namespace {
+
+// The whole text of the file, empty when there is none.
+QByteArray readIniText(const QString& path)
 {
-    if (!QFileInfo::exists(path))
-        return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (const std::optional<OpenFailure> failure =
+            openRegularFile(file, path, QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(path))
+            return {};
         throw AccessError("cannot open " + path.toStdString() + ": " +
-                          file.errorString().toStdString());
-    const QByteArray text = file.readAll();
+                          openFailureDetail(*failure).toStdString());
+    }
+    const auto tooLarge = [&](qint64 size) {
+        return AccessError(path.toStdString() + " holds " + std::to_string(size) +
+                           " bytes or more: not a password store");
+    };
+    if (file.size() > kIniFileLimit)
+        throw tooLarge(file.size());
+    // One byte beyond the limit at most, should the file grow while it is read.
+    const QByteArray text = file.read(kIniFileLimit + 1);
     if (file.error() != QFileDevice::NoError)
         throw AccessError("cannot read " + path.toStdString() + ": " +
                           file.errorString().toStdString());
-    return ini::findValue(text, section, key).value_or(QString());
+    if (text.size() > kIniFileLimit)
+        throw tooLarge(text.size());
+    return text;
+}
+
+} // namespace
+
+QString readIniString(const QString& path, const QString& section, const QString& key)
+{
+    return ini::findValue(readIniText(path), section, key).value_or(QString());
 }
 
 void writeIniString(const QString& path, const QString& section, const QString& key,
                     const QString& value)
 {
-    QByteArray text;
-    if (QFileInfo::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw AccessError("cannot open " + path.toStdString() + ": " +
-                              file.errorString().toStdString());
-        text = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw AccessError("cannot read " + path.toStdString() + ": " +
-                              file.errorString().toStdString());
-    }
+    const QByteArray text = readIniText(path);
     const QByteArray updated = ini::setValue(text, section, key, value);
 
     QSaveFile out(path);

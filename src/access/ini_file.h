@@ -24,12 +24,18 @@ QByteArray setValue(const QByteArray& text, const QString& section, const QStrin
 
 } // namespace ini
 
+// The largest INI file read. The password store is a few hundred bytes: a larger file is
+// damaged or not a store, and is refused before it is read whole.
+inline constexpr qint64 kIniFileLimit = 1024 * 1024;
+
 // Reads one value of an INI file: empty when the file, the section or the key is missing.
-// Never creates the file; throws AccessError when the file is there but cannot be read.
+// Never creates the file; throws AccessError when the file is there but cannot be read, is not
+// a regular file (a pipe in its place never makes it wait) or is over kIniFileLimit bytes.
 QString readIniString(const QString& path, const QString& section, const QString& key);
 
 // Sets one value of an INI file, creating the file, the section or the key when missing. The
 // whole new text replaces the file in one atomic step, synced to disk, so a failure leaves the
-// old file as it was. Throws AccessError when the file cannot be read or written.
+// old file as it was. Throws AccessError when the file cannot be read (as readIniString) or
+// written.
 void writeIniString(const QString& path, const QString& section, const QString& key,
                     const QString& value);

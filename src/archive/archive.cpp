@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -18,14 +19,15 @@ constexpr qint64 kRecord = TSchedaProdotto::Size;
 
 QString archivePath()
 {
-    return programFile(QStringLiteral("Magazzino.pro"));
+    return programFile(kArchiveFileName);
 }
 
 Archive Archive::OpenArchive(const QString& path)
 {
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        archive_io::fail(*file, "open failed");
+    auto file = std::make_unique<QFile>();
+    if (const std::optional<OpenFailure> failure =
+            openRegularFile(*file, path, QIODevice::ReadWrite | QIODevice::Unbuffered))
+        archive_io::failOpen(path, "open failed", *failure);
     Archive archive(std::move(file), archive_journal::journalPath(path));
     // A rewrite interrupted by a crash is completed before anything else reads or writes.
     if (QFile::exists(archive.m_journal)) {
@@ -52,7 +54,7 @@ QFile& Archive::file() const
 
 int Archive::CardCount() const
 {
-    return static_cast<int>(file().size() / kRecord);
+    return archive_io::cardCountOf(file(), file().size());
 }
 
 TSchedaProdotto Archive::ReadCard(int index)
@@ -98,6 +100,11 @@ int Archive::AppendCard(const TSchedaProdotto& card)
     // The count is taken under the lock, so two copies never write the same record. Stray bytes
     // of an interrupted append are shorter than a record: this write covers them all.
     const int count = CardCount();
+    if (count == std::numeric_limits<int>::max()) {
+        throw ArchiveError("append beyond the last record number (" + archive_io::pathOf(*m_file) +
+                               "): " + std::to_string(count) + " cards",
+                           FileProblem::TooLarge);
+    }
     archive_io::writeAt(*m_file, count * kRecord, card.bytes.data(), kRecord,
                         archive_io::Step::AppendHalf, archive_io::Step::AppendWritten);
     archive_io::syncToDisk(*m_file);
@@ -135,7 +142,7 @@ void Archive::CloseArchive()
     std::unique_ptr<QFile> file = std::move(m_file);
     file->close();
     if (std::exchange(closeFailsNext(), false))
-        throw ArchiveError("close failed (" + file->fileName().toStdString() + "): injected");
+        throw ArchiveError("close failed (" + archive_io::pathOf(*file) + "): injected");
     if (file->error() != QFileDevice::NoError)
         archive_io::fail(*file, "close failed");
 }

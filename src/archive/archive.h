@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/record.h"
+#include "common/file_problem.h"
 
 #include <QString>
 
@@ -10,14 +11,23 @@
 class QFile;
 
 // Any failure to open, read, seek, lock, write, sync or close the archive. The message names
-// the failing step, the file and the OS error text, for the log; windows show their own text.
+// the failing step, the file and the OS error text, for the log; windows show their own text,
+// and the report tool the cause in the user's words.
 class ArchiveError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ArchiveError(const std::string& what, FileProblem problem = FileProblem::Other)
+        : std::runtime_error(what), m_problem(problem)
+    {
+    }
+    FileProblem problem() const { return m_problem; }
+
+private:
+    FileProblem m_problem;
 };
 
-// The archive file name in the program folder.
+// The archive's file name, and its path in the program folder.
+inline const QString kArchiveFileName = QStringLiteral("Magazzino.pro");
 QString archivePath();
 
 // Test seam: the next CloseArchive closes the file and then fails, as a failing close of the
@@ -37,14 +47,16 @@ void failNextArchiveCloseForTesting();
 class Archive
 {
 public:
-    // Opens the file for reading and writing; throws ArchiveError when it cannot.
+    // Opens the file for reading and writing; throws ArchiveError when it cannot, or when it is
+    // not a regular file (a pipe in its place never makes the open wait).
     static Archive OpenArchive(const QString& path = archivePath());
 
     Archive(Archive&&) noexcept;
     Archive& operator=(Archive&&) noexcept;
     ~Archive();
 
-    // Number of whole records; stray bytes at the end are not a card.
+    // Number of whole records; stray bytes at the end are not a card. An archive of more records
+    // than a record number can count (over 5 TiB, a damaged or sparse file) fails as too large.
     int CardCount() const;
     // The record at a 0-based index; fails at or beyond CardCount.
     TSchedaProdotto ReadCard(int index);
@@ -55,7 +67,7 @@ public:
     // Rewrites the record at the index in place, through the journal.
     void WriteCard(int index, const TSchedaProdotto& card);
     // Writes the record after the last whole one, over any stray bytes an interrupted append
-    // left there, and returns its record number.
+    // left there, and returns its record number. Fails when that number could not be counted.
     int AppendCard(const TSchedaProdotto& card);
     // Closes the file, reporting a failing close.
     void CloseArchive();

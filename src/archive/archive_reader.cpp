@@ -4,6 +4,7 @@
 #include "archive/record_io.h"
 #include "archive/write_lock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,13 +17,22 @@
 
 std::optional<ArchiveReader> ArchiveReader::open(const QString& path)
 {
-    // Checked first, so that a missing file is never created: a QFile opened read-only would
-    // not create it either, but this tells "missing" from "cannot be opened".
-    if (!QFileInfo::exists(path))
-        return std::nullopt;
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        archive_io::fail(*file, "open failed");
+    auto file = std::make_unique<QFile>();
+    if (const std::optional<OpenFailure> failure =
+            openRegularFile(*file, path, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        // Missing in a folder that is there and may be entered: an archive not made yet.
+        const QString folder = QFileInfo(path).absolutePath();
+        const std::optional<FileProblem> folderFailure = folderProblem(folder);
+        if (failure->problem == FileProblem::NotFound && !folderFailure)
+            return std::nullopt;
+        if (folderFailure) {
+            throw ArchiveError("folder unusable (" +
+                                   QDir::toNativeSeparators(folder).toStdString() +
+                                   "): " + openFailureDetail(*failure).toStdString(),
+                               *folderFailure);
+        }
+        archive_io::failOpen(path, "open failed", *failure);
+    }
     return ArchiveReader(std::move(file), archive_journal::journalPath(path));
 }
 
@@ -70,7 +80,7 @@ ArchiveReader::~ArchiveReader() = default;
 int ArchiveReader::CardCount() const
 {
     const std::lock_guard<std::mutex> guard(m_shared->mutex);
-    return static_cast<int>(m_file->size() / TSchedaProdotto::Size);
+    return archive_io::cardCountOf(*m_file, m_file->size());
 }
 
 int ArchiveReader::ReadBlock(int first, int count, char* out)

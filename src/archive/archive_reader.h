@@ -16,15 +16,17 @@ class QFile;
 class ArchiveReader
 {
 public:
-    // The archive at `path`; nothing when there is no such file (its folder possibly missing
-    // too). Throws ArchiveError when the file exists but cannot be opened for reading.
+    // The archive at `path`; nothing when its folder is there and holds no such file. Throws
+    // ArchiveError when the folder is missing or cannot be entered, or when the file cannot be
+    // opened for reading or is not a regular file (a pipe in its place never makes it wait).
     static std::optional<ArchiveReader> open(const QString& path);
 
     ArchiveReader(ArchiveReader&&) noexcept;
     ArchiveReader& operator=(ArchiveReader&&) noexcept;
     ~ArchiveReader();
 
-    // Number of whole records; stray bytes at the end are not a card.
+    // Number of whole records; stray bytes at the end are not a card. Fails as Archive's does
+    // for more records than a record number can count.
     int CardCount() const;
     // As Archive::ReadBlock; several threads may call it at once.
     int ReadBlock(int first, int count, char* out);

@@ -97,8 +97,9 @@ bool explains(const Entry& entry, const char* disk)
 
 std::optional<Entry> readValid(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Not a regular file (a pipe in its place): no journal a reader could use, and no wait.
+    QFile file;
+    if (openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
     // One byte more than a journal: a longer file is not one.
     QByteArray bytes(kSize + 1, '\0');
@@ -120,9 +121,10 @@ namespace {
 void writeJournal(const QString& path, const Entry& entry)
 {
     const QByteArray bytes = encode(entry);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        archive_io::fail(file, "journal open failed");
+    QFile file;
+    if (const std::optional<OpenFailure> failure = openRegularFile(
+            file, path, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        archive_io::failOpen(path, "journal open failed", *failure);
     archive_io::reach(archive_io::Step::JournalOpened);
     archive_io::writeAt(file, 0, bytes.constData(), bytes.size(), archive_io::Step::JournalHalf,
                         archive_io::Step::JournalWritten);
@@ -160,11 +162,13 @@ void remove(const QString& path)
 
 void complete(QFile& archive, const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFile::exists(path))
         return;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        archive_io::fail(file, "journal open failed");
+    // Anything but a regular file in the journal's place fails the action, without waiting.
+    QFile file;
+    if (const std::optional<OpenFailure> failure =
+            openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered))
+        archive_io::failOpen(path, "journal open failed", *failure);
     QByteArray bytes(kSize + 1, '\0');
     const qint64 done = archive_io::readAt(file, 0, bytes.data(), bytes.size());
     file.close();

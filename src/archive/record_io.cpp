@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -92,17 +93,27 @@ void reach(Step step)
 
 std::string pathOf(const QFile& file)
 {
-    return QDir::toNativeSeparators(file.fileName()).toStdString();
+    return QDir::toNativeSeparators(fileNameOf(file)).toStdString();
 }
 
 void fail(const QFile& file, const std::string& what)
 {
-    throw ArchiveError(what + " (" + pathOf(file) + "): " + file.errorString().toStdString());
+    const int error = errno;
+    throw ArchiveError(what + " (" + pathOf(file) + "): " + file.errorString().toStdString(),
+                       fileProblemOf(error));
+}
+
+void failOpen(const QString& path, const std::string& what, const OpenFailure& failure)
+{
+    throw ArchiveError(what + " (" + QDir::toNativeSeparators(path).toStdString() +
+                           "): " + openFailureDetail(failure).toStdString(),
+                       failure.problem);
 }
 
 void failOs(const QFile& file, const std::string& what, int error)
 {
-    throw ArchiveError(what + " (" + pathOf(file) + "): " + qt_error_string(error).toStdString());
+    throw ArchiveError(what + " (" + pathOf(file) + "): " + qt_error_string(error).toStdString(),
+                       fileProblemOf(error));
 }
 
 void failShort(const QFile& file, const char* what, qint64 done, qint64 expected, int error)
@@ -114,7 +125,18 @@ void failShort(const QFile& file, const char* what, qint64 done, qint64 expected
         text += ": " + file.errorString().toStdString();
     else if (error != 0)
         text += ": " + qt_error_string(error).toStdString();
-    throw ArchiveError(text);
+    throw ArchiveError(text, fileProblemOf(error));
+}
+
+int cardCountOf(const QFile& file, qint64 size)
+{
+    const qint64 cards = size / kRecord;
+    if (cards > std::numeric_limits<int>::max()) {
+        throw ArchiveError("archive too large (" + pathOf(file) + "): " + std::to_string(size) +
+                               " bytes, " + std::to_string(cards) + " records",
+                           FileProblem::TooLarge);
+    }
+    return int(cards);
 }
 
 qint64 readAt(const QFile& file, qint64 offset, char* out, qint64 size)

@@ -4,6 +4,8 @@
 // messages, syncing, the shared-locked block read every reader uses, and the seam through which
 // tests stop a save at each of its steps.
 
+#include "common/regular_file.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -54,14 +56,21 @@ void reach(Step step);
 // The file's name as messages show it.
 std::string pathOf(const QFile& file);
 
-// A failure of a QFile call: the file's own error text.
+// A failure of a QFile call: the file's own error text, and the cause of the errno it left.
 [[noreturn]] void fail(const QFile& file, const std::string& what);
+// A failure of openRegularFile.
+[[noreturn]] void failOpen(const QString& path, const std::string& what,
+                           const OpenFailure& failure);
 // A failure of a direct OS call: the text of its error code.
 [[noreturn]] void failOs(const QFile& file, const std::string& what, int error);
 // A transfer that moved `done` bytes of `expected`; the errno of the call that stopped it is
 // added when the file reports no error of its own.
 [[noreturn]] void failShort(const QFile& file, const char* what, qint64 done, qint64 expected,
                             int error);
+
+// The number of whole records in `size` bytes of the file; throws ArchiveError (too large) when
+// it is beyond what a record number can count.
+int cardCountOf(const QFile& file, qint64 size);
 
 // Reads up to `size` bytes at `offset` without moving the file position and without any lock;
 // fewer only at the end of the file. Throws ArchiveError on a failing read.

@@ -1,6 +1,7 @@
 #include "archive/write_lock.h"
 
 #include "archive/archive.h"
+#include "archive/record_io.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,9 +116,9 @@ bool acquire(QFile& file, AttemptFunction attempt)
         }
         const Clock::time_point now = Clock::now();
         if (now >= deadline) {
-            throw ArchiveError(
-                "lock failed (" + QDir::toNativeSeparators(file.fileName()).toStdString() +
-                "): still held by another process after " + std::to_string(kWait.count()) + " ms");
+            throw ArchiveError("lock failed (" + archive_io::pathOf(file) +
+                               "): still held by another process after " +
+                               std::to_string(kWait.count()) + " ms");
         }
         std::this_thread::sleep_for(std::min<Clock::duration>(kPause, deadline - now));
     }

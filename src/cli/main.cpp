@@ -5,20 +5,24 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
+#ifdef SIGPIPE
+    // A reader that stops early (a closed pipe) shows as a failing write, which ends the run
+    // quietly, instead of a signal that kills it.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     QCoreApplication app(argc, argv);
+    // The descriptors themselves, unbuffered (the lists are written in large pieces already):
+    // every failing write is seen where it happens and reported with its cause, short outputs
+    // included.
     QFile out;
     QFile err;
-    if (!out.open(stdout, QIODevice::WriteOnly) || !err.open(stderr, QIODevice::WriteOnly))
+    if (!out.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !err.open(fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered))
         return kExitUnreadable;
-    int code = runReport(QCoreApplication::arguments().mid(1), out, err);
-    // A full disk or a closed pipe shows only when the buffered output is flushed.
-    if (!out.flush() && code == kExitOk)
-        code = kExitUnreadable;
-    out.close();
-    err.close();
-    return code;
+    return runReport(QCoreApplication::arguments().mid(1), out, err);
 }

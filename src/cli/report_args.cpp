@@ -166,6 +166,13 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
         return usageError(QStringLiteral("manca il comando"));
     if (*command == ReportCommand::Scadenze && !daysGiven)
         return usageError(QStringLiteral("il comando scadenze vuole --giorni N"));
+    // The export is the spreadsheet, or the cards in csv or json: never another format than
+    // the one asked for.
+    if (*command == ReportCommand::Esporta && seen.contains(QStringLiteral("--formato")) &&
+        options.format == ReportFormat::Testo)
+        return usageError(QStringLiteral("il comando esporta non ha il formato testo: senza "
+                                         "--formato scrive il foglio di calcolo, con --formato "
+                                         "csv o json tutte le schede in quel formato"));
     options.command = *command;
     return {options, {}};
 }
@@ -193,8 +200,9 @@ QString reportUsage()
         "      ricerca come nella finestra di ricerca: testo parziale, lettere a-z senza\n"
         "      distinzione tra maiuscole e minuscole\n"
         "  esporta [--file PERCORSO]\n"
-        "      foglio di calcolo con tutte le schede dell'archivio, scritto nel file indicato\n"
-        "      oppure, senza --file, sullo standard output\n"
+        "      tutte le schede dell'archivio: il foglio di calcolo oppure, con --formato csv o\n"
+        "      json, le schede in quel formato; scritte nel file indicato oppure, senza --file,\n"
+        "      sullo standard output. Il file non pu\u00F2 trovarsi nella cartella dell'archivio.\n"
         "\n"
         "Opzioni:\n"
         "  --cartella CARTELLA  cartella dell'archivio (predefinita: la cartella del programma)\n"
@@ -204,8 +212,12 @@ QString reportUsage()
         "  -h, --help           mostra questo aiuto\n"
         "\n"
         "Codici di uscita:\n"
-        "  0  elenco completo\n"
-        "  1  archivio illeggibile o file non scrivibile\n"
-        "  2  uso errato del comando\n"
-        "  3  elenco interrotto a una scheda danneggiata (sono stampate le schede precedenti)\n");
+        "  0  elenco completo (anche quando chi legge l'uscita smette prima della fine)\n"
+        "  1  cartella o archivio illeggibile, oppure uscita o file non scrivibile\n"
+        "  2  uso errato del comando, oppure --file indica un file dell'archivio o della sua\n"
+        "     cartella\n"
+        "  3  elenco interrotto a una scheda danneggiata (sono stampate le schede precedenti)\n"
+        "\n"
+        "I messaggi dicono la causa di un errore; i dettagli del sistema si ottengono con\n"
+        "QT_LOGGING_RULES=\"ostrivel.report.debug=true\".\n");
 }

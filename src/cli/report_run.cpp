@@ -1,18 +1,26 @@
 #include "cli/report_run.h"
 
+#include "archive/archive.h"
 #include "archive/codec.h"
 #include "cli/report_args.h"
 #include "cli/report_scan.h"
+#include "cli/report_target.h"
 #include "common/clock.h"
+#include "common/file_problem.h"
 #include "common/program_folder.h"
+#include "common/regular_file.h"
 #include "common/text.h"
 #include "output/spreadsheet.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
+#include <QLoggingCategory>
+#include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -24,24 +32,53 @@ constexpr std::array<const char*, kFieldCount> kFieldNames = {
     "File01",    "File02",          "File03",       "Desc01",   "Desc02", "Desc03",
 };
 
-const QString kArchiveName = QStringLiteral("Magazzino.pro");
+Q_LOGGING_CATEGORY(lcReport, "ostrivel.report", QtInfoMsg)
 
-// Writes everything or reports that it could not.
-bool writeAll(QIODevice& out, const QByteArray& bytes)
+// Writes everything. Returns nothing when every byte went out, else the errno of the write that
+// failed (0 when it left none).
+std::optional<int> writeAll(QIODevice& out, const QByteArray& bytes)
 {
     qint64 done = 0;
     while (done < bytes.size()) {
+        errno = 0;
         const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0)
-            return false;
+            return errno;
         done += n;
     }
-    return true;
+    return std::nullopt;
 }
 
 void message(QIODevice& err, const QString& text)
 {
     writeAll(err, (QStringLiteral("ostrivel-report: ") + text + u'\n').toUtf8());
+}
+
+// The system's own words for a failure go to the log only (off unless asked for).
+void logDetail(const QString& detail)
+{
+    qCDebug(lcReport).noquote() << detail;
+}
+
+// The exit code after output that could not be written (`error` the errno of the failure): a
+// reader that stopped early (a closed pipe) is the normal end of a run, as for any command-line
+// tool; anything else is said, in the user's words.
+int outputFailed(QIODevice& err, const QString& what, int error)
+{
+    if (error == EPIPE)
+        return kExitOk;
+    message(err, QStringLiteral("impossibile scrivere %1: %2")
+                     .arg(what, fileProblemText(fileProblemOf(error))));
+    logDetail(QStringLiteral("%1: %2").arg(what, error != 0 ? qt_error_string(error)
+                                                            : QStringLiteral("write failed")));
+    return kExitUnreadable;
+}
+
+void archiveFailed(QIODevice& err, const QString& archive, const ScanStatus& status)
+{
+    message(err, QStringLiteral("impossibile leggere l'archivio %1: %2")
+                     .arg(QDir::toNativeSeparators(archive), status.reason));
+    logDetail(status.detail);
 }
 
 QByteArray csvField(const QString& text)
@@ -108,40 +145,87 @@ QByteArray jsonOf(const QList<int>& numbers, const QList<TSchedaProdotto>& cards
 
 namespace {
 
-int runExport(const ReportOptions& options, const QString& archive, QIODevice& out, QIODevice& err)
+// Every card of the archive in the asked format: the spreadsheet, or csv or json.
+std::optional<QByteArray> exportBytes(const ReportOptions& options, const QString& archive,
+                                      ScanStatus& status)
 {
     QList<SpreadsheetRow> rows;
+    QList<int> numbers;
+    QList<TSchedaProdotto> cards;
+    const bool spreadsheet = options.format == ReportFormat::Testo;
     TSchedaProdotto card;
-    const ScanStatus status = forEachRecord(archive, [&](const char* record, int) {
+    status = forEachRecord(archive, [&](const char* record, int number) {
         std::memcpy(card.bytes.data(), record, TSchedaProdotto::Size);
-        rows.append(spreadsheetRowOf(card));
+        if (spreadsheet) {
+            rows.append(spreadsheetRowOf(card));
+        } else {
+            numbers.append(number);
+            cards.append(card);
+        }
         return true;
     });
-    if (status.failed) {
-        message(err, QStringLiteral("impossibile leggere l'archivio %1: %2")
-                         .arg(QDir::toNativeSeparators(archive), status.error));
+    if (status.failed)
+        return std::nullopt;
+    if (spreadsheet)
+        return spreadsheetBytes(rows);
+    return options.format == ReportFormat::Csv ? csvOf(numbers, cards) : jsonOf(numbers, cards);
+}
+
+// Writes the export file whole or not at all: into a new file beside it, which replaces it
+// only once complete, so a full disk leaves the previous file as it was.
+int writeExportFile(const QString& path, const QByteArray& bytes, QIODevice& err)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    // A pipe or a device in its place would be replaced by the new file: refused instead.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        message(err, QStringLiteral("impossibile scrivere il file %1: %2")
+                         .arg(shown, fileProblemText(info.isDir() ? FileProblem::IsFolder
+                                                                  : FileProblem::NotRegular)));
         return kExitUnreadable;
     }
-    if (!options.file) {
-        if (!writeSpreadsheet(out, rows)) {
-            message(err, QStringLiteral("impossibile scrivere il foglio di calcolo"));
-            return kExitUnreadable;
+    // Unbuffered, so that a short write shows in write()'s count, not only at commit.
+    QSaveFile file(path);
+    const std::optional<int> failure = [&]() -> std::optional<int> {
+        errno = 0;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return errno;
+        if (const std::optional<int> error = writeAll(file, bytes))
+            return error;
+        errno = 0;
+        if (!file.commit())
+            return errno;
+        return std::nullopt;
+    }();
+    if (failure) {
+        logDetail(QStringLiteral("%1: %2").arg(shown, file.errorString()));
+        file.cancelWriting();
+        message(err, QStringLiteral("impossibile scrivere il file %1: %2")
+                         .arg(shown, fileProblemText(fileProblemOf(*failure))));
+        return kExitUnreadable;
+    }
+    return kExitOk;
+}
+
+int runExport(const ReportOptions& options, const QString& folder, const QString& archive,
+              QIODevice& out, QIODevice& err)
+{
+    if (options.file) {
+        if (const std::optional<QString> refused = refusedExportTarget(*options.file, folder)) {
+            message(err, *refused);
+            return kExitUsage;
         }
-        return kExitOk;
     }
-    QFile file(*options.file);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !writeSpreadsheet(file, rows) ||
-        !file.flush()) {
-        message(err, QStringLiteral("impossibile scrivere il file %1: %2")
-                         .arg(QDir::toNativeSeparators(*options.file), file.errorString()));
+    ScanStatus status;
+    const std::optional<QByteArray> bytes = exportBytes(options, archive, status);
+    if (!bytes) {
+        archiveFailed(err, archive, status);
         return kExitUnreadable;
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        message(err, QStringLiteral("impossibile scrivere il file %1: %2")
-                         .arg(QDir::toNativeSeparators(*options.file), file.errorString()));
-        return kExitUnreadable;
-    }
+    if (options.file)
+        return writeExportFile(*options.file, *bytes, err);
+    if (const std::optional<int> error = writeAll(out, *bytes))
+        return outputFailed(err, QStringLiteral("l'esportazione"), *error);
     return kExitOk;
 }
 
@@ -156,13 +240,26 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err)
         return kExitUsage;
     }
     const ReportOptions& options = *parsed.options;
-    if (options.help)
-        return writeAll(out, reportUsage().toUtf8()) ? kExitOk : kExitUnreadable;
+    if (options.help) {
+        if (const std::optional<int> error = writeAll(out, reportUsage().toUtf8()))
+            return outputFailed(err, QStringLiteral("l'aiuto"), *error);
+        return kExitOk;
+    }
 
+    // A folder that is missing or cannot be entered is an error, never an empty archive: a
+    // scheduled job with a mistyped path must not report that there is nothing to do.
     const QString folder = options.folder.isEmpty() ? programFolder() : options.folder;
-    const QString archive = QDir(folder).filePath(kArchiveName);
+    if (const std::optional<FileProblem> problem = folderProblem(folder)) {
+        const QString cause = *problem == FileProblem::NotAFolder
+                                  ? QStringLiteral("non \u00E8 una cartella")
+                                  : fileProblemText(*problem);
+        message(err, QStringLiteral("impossibile leggere la cartella %1: %2")
+                         .arg(QDir::toNativeSeparators(folder), cause));
+        return kExitUnreadable;
+    }
+    const QString archive = QDir(folder).filePath(kArchiveFileName);
     if (options.command == ReportCommand::Esporta)
-        return runExport(options, archive, out, err);
+        return runExport(options, folder, archive, out, err);
 
     const QDate day = options.today.value_or(today());
     ListFilter filter;
@@ -197,14 +294,15 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err)
     const bool withCards = options.format != ReportFormat::Testo;
     const ReportList list = scanList(archive, filter, precheck, layout, withCards);
     if (list.status.failed && list.status.stoppedAt == 0) {
-        message(err, QStringLiteral("impossibile leggere l'archivio %1: %2")
-                         .arg(QDir::toNativeSeparators(archive), list.status.error));
+        archiveFailed(err, archive, list.status);
         return kExitUnreadable;
     }
 
-    bool written = true;
+    std::optional<int> failure;
     if (options.format == ReportFormat::Testo) {
-        written = list.lines.writeUtf8Lines(list.order, out);
+        errno = 0;
+        if (!list.lines.writeUtf8Lines(list.order, out))
+            failure = errno;
     } else {
         QList<int> numbers;
         QList<TSchedaProdotto> cards;
@@ -212,18 +310,18 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err)
             numbers.append(list.lines.number(i));
             cards.append(list.cards[i]);
         }
-        written = writeAll(out, options.format == ReportFormat::Csv ? csvOf(numbers, cards)
+        failure = writeAll(out, options.format == ReportFormat::Csv ? csvOf(numbers, cards)
                                                                     : jsonOf(numbers, cards));
     }
-    if (!written) {
-        message(err, QStringLiteral("impossibile scrivere l'elenco"));
-        return kExitUnreadable;
-    }
+    // A reader that stopped early still hears how the archive was read.
+    if (failure && *failure != EPIPE)
+        return outputFailed(err, QStringLiteral("l'elenco"), *failure);
     if (list.status.failed) {
         message(err, QStringLiteral("lettura dell'archivio %1 interrotta alla scheda n. %2: %3")
                          .arg(QDir::toNativeSeparators(archive))
                          .arg(list.status.stoppedAt)
-                         .arg(list.status.error));
+                         .arg(list.status.reason));
+        logDetail(list.status.detail);
         return kExitUnreadable;
     }
     if (list.status.stoppedAt != 0) {

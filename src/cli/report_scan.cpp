@@ -4,13 +4,12 @@
 #include "common/large_memory.h"
 #include "common/text.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -23,48 +22,34 @@ constexpr int kBlockRecords = 256;
 // Threads of a split scan at most; beyond a few, the disk or the memory is the limit.
 constexpr int kMaxThreads = 4;
 
-// Whether a missing path is simply an archive not made yet: the nearest existing folder above
-// it is a folder, not a file standing where a folder should be.
-bool notMadeYet(const QString& path)
+void setFailure(ScanStatus& status, const ArchiveError& e)
 {
-    QFileInfo info(path);
-    if (info.exists() || info.isSymLink())
-        return false;
-    QString dir = info.absolutePath();
-    for (;;) {
-        const QFileInfo d(dir);
-        if (d.exists())
-            return d.isDir();
-        const QString up = d.absolutePath();
-        if (up == dir)
-            return true;
-        dir = up;
-    }
+    status.failed = true;
+    status.reason = fileProblemText(e.problem());
+    status.detail = QString::fromStdString(e.what());
 }
 
 // Opens the archive for a scan: nothing, with `status` untouched, when it is simply not made
-// yet; nothing, with `status` failed, when it cannot be opened.
-std::optional<ArchiveReader> openForScan(const QString& path, ScanStatus& status)
+// yet; nothing, with `status` failed, when it cannot be opened or counted.
+std::optional<ArchiveReader> openForScan(const QString& path, ScanStatus& status, int& count)
 {
-    if (notMadeYet(path))
-        return std::nullopt;
-    std::optional<ArchiveReader> reader;
     try {
-        reader = ArchiveReader::open(path);
+        std::optional<ArchiveReader> reader = ArchiveReader::open(path);
+        count = reader ? reader->CardCount() : 0;
+        return reader;
     } catch (const ArchiveError& e) {
-        status.failed = true;
-        status.error = QString::fromStdString(e.what());
+        setFailure(status, e);
         return std::nullopt;
     }
-    if (!reader) {
-        // Gone since the look above, or a file stands where a folder of the path should be.
-        status.failed = true;
-        status.error = QStringLiteral("il file non c'\u00E8 o non si pu\u00F2 raggiungere");
-    }
-    return reader;
 }
 
-const QString kShortened = QStringLiteral("il file si \u00E8 accorciato durante la lettura");
+void setShortened(ScanStatus& status, int stoppedAt)
+{
+    status.failed = true;
+    status.stoppedAt = stoppedAt;
+    status.reason = QStringLiteral("il file si \u00E8 accorciato durante la lettura");
+    status.detail = QStringLiteral("the file became shorter while it was read");
+}
 
 } // namespace
 
@@ -72,25 +57,22 @@ ScanStatus forEachRecord(const QString& path,
                          const std::function<bool(const char* record, int number)>& visit)
 {
     ScanStatus status;
-    std::optional<ArchiveReader> reader = openForScan(path, status);
+    int count = 0;
+    std::optional<ArchiveReader> reader = openForScan(path, status, count);
     if (!reader)
         return status;
-    const int count = reader->CardCount();
     const LargeBuffer block(std::size_t(kBlockRecords) * kRecord);
     for (int first = 0; first < count;) {
         int got = 0;
         try {
             got = reader->ReadBlock(first, std::min(kBlockRecords, count - first), block.data());
         } catch (const ArchiveError& e) {
-            status.failed = true;
+            setFailure(status, e);
             status.stoppedAt = first + 1;
-            status.error = QString::fromStdString(e.what());
             return status;
         }
         if (got == 0) {
-            status.failed = true;
-            status.stoppedAt = first + 1;
-            status.error = kShortened;
+            setShortened(status, first + 1);
             return status;
         }
         for (int i = 0; i < got; ++i) {
@@ -118,9 +100,9 @@ struct Segment
     std::size_t firstLine = 0;
     std::size_t endLine = 0;
     std::optional<int> stoppedAt;
-    // The record at which reading failed, and why.
+    // The record at which reading failed (0: none), and why.
     int failedAt = 0;
-    QString error;
+    std::optional<ArchiveError> error;
 };
 
 struct SplitScan
@@ -153,10 +135,8 @@ void scanSegments(SplitScan& scan, int thread)
             try {
                 got = scan.reader->ReadBlock(first, std::min(kBlockRecords, end - first),
                                              block.data());
-                if (got == 0)
-                    segment.error = kShortened;
             } catch (const ArchiveError& e) {
-                segment.error = QString::fromStdString(e.what());
+                segment.error = e;
             }
             if (got == 0) {
                 segment.failedAt = first + 1;
@@ -188,14 +168,13 @@ ReportList scanList(const QString& path, const ListFilter& filter, const RecordP
                     LineLayout layout, bool keepCards)
 {
     ReportList list;
-    std::optional<ArchiveReader> reader = openForScan(path, list.status);
+    SplitScan scan;
+    std::optional<ArchiveReader> reader = openForScan(path, list.status, scan.count);
     if (!reader)
         return list;
 
     // Most of a scan is the system copying the file, which spreads well over the cores.
-    SplitScan scan;
     scan.reader = &*reader;
-    scan.count = reader->CardCount();
     const int cores = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
     const int blocks = (scan.count + kBlockRecords - 1) / kBlockRecords;
     scan.segmentRecords =
@@ -231,9 +210,11 @@ ReportList scanList(const QString& path, const ListFilter& filter, const RecordP
             break;
         }
         if (segment.failedAt != 0) {
-            list.status.failed = true;
+            if (segment.error)
+                setFailure(list.status, *segment.error);
+            else
+                setShortened(list.status, segment.failedAt);
             list.status.stoppedAt = segment.failedAt;
-            list.status.error = segment.error;
             break;
         }
     }

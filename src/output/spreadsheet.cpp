@@ -104,6 +104,13 @@ SpreadsheetRow spreadsheetRowOf(const TSchedaProdotto& card)
 QString spreadsheetCellText(const QString& text)
 {
     QString s = trimText(text);
+    // A damaged card may hold control characters (a NUL, a BEL), which HTML does not allow, or a
+    // line break, which the file never has: each becomes a blank here; the archive keeps them.
+    for (QChar& c : s) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F))
+            c = u' ';
+    }
     s.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
     s.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     s.replace(QLatin1Char('>'), QStringLiteral("&gt;"));

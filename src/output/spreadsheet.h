@@ -35,7 +35,8 @@ using SpreadsheetRow = QStringList;
 SpreadsheetRow spreadsheetRowOf(const TSchedaProdotto& card);
 
 // A cell text as the file holds it: trimmed, with "&", "<" and ">" escaped so that the text
-// cannot break the table or add markup; the spreadsheet shows the characters as typed.
+// cannot break the table or add markup (the spreadsheet shows the characters as typed), and
+// each control character other than tab written as a blank, so that the file stays valid.
 QString spreadsheetCellText(const QString& text);
 
 // The whole file: the header row followed by one data row per given row.

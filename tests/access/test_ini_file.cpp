@@ -1,5 +1,6 @@
 #include "access/access_error.h"
 #include "access/ini_file.h"
+#include "child_process.h"
 #include "file_size_limit.h"
 #include "store_files.h"
 
@@ -8,6 +9,8 @@
 #include <QtTest>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,6 +35,8 @@ private slots:
     void writeFailureLeavesEverythingAsItWas_data();
     void writeFailureLeavesEverythingAsItWas();
     void failedWriteKeepsTheOldValue();
+    void onlySmallRegularFilesAreRead_data();
+    void onlySmallRegularFilesAreRead();
 };
 
 void TestIniFile::findValue_data()
@@ -235,6 +240,62 @@ void TestIniFile::failedWriteKeepsTheOldValue()
     QCOMPARE(readBytes(path), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{QStringLiteral("unins000.dll")});
+}
+
+void TestIniFile::onlySmallRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("blank lines up to the limit, read") << QStringLiteral("limit") << false << false;
+    QTest::newRow("one byte over the limit, read") << QStringLiteral("over") << false << true;
+    QTest::newRow("one byte over the limit, write") << QStringLiteral("over") << true << true;
+    QTest::newRow("a FIFO, read") << QStringLiteral("fifo") << false << true;
+    QTest::newRow("a FIFO, write") << QStringLiteral("fifo") << true << true;
+    QTest::newRow("a link to /dev/zero, read") << QStringLiteral("zero") << false << true;
+}
+
+// A store is a few hundred bytes. Anything larger, or not a regular file, is refused before it
+// is read whole: a FIFO would make the open wait for ever, /dev/zero never ends, and a huge file
+// would freeze the login or exhaust the memory. Each step runs in a child process, so that a
+// wait or a runaway read fails the test instead of hanging it.
+void TestIniFile::onlySmallRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, write);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unins000.dll"));
+    const QByteArray store("[Accesso]\nValore=0A01\n");
+    if (kind == QStringLiteral("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QStringLiteral("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        const qint64 size = kIniFileLimit + (kind == QStringLiteral("over") ? 1 : 0);
+        QVERIFY(writeBytes(path, QByteArray(size - store.size(), '\n') + store));
+    }
+    const bool plainFile = kind == QStringLiteral("limit") || kind == QStringLiteral("over");
+    const QByteArray before = plainFile ? readBytes(path) : QByteArray();
+
+    // 0: the value read; 1: refused with an AccessError; 2: another value read.
+    const std::optional<int> code = exitCodeInChild([&] {
+        try {
+            if (write) {
+                writeIniString(path, kSection, kKey, QStringLiteral("0B02"));
+                return 0;
+            }
+            return readIniString(path, kSection, kKey) == QStringLiteral("0A01") ? 0 : 2;
+        } catch (const AccessError&) {
+            return 1;
+        }
+    });
+    QVERIFY2(code.has_value(), "the store was read without end, or the child crashed");
+    QCOMPARE(*code, refused ? 1 : 0);
+    if (plainFile)
+        QCOMPARE(readBytes(path), before);
+    else
+        QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -1,13 +1,21 @@
 #include "archive/archive.h"
+#include "archive/archive_reader.h"
 #include "archive_cards.h"
+#include "child_process.h"
 #include "file_size_limit.h"
 #include "program_folder_fixture.h"
 
 #include <QtTest>
 
 #include <cerrno>
+#include <climits>
+#include <functional>
 #include <set>
 #include <vector>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -53,6 +61,10 @@ private slots:
     void shortWriteFailsAndSparesTheOtherRecords_data();
     void shortWriteFailsAndSparesTheOtherRecords();
     void failuresNameTheFile();
+    void notRegularFilesFailWithoutWaiting_data();
+    void notRegularFilesFailWithoutWaiting();
+    void recordsBeyondCountingFailAsTooLarge_data();
+    void recordsBeyondCountingFailAsTooLarge();
 };
 
 void TestArchive::missingFileIsCreatedEmpty()
@@ -289,6 +301,142 @@ void TestArchive::failuresNameTheFile()
     QVERIFY(readError.has_value());
     QVERIFY2(readError->contains(QDir::toNativeSeparators(path)), qPrintable(*readError));
     QVERIFY2(readError->contains(QStringLiteral("index 1, 1 cards")), qPrintable(*readError));
+}
+
+// What a child opening an archive answers: 0 when it opened the file and read its cards, else
+// 10 plus the cause of the ArchiveError it met.
+constexpr int kOpened = 0;
+int failedWith(FileProblem problem)
+{
+    return 10 + int(problem);
+}
+
+void TestArchive::notRegularFilesFailWithoutWaiting_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<int>("outcome");
+
+    const int notRegular = failedWith(FileProblem::NotRegular);
+    QTest::newRow("archive a FIFO, writer") << u"archive"_s << u"fifo"_s << false << notRegular;
+    QTest::newRow("archive a FIFO, reader") << u"archive"_s << u"fifo"_s << true << notRegular;
+    QTest::newRow("archive a link to /dev/zero, writer")
+        << u"archive"_s << u"/dev/zero"_s << false << notRegular;
+    QTest::newRow("archive a link to /dev/zero, reader")
+        << u"archive"_s << u"/dev/zero"_s << true << notRegular;
+    QTest::newRow("archive a folder, reader")
+        << u"archive"_s << u"folder"_s << true << failedWith(FileProblem::IsFolder);
+    // A writer must complete a journal before anything else: one it cannot read fails the
+    // action. A reader never writes, and reads on without a journal it cannot use.
+    QTest::newRow("journal a FIFO, writer") << u"journal"_s << u"fifo"_s << false << notRegular;
+    QTest::newRow("journal a FIFO, reader") << u"journal"_s << u"fifo"_s << true << kOpened;
+    QTest::newRow("journal a link to /dev/zero, writer")
+        << u"journal"_s << u"/dev/zero"_s << false << notRegular;
+}
+
+// A FIFO in place of a file would make an ordinary open wait for a writer for ever; each open
+// runs in a child process, so that a wait fails the test instead of hanging it.
+void TestArchive::notRegularFilesFailWithoutWaiting()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFETCH(bool, reader);
+    QFETCH(int, outcome);
+
+    TempProgramFolder folder;
+    const QString archive = archivePath();
+    if (file == u"journal") {
+        Archive a = Archive::OpenArchive(archive);
+        a.AppendCard(cardNamed(QStringLiteral("1")));
+        a.AppendCard(cardNamed(QStringLiteral("2")));
+        a.CloseArchive();
+    }
+    const QString path = file == u"journal" ? archive + QStringLiteral(".jnl") : archive;
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(QFile::link(kind, path));
+    const QByteArray before = file == u"journal" ? archiveFileBytes(archive) : QByteArray();
+
+    const std::optional<int> code = exitCodeInChild([&] {
+        try {
+            char block[2 * kRecord];
+            if (reader) {
+                std::optional<ArchiveReader> r = ArchiveReader::open(archive);
+                if (!r || r->CardCount() != (file == u"journal" ? 2 : 0))
+                    return 1;
+                r->ReadBlock(0, 2, block);
+            } else {
+                Archive a = Archive::OpenArchive(archive);
+                a.ReadBlock(0, 2, block);
+                a.CloseArchive();
+            }
+        } catch (const ArchiveError& e) {
+            return failedWith(e.problem());
+        }
+        return kOpened;
+    });
+    QVERIFY2(code.has_value(), "the open waited, or the child crashed");
+    QCOMPARE(*code, outcome);
+    QVERIFY(QFileInfo(path).exists() || QFileInfo(path).isSymLink());
+    if (file == u"journal")
+        QCOMPARE(archiveFileBytes(archive), before);
+}
+
+void TestArchive::recordsBeyondCountingFailAsTooLarge_data()
+{
+    QTest::addColumn<qint64>("records");
+    QTest::addColumn<bool>("tooLarge");
+    QTest::newRow("the last countable record") << qint64(INT_MAX) << false;
+    QTest::newRow("one record more") << qint64(INT_MAX) + 1 << true;
+    QTest::newRow("2^32 records and a stray byte") << (qint64(1) << 32) << true;
+}
+
+// A damaged or sparse file may claim more records than an int counts (over 5 TiB): it fails
+// as too large, for the writer and the reader, instead of a negative or wrapped count.
+void TestArchive::recordsBeyondCountingFailAsTooLarge()
+{
+    QFETCH(qint64, records);
+    QFETCH(bool, tooLarge);
+    TempProgramFolder folder;
+    const QString path = archivePath();
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (!f.resize(records * kRecord + (tooLarge ? 1 : 0)))
+            QSKIP("this file system cannot hold a sparse file of over 5 TiB");
+    }
+    const qint64 size = QFileInfo(path).size();
+
+    Archive a = Archive::OpenArchive(path);
+    std::optional<ArchiveReader> reader = ArchiveReader::open(path);
+    QVERIFY(reader.has_value());
+    if (tooLarge) {
+        for (const auto& count : std::vector<std::function<int()>>{
+                 [&] { return a.CardCount(); }, [&] { return reader->CardCount(); }}) {
+            try {
+                count();
+                QFAIL("the count did not fail");
+            } catch (const ArchiveError& e) {
+                QCOMPARE(e.problem(), FileProblem::TooLarge);
+            }
+        }
+    } else {
+        QCOMPARE(a.CardCount(), INT_MAX);
+        QCOMPARE(reader->CardCount(), INT_MAX);
+    }
+    // No card may be added: its number would not fit either.
+    try {
+        a.AppendCard(cardNamed(QStringLiteral("1")));
+        QFAIL("the append did not fail");
+    } catch (const ArchiveError& e) {
+        QCOMPARE(e.problem(), FileProblem::TooLarge);
+    }
+    a.CloseArchive();
+    QCOMPARE(QFileInfo(path).size(), size);
 }
 
 int main(int argc, char** argv)

@@ -204,21 +204,28 @@ void TestArchiveReader::negativeRangeFails()
 void TestArchiveReader::readerOfAMissingFileCreatesNothing_data()
 {
     QTest::addColumn<QString>("relative");
-    QTest::newRow("no file in the folder") << QStringLiteral("Magazzino.pro");
-    QTest::newRow("no folder either") << QStringLiteral("mancante/altra/Magazzino.pro");
-    QTest::newRow("a path below a regular file") << QStringLiteral("semplice/Magazzino.pro");
+    QTest::addColumn<bool>("fails"); // the folder is no folder to read: an error, not "empty"
+    QTest::newRow("no file in the folder") << QStringLiteral("Magazzino.pro") << false;
+    QTest::newRow("no folder either") << QStringLiteral("mancante/altra/Magazzino.pro") << true;
+    QTest::newRow("a path below a regular file")
+        << QStringLiteral("semplice/Magazzino.pro") << true;
 }
 
 void TestArchiveReader::readerOfAMissingFileCreatesNothing()
 {
     QFETCH(QString, relative);
+    QFETCH(bool, fails);
     TempProgramFolder folder;
     QFile plain(folder.file(QStringLiteral("semplice")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
     const QStringList before = entriesBelow(folder.path());
-    const std::optional<ArchiveReader> reader = ArchiveReader::open(folder.file(relative));
-    QVERIFY(!reader.has_value());
+    if (fails) {
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, ArchiveReader::open(folder.file(relative)));
+    } else {
+        const std::optional<ArchiveReader> reader = ArchiveReader::open(folder.file(relative));
+        QVERIFY(!reader.has_value());
+    }
     QCOMPARE(entriesBelow(folder.path()), before);
 }
 

@@ -2,17 +2,31 @@
 #include "archive_cards.h"
 #include "cli/report_run.h"
 #include "common/clock.h"
+#include "file_bytes.h"
+#include "file_size_limit.h"
 #include "lists/list_build.h"
 #include "output/spreadsheet.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -138,6 +152,77 @@ BuiltList windowList(const QString& archive, const QString& kind, int days, cons
 
 const QDate kToday(2025, 6, 10);
 
+// The tool run as its own process, with what `setUp` does in the child before it starts.
+struct ToolRun
+{
+    bool finished = false;
+    bool crashed = false;
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun runTool(const QStringList& args, const std::function<void()>& setUp = {},
+                const QString& outputFile = {})
+{
+    QProcess process;
+    if (setUp)
+        process.setChildProcessModifier(setUp);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
+    process.start(QStringLiteral(REPORT_TOOL), args);
+    ToolRun r;
+    // Long enough for any machine; only a tool waiting for ever reaches it.
+    r.finished = process.waitForFinished(60000);
+    if (!r.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    r.crashed = process.exitStatus() == QProcess::CrashExit;
+    r.code = process.exitCode();
+    r.out = process.readAllStandardOutput();
+    r.err = process.readAllStandardError();
+    return r;
+}
+
+// Every file below a folder with its bytes (a folder or anything else with a mark).
+std::map<QString, QByteArray> folderContents(const QString& folder)
+{
+    std::map<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QByteArray bytes = "<other>";
+        if (info.isSymLink())
+            bytes = "<link to " + info.symLinkTarget().toUtf8() + ">";
+        else if (info.isDir())
+            bytes = "<folder>";
+        else if (info.isFile())
+            bytes = archiveFileBytes(info.filePath());
+        contents[info.filePath()] = bytes;
+    }
+    return contents;
+}
+
+// A device that fails every write with the given errno, as a disk or a pipe would.
+class FailingDevice final : public QIODevice
+{
+public:
+    explicit FailingDevice(int error) : m_error(error) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64) override
+    {
+        errno = m_error;
+        return -1;
+    }
+
+private:
+    int m_error;
+};
+
 } // namespace
 
 class TestReport : public QObject
@@ -163,6 +248,20 @@ private slots:
     void jsonShape();
     void exportWritesEveryCard();
     void exportFailsOnUnwritableFile();
+    void folderTheUserMayNotEnterIsAnError();
+    void exportNeverWritesOverTheDataFiles_data();
+    void exportNeverWritesOverTheDataFiles();
+    void exportOnAFullDiskKeepsThePreviousFile();
+    void notRegularFilesNeverWait_data();
+    void notRegularFilesNeverWait();
+    void recordsBeyondCountingAreRefused();
+    void outputThatCannotBeWritten_data();
+    void outputThatCannotBeWritten();
+    void outputFailuresSayWhy_data();
+    void outputFailuresSayWhy();
+    void controlCharactersNeverReachTheSpreadsheet();
+    void exportInTheFormatAsked_data();
+    void exportInTheFormatAsked();
 };
 
 void TestReport::listsEqualTheWindows_data()
@@ -419,30 +518,41 @@ void TestReport::longArchiveEqualsTheWindow()
 void TestReport::unreadableArchive_data()
 {
     QTest::addColumn<QString>("setup");
-    QTest::newRow("a folder where the archive should be") << u"folder"_s;
-    QTest::newRow("the folder is a regular file") << u"file"_s;
+    QTest::addColumn<QString>("message");
+    const QString archive = u"ostrivel-report: impossibile leggere l'archivio %1/Magazzino.pro: "_s;
+    const QString folder = u"ostrivel-report: impossibile leggere la cartella %1: "_s;
+    QTest::newRow("a folder where the archive should be")
+        << u"folder"_s << archive + u"è una cartella, non un file\n"_s;
+    QTest::newRow("the folder is a regular file")
+        << u"file"_s << folder + u"non è una cartella\n"_s;
+    QTest::newRow("the folder is missing") << u"missing"_s << folder + u"non esiste\n"_s;
+    QTest::newRow("the folder and its parents are missing")
+        << u"missing parents"_s << folder + u"non esiste\n"_s;
 }
 
+// A folder that is missing or not a folder is an error, never an empty archive: a scheduled job
+// with a mistyped path must not hear that there is nothing to do. The message names it.
 void TestReport::unreadableArchive()
 {
     QFETCH(QString, setup);
+    QFETCH(QString, message);
     QTemporaryDir dir;
     QString folder = dir.path();
     if (setup == u"folder") {
         QVERIFY(QDir(folder).mkdir(u"Magazzino.pro"_s));
-    } else {
+    } else if (setup == u"file") {
         QFile f(QDir(folder).filePath(u"file"_s));
         QVERIFY(f.open(QIODevice::WriteOnly));
         folder = f.fileName();
+    } else {
+        folder = dir.filePath(setup == u"missing" ? u"manca"_s : u"manca/anche/questa"_s);
     }
-    for (const QString& command : {u"sottoscorta"_s, u"esporta"_s}) {
-        const Run r = run({u"--cartella"_s, folder, command});
+    for (const QStringList& command : {QStringList{u"sottoscorta"_s}, QStringList{u"esporta"_s},
+                                       QStringList{u"--formato=json"_s, u"cerca"_s}}) {
+        const Run r = run(QStringList{u"--cartella"_s, folder} + command);
         QCOMPARE(r.code, int(kExitUnreadable));
         QVERIFY(r.out.isEmpty());
-        const QString err = QString::fromUtf8(r.err);
-        QVERIFY2(err.startsWith(u"ostrivel-report: impossibile leggere l'archivio "_s),
-                 qPrintable(err));
-        QVERIFY(!err.contains(u"Uso:"_s));
+        QCOMPARE(QString::fromUtf8(r.err), message.arg(folder));
     }
 }
 
@@ -464,14 +574,11 @@ void TestReport::missingArchiveCreatesNothing()
     QFETCH(QStringList, args);
     QFETCH(QByteArray, out);
     QTemporaryDir dir;
-    for (const QString& folder : {dir.path(), dir.filePath(u"manca/anche/questa"_s)}) {
-        const Run r = run(QStringList{u"--cartella"_s, folder} + args);
-        QCOMPARE(r.code, int(kExitOk));
-        QCOMPARE(r.err, QByteArray());
-        QCOMPARE(r.out, out);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-                 QStringList{});
-    }
+    const Run r = run(QStringList{u"--cartella"_s, dir.path()} + args);
+    QCOMPARE(r.code, int(kExitOk));
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.out, out);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
 }
 
 void TestReport::csvShape()
@@ -573,6 +680,363 @@ void TestReport::exportFailsOnUnwritableFile()
     QVERIFY2(
         QString::fromUtf8(r.err).startsWith(u"ostrivel-report: impossibile scrivere il file "_s),
         r.err.constData());
+}
+
+// A folder the user may not enter is an error too. Root enters any folder: there the tool runs
+// as the user "nobody", for whom a folder made by root with mode 0700 is closed.
+void TestReport::folderTheUserMayNotEnterIsAnError()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"chiusa"_s);
+    QVERIFY(QDir().mkdir(folder));
+    writeArchive(folder, edgeCards());
+    std::function<void()> asAnotherUser;
+    if (::geteuid() == 0) {
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ExeOther));
+        QVERIFY(
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        asAnotherUser = [] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(99);
+        };
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFile::Permissions()));
+    }
+    const ToolRun r = runTool({u"--cartella"_s, folder, u"sottoscorta"_s}, asAnotherUser);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(r.finished && !r.crashed);
+    if (r.code == 99 || r.code == 127)
+        QSKIP("the tool cannot be run as another user here");
+    QCOMPARE(r.code, int(kExitUnreadable));
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(QString::fromUtf8(r.err),
+             u"ostrivel-report: impossibile leggere la cartella %1: accesso non consentito\n"_s.arg(
+                 folder));
+}
+
+void TestReport::exportNeverWritesOverTheDataFiles_data()
+{
+    QTest::addColumn<QString>("target"); // DATA: the data folder, ALTRO: another folder
+    QTest::addColumn<QString>("complaint");
+    const QString archive = u"\u00E8 l'archivio dei prodotti"_s;
+    const QString inside = u"\u00E8 nella cartella dell'archivio"_s;
+    QTest::newRow("the archive") << u"DATA/Magazzino.pro"_s << archive;
+    QTest::newRow("the archive, spelled otherwise")
+        << u"DATA/./Documenti_Allegati/../Magazzino.pro"_s << archive;
+    QTest::newRow("a link elsewhere to the archive") << u"ALTRO/link"_s << archive;
+    QTest::newRow("a hard link elsewhere to the archive") << u"ALTRO/hard"_s << archive;
+    QTest::newRow("the journal") << u"DATA/Magazzino.pro.jnl"_s
+                                 << u"\u00E8 il file di ripristino dell'archivio"_s;
+    QTest::newRow("the password store")
+        << u"DATA/unins000.dll"_s << u"\u00E8 il file della password di accesso"_s;
+    QTest::newRow("a new file in the data folder") << u"DATA/Magazzino.xls"_s << inside;
+    QTest::newRow("a photo") << u"DATA/1.jpg"_s << inside;
+    QTest::newRow("a folder inside the data folder")
+        << u"DATA/Documenti_Allegati/copia.xls"_s << inside;
+    QTest::newRow("a link elsewhere to a new file in the data folder")
+        << u"ALTRO/nuovo"_s << inside;
+}
+
+// Exporting onto the archive replaced it with the spreadsheet. The tool never writes in the data
+// folder, and compares the files themselves, so links and other spellings are caught too.
+void TestReport::exportNeverWritesOverTheDataFiles()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, complaint);
+    QTemporaryDir data;
+    QTemporaryDir other;
+    const QList<TSchedaProdotto> cards = edgeCards().mid(0, 5);
+    writeArchive(data.path(), cards);
+    writeAll(data.filePath(u"Magazzino.pro.jnl"_s), "not a journal");
+    writeAll(data.filePath(u"unins000.dll"_s), "[Accesso]\nValore=0A01\n");
+    writeAll(data.filePath(u"1.jpg"_s), "photo");
+    QVERIFY(QDir(data.path()).mkdir(u"Documenti_Allegati"_s));
+    QVERIFY(QFile::link(data.filePath(u"Magazzino.pro"_s), other.filePath(u"link"_s)));
+    QCOMPARE(::link(QFile::encodeName(data.filePath(u"Magazzino.pro"_s)).constData(),
+                    QFile::encodeName(other.filePath(u"hard"_s)).constData()),
+             0);
+    QVERIFY(QFile::link(data.filePath(u"nuovo.xls"_s), other.filePath(u"nuovo"_s)));
+    const std::map<QString, QByteArray> dataBefore = folderContents(data.path());
+    const std::map<QString, QByteArray> otherBefore = folderContents(other.path());
+
+    const QString file =
+        QString(target).replace(u"DATA"_s, data.path()).replace(u"ALTRO"_s, other.path());
+    for (const QString& format : {u"csv"_s, QString()}) {
+        QStringList args{u"--cartella"_s, data.path(), u"esporta"_s, u"--file"_s, file};
+        if (!format.isEmpty())
+            args << u"--formato"_s << format;
+        const Run r = run(args);
+        QCOMPARE(r.code, int(kExitUsage));
+        QVERIFY(r.out.isEmpty());
+        const QString err = QString::fromUtf8(r.err);
+        QVERIFY2(err.startsWith(u"ostrivel-report: il file %1 "_s.arg(file)), qPrintable(err));
+        QVERIFY2(err.contains(complaint), qPrintable(err));
+        QCOMPARE(folderContents(data.path()), dataBefore);
+        QCOMPARE(folderContents(other.path()), otherBefore);
+    }
+    QCOMPARE(archiveFileBytes(data.filePath(u"Magazzino.pro"_s)).size(),
+             qint64(cards.size()) * TSchedaProdotto::Size);
+}
+
+// On a full disk (here a file size limit, which stops root too) the previous export stays
+// whole: the new file replaces it only once complete.
+void TestReport::exportOnAFullDiskKeepsThePreviousFile()
+{
+    QTemporaryDir data;
+    QTemporaryDir target;
+    writeArchive(data.path(), edgeCards());
+    const QString file = target.filePath(u"uscita.xls"_s);
+    const QByteArray previous(3000, 'p');
+    writeAll(file, previous);
+    Run r;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.active());
+        r = run({u"--cartella"_s, data.path(), u"esporta"_s, u"--file"_s, file});
+    }
+    QCOMPARE(r.code, int(kExitUnreadable));
+    QCOMPARE(
+        QString::fromUtf8(r.err),
+        u"ostrivel-report: impossibile scrivere il file %1: il file \u00E8 troppo grande\n"_s.arg(
+            file));
+    QCOMPARE(archiveFileBytes(file), previous);
+    QCOMPARE(QDir(target.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{u"uscita.xls"_s});
+}
+
+void TestReport::notRegularFilesNeverWait_data()
+{
+    QTest::addColumn<QString>("fifo");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message"); // %1: the folder, %2: the other folder
+    const QString archive = u"ostrivel-report: impossibile leggere l'archivio "
+                            u"%1/Magazzino.pro: non \u00E8 un file ordinario\n"_s;
+    QTest::newRow("archive, list")
+        << u"Magazzino.pro"_s << QStringList{u"sottoscorta"_s} << int(kExitUnreadable) << archive;
+    QTest::newRow("archive, export")
+        << u"Magazzino.pro"_s << QStringList{u"esporta"_s} << int(kExitUnreadable) << archive;
+    // A reader cannot use a journal that is not a regular file, and reads the archive as it is.
+    QTest::newRow("journal, list")
+        << u"Magazzino.pro.jnl"_s << QStringList{u"--formato=csv"_s, u"cerca"_s} << int(kExitOk)
+        << QString();
+    QTest::newRow("export file")
+        << u"ALTRO/uscita.xls"_s << QStringList{u"esporta"_s, u"--file"_s, u"ALTRO/uscita.xls"_s}
+        << int(kExitUnreadable)
+        << u"ostrivel-report: impossibile scrivere il file %2/uscita.xls: non \u00E8 un file "
+           u"ordinario\n"_s;
+}
+
+// A FIFO in place of a file blocked the tool in its open for ever. It runs as its own process,
+// so that a wait fails the test instead of hanging it.
+void TestReport::notRegularFilesNeverWait()
+{
+    QFETCH(QString, fifo);
+    QFETCH(QStringList, command);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QTemporaryDir data;
+    QTemporaryDir other;
+    if (!fifo.startsWith(u"Magazzino.pro"_s) || fifo.endsWith(u".jnl"_s))
+        writeArchive(data.path(), edgeCards());
+    const QString path = fifo.startsWith(u"ALTRO"_s)
+                             ? QString(fifo).replace(u"ALTRO"_s, other.path())
+                             : data.filePath(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    for (QString& arg : command)
+        arg.replace(u"ALTRO"_s, other.path());
+
+    const ToolRun r = runTool(QStringList{u"--cartella"_s, data.path()} + command);
+    QVERIFY2(r.finished, "the tool waited on a FIFO");
+    QVERIFY(!r.crashed);
+    QCOMPARE(r.code, code);
+    QCOMPARE(QString::fromUtf8(r.err),
+             QString(message).replace(u"%1"_s, data.path()).replace(u"%2"_s, other.path()));
+    if (code == kExitOk)
+        QCOMPARE(r.out, run(QStringList{u"--cartella"_s, data.path()} + command).out);
+    else
+        QVERIFY(r.out.isEmpty());
+    QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+}
+
+// A damaged or sparse archive of more than 2^31 records (over 5 TiB) crashed the lists and gave
+// an export of the header only: it is refused with the cause, for every command.
+void TestReport::recordsBeyondCountingAreRefused()
+{
+    QTemporaryDir dir;
+    {
+        QFile f(dir.filePath(u"Magazzino.pro"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (!f.resize((qint64(INT_MAX) + 1) * TSchedaProdotto::Size))
+            QSKIP("this file system cannot hold a sparse file of over 5 TiB");
+    }
+    const QString message = u"ostrivel-report: impossibile leggere l'archivio %1/Magazzino.pro: il "
+                            u"file \u00E8 troppo grande\n"_s.arg(dir.path());
+    for (const QStringList& command :
+         {QStringList{u"sottoscorta"_s}, QStringList{u"--formato=json"_s, u"da-saldare"_s},
+          QStringList{u"esporta"_s}, QStringList{u"esporta"_s, u"--formato=csv"_s}}) {
+        const Run r = run(QStringList{u"--cartella"_s, dir.path()} + command);
+        QCOMPARE(r.code, int(kExitUnreadable));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(QString::fromUtf8(r.err), message);
+    }
+}
+
+void TestReport::outputThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("output"); // "full": /dev/full; "closed": a pipe nobody reads
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    const QString list =
+        u"ostrivel-report: impossibile scrivere l'elenco: il disco \u00E8 pieno\n"_s;
+    QTest::newRow("a short list on a full disk")
+        << u"full"_s << QStringList{u"cerca"_s, u"--nome"_s, u"Prodotto"_s} << int(kExitUnreadable)
+        << list;
+    QTest::newRow("a short csv list on a full disk")
+        << u"full"_s << QStringList{u"--formato=csv"_s, u"da-saldare"_s} << int(kExitUnreadable)
+        << list;
+    QTest::newRow("the export on a full disk")
+        << u"full"_s << QStringList{u"esporta"_s} << int(kExitUnreadable)
+        << u"ostrivel-report: impossibile scrivere l'esportazione: il disco \u00E8 pieno\n"_s;
+    // A reader that stopped early is the normal end of a run, as for command-line tools.
+    QTest::newRow("a list to a closed pipe")
+        << u"closed"_s << QStringList{u"sottoscorta"_s} << int(kExitOk) << QString();
+    QTest::newRow("the export to a closed pipe")
+        << u"closed"_s << QStringList{u"esporta"_s} << int(kExitOk) << QString();
+}
+
+void TestReport::outputThatCannotBeWritten()
+{
+    QFETCH(QString, output);
+    QFETCH(QStringList, command);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeArchive(dir.path(), edgeCards().mid(0, 5));
+    const QStringList args = QStringList{u"--cartella"_s, dir.path()} + command;
+    ToolRun r;
+    if (output == u"full") {
+        r = runTool(args, {}, u"/dev/full"_s);
+    } else {
+        int fds[2];
+        QCOMPARE(::pipe(fds), 0);
+        ::close(fds[0]);
+        const int writeEnd = fds[1];
+        r = runTool(args, [writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); });
+        ::close(writeEnd);
+    }
+    QVERIFY(r.finished);
+    QVERIFY2(!r.crashed, "the tool was killed (by SIGPIPE?)");
+    QCOMPARE(r.code, code);
+    QCOMPARE(QString::fromUtf8(r.err), message);
+}
+
+void TestReport::outputFailuresSayWhy_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("disk full") << ENOSPC << int(kExitUnreadable) << u"il disco \u00E8 pieno"_s;
+    QTest::newRow("read-only") << EROFS << int(kExitUnreadable)
+                               << u"il disco \u00E8 in sola lettura"_s;
+    QTest::newRow("no permission") << EACCES << int(kExitUnreadable) << u"accesso non consentito"_s;
+    QTest::newRow("too large") << EFBIG << int(kExitUnreadable)
+                               << u"il file \u00E8 troppo grande"_s;
+    QTest::newRow("disk error") << EIO << int(kExitUnreadable)
+                                << u"errore del sistema o del disco"_s;
+    QTest::newRow("reader gone") << EPIPE << int(kExitOk) << QString();
+}
+
+// The causes in Italian; the system's own words ("No space left on device") stay out.
+void TestReport::outputFailuresSayWhy()
+{
+    QFETCH(int, error);
+    QFETCH(int, code);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    writeArchive(dir.path(), edgeCards());
+    const QStringList lists[] = {{u"sottoscorta"_s}, {u"--formato=json"_s, u"cerca"_s}};
+    for (const QStringList& command : lists) {
+        FailingDevice out(error);
+        QBuffer err;
+        err.open(QIODevice::WriteOnly);
+        QCOMPARE(runReport(QStringList{u"--cartella"_s, dir.path()} + command, out, err), code);
+        const QString text = QString::fromUtf8(err.data());
+        if (cause.isEmpty()) {
+            QCOMPARE(text, QString());
+        } else {
+            QCOMPARE(text, u"ostrivel-report: impossibile scrivere l'elenco: "_s + cause + u'\n');
+            QVERIFY(!text.contains(QString::fromLocal8Bit(std::strerror(error))));
+        }
+    }
+}
+
+// A damaged card's NUL or BEL made the spreadsheet invalid: in the export they are blanks; the
+// archive keeps its bytes.
+void TestReport::controlCharactersNeverReachTheSpreadsheet()
+{
+    QTemporaryDir dir;
+    QList<TSchedaProdotto> cards = edgeCards().mid(0, 2);
+    setRaw(cards[0], Field::Nome, QByteArray("Latte\0fresco\x07intero", 19));
+    setRaw(cards[1], Field::Note,
+           "riga uno\r\nriga\x1B"
+           "due\ttab");
+    writeArchive(dir.path(), cards);
+    const QByteArray archive = archiveFileBytes(dir.filePath(u"Magazzino.pro"_s));
+
+    const Run r = run({u"--cartella"_s, dir.path(), u"esporta"_s});
+    QCOMPARE(r.code, int(kExitOk));
+    for (const char byte : r.out)
+        QVERIFY2(byte == '\t' || static_cast<unsigned char>(byte) >= 0x20,
+                 qPrintable(u"control byte %1"_s.arg(int(byte))));
+    QVERIFY(r.out.contains(">Latte fresco intero<"));
+    QVERIFY(r.out.contains(">riga uno  riga due\ttab<"));
+    QCOMPARE(archiveFileBytes(dir.filePath(u"Magazzino.pro"_s)), archive);
+}
+
+void TestReport::exportInTheFormatAsked_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("toFile");
+    QTest::newRow("csv") << u"csv"_s << false;
+    QTest::newRow("json") << u"json"_s << false;
+    QTest::newRow("csv to a file") << u"csv"_s << true;
+    QTest::newRow("json to a file") << u"json"_s << true;
+    QTest::newRow("testo") << u"testo"_s << false;
+}
+
+// "esporta --formato csv" wrote the spreadsheet: it gives every card in the lists' csv or json,
+// and refuses the text format, which an export does not have.
+void TestReport::exportInTheFormatAsked()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, toFile);
+    QTemporaryDir dir;
+    QTemporaryDir target;
+    const QList<TSchedaProdotto> cards = edgeCards();
+    writeArchive(dir.path(), cards);
+    QStringList args{u"--cartella"_s, dir.path(), u"--formato"_s, format, u"esporta"_s};
+    const QString file = target.filePath(u"schede"_s);
+    if (toFile)
+        args << u"--file"_s << file;
+    const Run r = run(args);
+    if (format == u"testo") {
+        QCOMPARE(r.code, int(kExitUsage));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains("esporta non ha il formato testo"), r.err.constData());
+        return;
+    }
+    QList<int> numbers;
+    for (qsizetype i = 0; i < cards.size(); ++i)
+        numbers << int(i + 1);
+    const QByteArray expected = format == u"csv" ? csvOf(numbers, cards) : jsonOf(numbers, cards);
+    QCOMPARE(r.code, int(kExitOk));
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(toFile ? archiveFileBytes(file) : r.out, expected);
+    if (format == u"json")
+        QCOMPARE(QJsonDocument::fromJson(expected).array().size(), cards.size());
 }
 
 QTEST_GUILESS_MAIN(TestReport)

@@ -114,6 +114,15 @@ void TestSpreadsheet::cellTexts_data()
     QTest::newRow("euro sign") << QStringLiteral("\u20AC 5") << QByteArray("\x80 5");
     QTest::newRow("accents") << QStringLiteral("Citt\u00E0 \u00F2") << QByteArray("Citt\xE0 \xF2");
     QTest::newRow("outside the BMP") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
+    // A damaged card's control characters would make the file invalid: each becomes a blank.
+    QTest::newRow("NUL inside") << (QStringLiteral("a") + QChar(0) + QStringLiteral("b"))
+                                << QByteArray("a b");
+    QTest::newRow("BEL and escape inside")
+        << QStringLiteral("a\u0007b\u001Bc") << QByteArray("a b c");
+    QTest::newRow("line breaks inside") << QStringLiteral("a\r\nb\nc") << QByteArray("a  b c");
+    QTest::newRow("DEL and a C1 control inside")
+        << QStringLiteral("a\u007Fb\u0085c") << QByteArray("a b c");
+    QTest::newRow("tab inside kept") << QStringLiteral("a\tb") << QByteArray("a\tb");
 }
 
 void TestSpreadsheet::cellTexts()
