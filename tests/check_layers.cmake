@@ -1,12 +1,32 @@
 cmake_minimum_required(VERSION 3.25)
-# Keeps the layers apart (run by CTest):
-#  - only src/app (and the entry point src/main.cpp) may include "app/...";
-#  - a core source includes no UI source of ours and no Qt header outside QtCore.
+# Keeps the layers apart (run by CTest). The arrows, as the README draws them:
+#   common <- archive <- the core parts of access, card, lists, output, and the report tool
+#          <- widgets <- the windows of each folder <- app
+# Checked for every include of one of our headers:
+#  - common includes only common; archive only common and archive;
+#  - a core source (and the report tool) includes no UI source of ours, and no Qt header
+#    outside QtCore;
+#  - widgets includes core sources and widgets, never a window;
+#  - a window includes core sources, widgets and the windows of its own folder; besides, the
+#    card window opens the list and output windows, and the list windows print through output;
+#  - only src/app (and the entry point src/main.cpp) includes "app/...".
 # Called with SRC_DIR, QT_HEADERS (the Qt include root), CORE_SOURCES and UI_SOURCES
 # (lists joined with "|").
 string(REPLACE "|" ";" core_sources "${CORE_SOURCES}")
 string(REPLACE "|" ";" ui_sources "${UI_SOURCES}")
 set(failures "")
+
+# The windows a window of each folder may include besides its own folder's.
+set(windows_of_card lists output)
+set(windows_of_lists output)
+
+function(is_ui path out)
+    if(path IN_LIST ui_sources OR path MATCHES "\\.ui$")
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
 
 file(GLOB_RECURSE all_sources "${SRC_DIR}/*.h" "${SRC_DIR}/*.cpp" "${SRC_DIR}/*.ui")
 foreach(source IN LISTS all_sources)
@@ -14,9 +34,40 @@ foreach(source IN LISTS all_sources)
     if(rel MATCHES "^app/" OR rel STREQUAL "main.cpp")
         continue()
     endif()
-    file(STRINGS "${source}" lines REGEX "(#include|<header>) *[\"<]?app/")
+    string(REGEX REPLACE "/.*" "" folder "${rel}")
+    is_ui("${source}" source_ui)
+    file(STRINGS "${source}" lines REGEX "(#include|<header>) *[\"<]?[a-z]+/")
     foreach(line IN LISTS lines)
-        list(APPEND failures "${rel} includes the top layer: ${line}")
+        if(NOT line MATCHES "[\"<>]([a-z]+)/([A-Za-z0-9_]+\\.h)")
+            continue()
+        endif()
+        set(to "${CMAKE_MATCH_1}")
+        set(header "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
+        if(NOT EXISTS "${SRC_DIR}/${header}")
+            continue() # a system header such as <sys/stat.h>
+        endif()
+        is_ui("${SRC_DIR}/${header}" to_ui)
+        set(broken "")
+        if(to STREQUAL "app")
+            set(broken "the top layer")
+        elseif(folder STREQUAL "common" AND NOT to STREQUAL "common")
+            set(broken "a layer above common")
+        elseif(folder STREQUAL "archive" AND NOT to MATCHES "^(common|archive)$")
+            set(broken "a layer above the archive")
+        elseif(folder STREQUAL "widgets" AND to_ui AND NOT to STREQUAL "widgets")
+            set(broken "a window")
+        elseif(to_ui AND NOT to STREQUAL "widgets")
+            if(NOT source_ui OR folder STREQUAL "cli")
+                set(broken "a UI file from core")
+            elseif(NOT to STREQUAL folder AND NOT to IN_LIST windows_of_${folder})
+                set(broken "a window of another folder")
+            endif()
+        elseif(to STREQUAL "widgets" AND (NOT source_ui OR folder STREQUAL "cli"))
+            set(broken "a UI file from core")
+        endif()
+        if(broken)
+            list(APPEND failures "${rel} includes ${broken}: ${line}")
+        endif()
     endforeach()
 endforeach()
 
@@ -30,7 +81,6 @@ foreach(source IN LISTS core_sources)
     foreach(line IN LISTS includes)
         if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
             set(header "${CMAKE_MATCH_1}")
-            get_filename_component(name "${header}" NAME)
             if(header MATCHES "^ui_" OR "${SRC_DIR}/${header}" IN_LIST ui_sources)
                 list(APPEND failures "${rel} (core) includes a UI file: ${header}")
             endif()
