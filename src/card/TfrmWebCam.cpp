@@ -17,9 +17,6 @@ TfrmWebCam::TfrmWebCam(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     setVerticalGradient(this, QColor(0x4F, 0x73, 0x97), Qt::white);
 
     m_handOver = new FrameHandOver([this](const QImage& frame) { camCameraFrame(frame); }, this);
-    // The camera's thread only hands each frame over; the hand-over outlives the camera.
-    FrameHandOver* handOver = m_handOver;
-    m_camera = makeCamera([handOver](const QImage& frame) { handOver->deliver(frame); });
 
     connect(m_ui->btnAccendi, &QAbstractButton::clicked, this, &TfrmWebCam::btnAccendiClick);
     connect(m_ui->btnSpegni, &QAbstractButton::clicked, this, &TfrmWebCam::btnSpegniClick);
@@ -53,6 +50,13 @@ void TfrmWebCam::switchOn()
 {
     if (m_on)
         return;
+    // The camera is made when it is first switched on: a window only opened and closed never
+    // touches the system's video devices.
+    if (!m_camera) {
+        // The camera's thread only hands each frame over; the hand-over outlives the camera.
+        FrameHandOver* handOver = m_handOver;
+        m_camera = makeCamera([handOver](const QImage& frame) { handOver->deliver(frame); });
+    }
     m_handOver->open();
     if (!m_camera->start()) {
         // No camera on the system: the live view keeps its drawing.

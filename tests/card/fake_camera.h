@@ -18,6 +18,7 @@
 struct FakeCameraState
 {
     bool present = true;
+    int made = 0; // cameras the factory made
     QList<QImage> frames;
     int starts = 0;
     int stops = 0;
@@ -77,6 +78,7 @@ public:
     static CameraFactory factory(FakeCameraState* state)
     {
         return [state](FrameFunction frames) {
+            ++state->made;
             return std::make_unique<FakeCamera>(std::move(frames), state);
         };
     }

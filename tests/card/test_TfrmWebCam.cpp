@@ -49,6 +49,7 @@ private slots:
     void switchingOffWithAFrameInFlight();
     void stopWaitsForAFrameCallStillRunning();
     void switchingOnWithoutACamera();
+    void cameraMadeOnlyWhenSwitchedOn();
     void savingTheCapturedPicture_data();
     void savingTheCapturedPicture();
 };
@@ -227,6 +228,27 @@ void TestTfrmWebCam::stopWaitsForAFrameCallStillRunning()
     camera.reset(); // the device's thread ends here, with the frames it had left
     QCOMPARE(calls.load(), 1);
     QVERIFY(!callAfterStop);
+}
+
+// A window opened and closed never touches the video devices; one camera serves every
+// switching on.
+void TestTfrmWebCam::cameraMadeOnlyWhenSwitchedOn()
+{
+    FakeCameraState state;
+    state.frames = {solidFrame(Qt::green)};
+    FakeCameraInstalled fake(&state);
+    {
+        TfrmWebCam window;
+        click(window, "btnCattura");
+        click(window, "btnClose");
+    }
+    QCOMPARE(state.made, 0);
+    TfrmWebCam window;
+    click(window, "btnAccendi");
+    click(window, "btnSpegni");
+    click(window, "btnAccendi");
+    QCOMPARE(state.made, 1);
+    QCOMPARE(state.starts, 2);
 }
 
 void TestTfrmWebCam::switchingOnWithoutACamera()
