@@ -7,6 +7,7 @@
 #include "access/password_store.h"
 #include "file_size_limit.h"
 #include "message_recorder.h"
+#include "password_hashes.h"
 #include "program_folder_fixture.h"
 #include "store_files.h"
 #include "typing.h"
@@ -71,14 +72,6 @@ struct Change
         return focus ? focus->objectName() : QString();
     }
 };
-
-QString hashOf(const QString& prepared)
-{
-    static QHash<QString, QString> cache;
-    if (!cache.contains(prepared))
-        cache.insert(prepared, hashPassword(prepared));
-    return cache.value(prepared);
-}
 
 const QString kGirasole = QStringLiteral("GIRASOLEBIANCO");
 

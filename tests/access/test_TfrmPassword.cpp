@@ -4,6 +4,7 @@
 #include "access/password_hash.h"
 #include "message_recorder.h"
 #include "password_cases.h"
+#include "password_hashes.h"
 #include "program_folder_fixture.h"
 #include "store_files.h"
 #include "typing.h"
@@ -49,14 +50,6 @@ struct Login
         return texts;
     }
 };
-
-QString hashOf(const QString& prepared)
-{
-    static QHash<QString, QString> cache;
-    if (!cache.contains(prepared))
-        cache.insert(prepared, hashPassword(prepared));
-    return cache.value(prepared);
-}
 
 } // namespace
 

@@ -4,25 +4,12 @@
 #include "access/password_hash.h"
 #include "access/password_store.h"
 #include "password_cases.h"
+#include "password_hashes.h"
 #include "program_folder_fixture.h"
 #include "store_files.h"
 
 #include <QDir>
-#include <QHash>
 #include <QtTest>
-
-namespace {
-
-// Hashing is slow on purpose; each stored password is hashed once for the whole run.
-QString hashOf(const QString& prepared)
-{
-    static QHash<QString, QString> cache;
-    if (!cache.contains(prepared))
-        cache.insert(prepared, hashPassword(prepared));
-    return cache.value(prepared);
-}
-
-} // namespace
 
 class TestPasswordStore : public QObject
 {

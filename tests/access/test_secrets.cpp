@@ -158,8 +158,8 @@ void TestSecrets::costlierHashIsRefusedUnrun_data()
     QTest::addColumn<bool>("accepted");
     const qulonglong kib = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
     const qulonglong passes = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-    QTest::newRow("the program's own") << QStringLiteral("m=%1,t=%2,p=1").arg(kib).arg(passes)
-                                       << true;
+    QTest::newRow("the program's own")
+        << QStringLiteral("m=%1,t=%2,p=1").arg(kib).arg(passes) << true;
     QTest::newRow("cheaper") << QStringLiteral("m=8,t=1,p=1") << true;
     QTest::newRow("a terabyte of memory") << QStringLiteral("m=1073741824,t=2,p=1") << false;
     QTest::newRow("forty passes") << QStringLiteral("m=%1,t=40,p=1").arg(kib) << false;

@@ -1,19 +1,10 @@
 #include "app/manual_pdf.h"
+#include "file_bytes.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestManual : public QObject
 {
@@ -30,7 +21,7 @@ void TestManual::theManualRendersToPdf()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("Guida.pdf"));
     QVERIFY(renderManual(QStringLiteral(OSTRIVEL_MANUAL_SOURCE), pdf));
-    const QByteArray bytes = bytesOf(pdf);
+    const QByteArray bytes = readAll(pdf);
     QVERIFY(bytes.startsWith("%PDF-"));
     // A real manual, not a cover page: several A4 pages (595 x 842 points).
     QVERIFY(bytes.count("/Type /Page\n") >= 3);
@@ -40,7 +31,7 @@ void TestManual::theManualRendersToPdf()
 // The table of the card's fields marks exactly the six fields that Save requires.
 void TestManual::requiredFieldsMarked()
 {
-    const QString source = QString::fromUtf8(bytesOf(QStringLiteral(OSTRIVEL_MANUAL_SOURCE)));
+    const QString source = QString::fromUtf8(readAll(QStringLiteral(OSTRIVEL_MANUAL_SOURCE)));
     QStringList marked;
     const QRegularExpression row(QStringLiteral("<tr><td>([^<]*) \\*</td>"));
     for (auto it = row.globalMatch(source); it.hasNext();)

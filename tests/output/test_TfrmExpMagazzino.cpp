@@ -2,6 +2,7 @@
 #include "archive_cards.h"
 #include "card/TfrmMagazzino.h"
 #include "expected_spreadsheet.h"
+#include "file_bytes.h"
 #include "file_size_limit.h"
 #include "message_recorder.h"
 #include "output/TfrmExpMagazzino.h"
@@ -33,12 +34,6 @@ const QString kAskOpen = QStringLiteral("Le schede in archivio sono state esport
 const QString kExportFailed =
     QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                    "Accertarsi che il file di Excel non sia gi\u00E0 aperto.");
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void appendCards(const QStringList& codes)
 {
@@ -135,7 +130,7 @@ void TestExportWindow::emptyArchiveExportsTenEmptyRows()
     ExportWindow w;
     QCOMPARE(w.grid->rowCount(), 10);
     w.click("cmdEsporta");
-    QCOMPARE(fileBytes(folder.file(QStringLiteral("Magazzino.xls"))),
+    QCOMPARE(readAll(folder.file(QStringLiteral("Magazzino.xls"))),
              expectedSpreadsheet(QList<QByteArrayList>(10)));
     QCOMPARE(recorder.shown.size(), 2);
     QCOMPARE(recorder.shown.at(0).kind, Kind::Confirmation);
@@ -157,7 +152,7 @@ void TestExportWindow::cardsExportInArchiveOrder()
         QCOMPARE(w.grid->item(r, 0)->text(), QString::number(r + 1));
     QCOMPARE(w.grid->item(1, 1)->text(), QStringLiteral("A1"));
     w.click("cmdEsporta");
-    QCOMPARE(fileBytes(folder.file(QStringLiteral("Magazzino.xls"))),
+    QCOMPARE(readAll(folder.file(QStringLiteral("Magazzino.xls"))),
              expectedSpreadsheet({namedCells("B2"), namedCells("A1"), namedCells("C3")}));
 }
 
@@ -182,7 +177,7 @@ void TestExportWindow::gridEditReachesTheFileNotTheArchive()
         // The view takes the edit when the event loop runs.
         QTRY_COMPARE(name->text(), QStringLiteral("Caff\u00E8 <tostato>"));
         w.click("cmdEsporta");
-        QCOMPARE(fileBytes(folder.file(QStringLiteral("Magazzino.xls"))),
+        QCOMPARE(readAll(folder.file(QStringLiteral("Magazzino.xls"))),
                  expectedSpreadsheet({namedCells("A1", "Caff\xE8 &lt;tostato&gt;")}));
     }
     QCOMPARE(archiveFileBytes(archivePath()), archiveBefore);
@@ -239,10 +234,10 @@ void TestExportWindow::secondExportReplacesTheFile()
     recorder.answers << Answer::Yes << Answer::No << Answer::Yes << Answer::No;
     ExportWindow w;
     w.click("cmdEsporta");
-    const QByteArray first = fileBytes(file);
+    const QByteArray first = readAll(file);
     QCOMPARE(first, expectedSpreadsheet(QList<QByteArrayList>(10)));
     w.click("cmdEsporta");
-    QCOMPARE(fileBytes(file), first);
+    QCOMPARE(readAll(file), first);
 }
 
 void TestExportWindow::fileThatCannotBeWritten_data()
