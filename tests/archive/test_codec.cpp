@@ -20,6 +20,7 @@ private slots:
     void loadText_data();
     void loadText();
     void everyByteSurvivesARoundTrip();
+    void recordFieldsSitAtTheirOffsets_data();
     void recordFieldsSitAtTheirOffsets();
     void settingAShorterTextKeepsTheFieldTail();
 };
@@ -98,21 +99,64 @@ void TestCodec::everyByteSurvivesARoundTrip()
     QCOMPARE(toWindows1252(text), all);
 }
 
+void TestCodec::recordFieldsSitAtTheirOffsets_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("width");
+    // The record table, written down here on its own: offset of the length byte, and width.
+    const struct
+    {
+        const char* name;
+        int offset;
+        int width;
+    } table[] = {
+        {"Codice", 0, 25},         {"Costo", 26, 12},
+        {"Nome", 39, 50},          {"Giacenza", 90, 4},
+        {"Avviso", 95, 3},         {"UM", 99, 120},
+        {"Tipologia", 220, 50},    {"Caratteristiche", 271, 250},
+        {"Collocazione", 522, 50}, {"Ditta", 573, 50},
+        {"Agente", 624, 50},       {"Recapito", 675, 30},
+        {"Documento", 706, 50},    {"Pagamento", 757, 50},
+        {"DataSca", 808, 10},      {"Note", 819, 250},
+        {"Prezzo", 1070, 12},      {"Pagato", 1083, 2},
+        {"File01", 1086, 250},     {"File02", 1337, 250},
+        {"File03", 1588, 250},     {"Desc01", 1839, 250},
+        {"Desc02", 2090, 250},     {"Desc03", 2341, 250},
+    };
+    static_assert(std::size(table) == kFieldCount);
+    for (int i = 0; i < kFieldCount; ++i)
+        QTest::newRow(table[i].name) << i << table[i].offset << table[i].width;
+}
+
 void TestCodec::recordFieldsSitAtTheirOffsets()
 {
+    QFETCH(int, field);
+    QFETCH(int, offset);
+    QFETCH(int, width);
     TSchedaProdotto card;
     for (int i = 0; i < kFieldCount; ++i)
         card.setField(Field(i), twoLetters(i));
-    for (int i = 0; i < kFieldCount; ++i) {
-        const FieldLayout l = kFieldLayout[std::size_t(i)];
-        const QByteArray expected = twoLetters(i).toLatin1();
-        QCOMPARE(int(card.bytes[std::size_t(l.offset)]), expected.size());
-        QCOMPARE(QByteArray(card.bytes.data() + l.offset + 1, expected.size()), expected);
-        QCOMPARE(card.field(Field(i)), QString::fromLatin1(expected));
-    }
+    const QByteArray expected = twoLetters(field).toLatin1();
+    QCOMPARE(int(card.bytes[std::size_t(offset)]), expected.size());
+    QCOMPARE(QByteArray(card.bytes.data() + offset + 1, expected.size()), expected);
+    QCOMPARE(card.field(Field(field)), QString::fromLatin1(expected));
+
+    // A text longer than the field fills exactly its width; the next field keeps its bytes.
+    const QByteArray after(card.bytes.data() + offset + 1 + width,
+                           TSchedaProdotto::Size - (offset + 1 + width));
+    card.setField(Field(field), QString(width + 5, u'x'));
+    QCOMPARE(int(quint8(card.bytes[std::size_t(offset)])), width);
+    QCOMPARE(QByteArray(card.bytes.data() + offset + 1, width), QByteArray(width, 'x'));
+    QCOMPARE(QByteArray(card.bytes.data() + offset + 1 + width, after.size()), after);
+    if (field == kFieldCount - 1)
+        QCOMPARE(offset + 1 + width, TSchedaProdotto::Size); // the fields end the record
+
     // Nome at 39: the example of the record table.
-    card.setField(Field::Nome, QStringLiteral("  Latte intero  "));
-    QCOMPARE(QByteArray(card.bytes.data() + 39, 13), QByteArray("\x0CLatte intero"));
+    if (Field(field) == Field::Nome) {
+        card.setField(Field::Nome, QStringLiteral("  Latte intero  "));
+        QCOMPARE(QByteArray(card.bytes.data() + 39, 13), QByteArray("\x0CLatte intero"));
+    }
 }
 
 void TestCodec::settingAShorterTextKeepsTheFieldTail()
