@@ -7,8 +7,8 @@
 #include "card/TfrmGiacenza.h"
 #include "card/TfrmWebCam.h"
 #include "card/TfrmZoom.h"
+#include "card/card_form.h"
 #include "card/card_texts.h"
-#include "card/entry_rules.h"
 #include "card/file_dialogs.h"
 #include "card/photo_store.h"
 #include "card/save_rules.h"
@@ -20,8 +20,6 @@
 #include "output/TfrmExpMagazzino.h"
 #include "output/TfrmStampaMag.h"
 #include "ui_TfrmMagazzino.h"
-#include "widgets/enter_key.h"
-#include "widgets/focus_highlight.h"
 #include "widgets/help.h"
 #include "widgets/messages.h"
 #include "widgets/modal.h"
@@ -34,10 +32,6 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 
-namespace {
-bool isNumberField(Field field);
-}
-
 TfrmMagazzino::TfrmMagazzino(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TfrmMagazzino>())
 {
@@ -45,39 +39,10 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
     setVerticalGradient(this, QColor(0x9D, 0xB5, 0xCA), Qt::white);
     fitPanelToWindow(this, m_ui->panContainer);
 
-    m_fields = {{
-        {Field::Codice, m_ui->txtCodice, m_ui->effCodice},
-        {Field::Costo, m_ui->txtCosto, m_ui->effCosto},
-        {Field::Nome, m_ui->txtNome, m_ui->effNome},
-        {Field::Giacenza, m_ui->txtGiacenza, m_ui->effGiacenza},
-        {Field::Avviso, m_ui->txtAvviso, m_ui->effAvviso},
-        {Field::UM, m_ui->txtUM, m_ui->effUM},
-        {Field::Tipologia, m_ui->txtTipologia, m_ui->effTipologia},
-        {Field::Caratteristiche, m_ui->txtCaratteristiche, m_ui->effCaratteristiche},
-        {Field::Collocazione, m_ui->txtCollocazione, m_ui->effCollocazione},
-        {Field::Ditta, m_ui->txtDitta, m_ui->effDitta},
-        {Field::Agente, m_ui->txtAgente, m_ui->effAgente},
-        {Field::Recapito, m_ui->txtRecapito, m_ui->effRecapito},
-        {Field::Documento, m_ui->txtDocumento, m_ui->effDocumento},
-        {Field::Pagamento, m_ui->txtPagamento, m_ui->effPagamento},
-        {Field::DataSca, m_ui->txtDataSca, m_ui->effDataSca},
-        {Field::Note, m_ui->txtNote, m_ui->effNote},
-        {Field::Prezzo, m_ui->txtPrezzo, m_ui->effPrezzo},
-    }};
-
-    // A field takes at most as many characters as its record field holds. The number fields
-    // are limited while typing only (their key filter): the program may put a longer number
-    // there (a stock total, a normalised cost), which must be shown whole so that Save can
-    // refuse it rather than archive it cut.
-    m_highlights = new FocusHighlight(this);
-    for (const FieldControl& f : m_fields) {
-        if (!isNumberField(f.field))
-            f.edit->setMaxLength(layoutOf(f.field).width);
-        m_highlights->add(f.edit, f.highlight);
-    }
-
     setupHints();
-    setupEntryRules();
+    m_form = std::make_unique<CardForm>(*m_ui, this);
+    // Backspace and Delete clear the expiry date; other keys open the date picker.
+    m_ui->txtDataSca->installEventFilter(this);
 
     connect(m_ui->cmdPrimo, &QAbstractButton::clicked, this, &TfrmMagazzino::cmdPrimoClick);
     connect(m_ui->cmdIndietro, &QAbstractButton::clicked, this, &TfrmMagazzino::cmdIndietroClick);
@@ -113,27 +78,6 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
     connect(m_ui->btnStampa, &QAbstractButton::clicked, this, &TfrmMagazzino::btnStampaClick);
     connect(m_ui->btnEsporta, &QAbstractButton::clicked, this, &TfrmMagazzino::btnEsportaClick);
     connect(m_ui->btnGuida, &QAbstractButton::clicked, this, &TfrmMagazzino::btnGuidaClick);
-}
-
-void TfrmMagazzino::setupEntryRules()
-{
-    // Enter walks the fields in this cycle; in txtDataSca it opens the date picker instead.
-    auto* enter = new EnterKeyFilter(this);
-    QLineEdit* const cycle[] = {
-        m_ui->txtCodice,       m_ui->txtCosto,     m_ui->txtNome,      m_ui->txtGiacenza,
-        m_ui->txtAvviso,       m_ui->txtUM,        m_ui->txtTipologia, m_ui->txtCaratteristiche,
-        m_ui->txtCollocazione, m_ui->txtDitta,     m_ui->txtAgente,    m_ui->txtRecapito,
-        m_ui->txtDocumento,    m_ui->txtPagamento, m_ui->txtDataSca,
-    };
-    for (std::size_t i = 0; i + 1 < std::size(cycle); ++i)
-        enter->addMove(cycle[i], cycle[i + 1]);
-    enter->addMove(m_ui->txtNote, m_ui->txtPrezzo);
-    enter->addMove(m_ui->txtPrezzo, m_ui->txtCodice);
-
-    // Key filters and leaving rules of the money, quantity and date fields.
-    for (QLineEdit* field :
-         {m_ui->txtCosto, m_ui->txtPrezzo, m_ui->txtGiacenza, m_ui->txtAvviso, m_ui->txtDataSca})
-        field->installEventFilter(this);
 }
 
 TfrmMagazzino::~TfrmMagazzino() = default;
@@ -196,34 +140,9 @@ void TfrmMagazzino::setupHints()
 
 void TfrmMagazzino::ShowCard(const TSchedaProdotto& card, int number)
 {
-    fillCard(card, number);
+    m_form->fill(card, number);
     LoadPhoto();
-    markUnchanged();
-}
-
-void TfrmMagazzino::fillCard(const TSchedaProdotto& card, int number)
-{
-    // setText leaves the view at the end of a long text; every field shows its beginning.
-    for (const FieldControl& f : m_fields) {
-        f.edit->setText(trimText(card.field(f.field)));
-        f.edit->setCursorPosition(0);
-    }
-
-    // A paid mark that is neither of the two leaves the box as it was.
-    const QString pagato = trimText(card.field(Field::Pagato));
-    if (pagato == kPagatoSi)
-        m_ui->chkPagato->setChecked(true);
-    else if (pagato == kPagatoNo)
-        m_ui->chkPagato->setChecked(false);
-
-    m_ui->lblFile01->setText(trimText(card.field(Field::File01)));
-    m_ui->lblFile02->setText(trimText(card.field(Field::File02)));
-    m_ui->lblFile03->setText(trimText(card.field(Field::File03)));
-    m_ui->lblDesc01->setText(trimText(card.field(Field::Desc01)));
-    m_ui->lblDesc02->setText(trimText(card.field(Field::Desc02)));
-    m_ui->lblDesc03->setText(trimText(card.field(Field::Desc03)));
-
-    m_ui->lblPosizione->setText(QString::number(number));
+    m_form->markUnchanged();
 }
 
 void TfrmMagazzino::LoadPhoto()
@@ -243,24 +162,11 @@ void TfrmMagazzino::LoadPhoto()
 
 void TfrmMagazzino::ClearCard()
 {
-    for (const FieldControl& f : m_fields)
-        f.edit->clear();
-    m_ui->txtCosto->setText(kTextZeroMoney);
-    m_ui->txtPrezzo->setText(kTextZeroMoney);
-    m_ui->txtGiacenza->setText(kTextZeroQuantity);
-    m_ui->txtAvviso->setText(kTextZeroQuantity);
-    m_ui->chkPagato->setChecked(false);
-    m_ui->lblFile01->clear();
-    m_ui->lblFile02->clear();
-    m_ui->lblFile03->clear();
-    m_ui->lblDesc01->clear();
-    m_ui->lblDesc02->clear();
-    m_ui->lblDesc03->clear();
-    m_ui->lblPosizione->clear();
+    m_form->clear();
     m_ui->imgFoto->setImage(m_ui->imgBianco->image());
     m_unreadPhoto = {};
     m_ui->txtCodice->setFocus();
-    markUnchanged();
+    m_form->markUnchanged();
 }
 
 void TfrmMagazzino::navigate(Arrow arrow)
@@ -296,29 +202,6 @@ void TfrmMagazzino::navigate(Arrow arrow)
 
 namespace {
 
-bool isNumberField(Field field)
-{
-    return field == Field::Costo || field == Field::Prezzo || field == Field::Giacenza ||
-           field == Field::Avviso;
-}
-
-bool isMoney(const QObject* field, const Ui::TfrmMagazzino& ui)
-{
-    return field == ui.txtCosto || field == ui.txtPrezzo;
-}
-
-bool isQuantity(const QObject* field, const Ui::TfrmMagazzino& ui)
-{
-    return field == ui.txtGiacenza || field == ui.txtAvviso;
-}
-
-// The decimal key of the numeric keypad: a point or a comma, as the keyboard layout says.
-bool isKeypadDecimal(const QKeyEvent& key)
-{
-    return key.modifiers().testFlag(Qt::KeypadModifier) &&
-           (key.key() == Qt::Key_Period || key.key() == Qt::Key_Comma);
-}
-
 // Keys that move the focus between controls, which the window handles before any field does.
 bool isNavigationKey(int key)
 {
@@ -329,50 +212,9 @@ bool isNavigationKey(int key)
 
 bool TfrmMagazzino::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool money = isMoney(watched, *m_ui);
-    const bool quantity = isQuantity(watched, *m_ui);
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == m_ui->txtDataSca)
-            return txtDataScaKeyDown(key);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if ((money || quantity) && !enter && !isNavigationKey(key->key())) {
-            auto* field = static_cast<QLineEdit*>(watched);
-            const qsizetype kept = field->text().size() - field->selectedText().size();
-            const bool full = kept >= maxTyped(field);
-            // The keypad's decimal key types the decimal comma, whatever the keyboard layout.
-            if (money && isKeypadDecimal(*key)) {
-                if (!full)
-                    field->insert(QStringLiteral(","));
-                return true;
-            }
-            const bool accepted = money ? moneyKeyAccepted(key->key(), key->text())
-                                        : quantityKeyAccepted(key->key(), key->text());
-            if (!accepted)
-                return true; // a discarded key does nothing at all
-            // A typed character must fit the record field; the editing keys always pass.
-            return full && insertsCharacter(key->key(), key->text());
-        }
-    } else if (event->type() == QEvent::FocusOut && (money || quantity)) {
-        // The leaving rule runs when the focus goes to another control, not when the window
-        // only loses the focus to another window (a message box, the date picker).
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            auto* field = static_cast<QLineEdit*>(watched);
-            field->setText(money ? moneyRule(field->text()) : quantityRule(field->text()));
-            field->setCursorPosition(0);
-        }
-    }
+    if (watched == m_ui->txtDataSca && event->type() == QEvent::KeyPress)
+        return txtDataScaKeyDown(static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
-}
-
-int TfrmMagazzino::maxTyped(const QLineEdit* field) const
-{
-    for (const FieldControl& f : m_fields) {
-        if (f.edit == field)
-            return layoutOf(f.field).width;
-    }
-    return field->maxLength();
 }
 
 bool TfrmMagazzino::txtDataScaKeyDown(const QKeyEvent* event)
@@ -428,21 +270,6 @@ void TfrmMagazzino::endEdit()
     setFocus(Qt::OtherFocusReason);
 }
 
-TSchedaProdotto TfrmMagazzino::cardFromControls() const
-{
-    TSchedaProdotto card;
-    for (const FieldControl& f : m_fields)
-        card.setField(f.field, f.edit->text());
-    card.setField(Field::Pagato, m_ui->chkPagato->isChecked() ? kPagatoSi : kPagatoNo);
-    card.setField(Field::File01, m_ui->lblFile01->text());
-    card.setField(Field::File02, m_ui->lblFile02->text());
-    card.setField(Field::File03, m_ui->lblFile03->text());
-    card.setField(Field::Desc01, m_ui->lblDesc01->text());
-    card.setField(Field::Desc02, m_ui->lblDesc02->text());
-    card.setField(Field::Desc03, m_ui->lblDesc03->text());
-    return card;
-}
-
 void TfrmMagazzino::btnSalvaClick()
 {
     saveCard();
@@ -456,15 +283,8 @@ bool TfrmMagazzino::saveCard()
     if (trimText(m_ui->txtAvviso->text()).isEmpty())
         m_ui->txtAvviso->setText(kTextZeroQuantity);
 
-    const auto editOf = [this](Field field) {
-        for (const FieldControl& f : m_fields) {
-            if (f.field == field)
-                return f.edit;
-        }
-        Q_UNREACHABLE();
-    };
     for (std::size_t i = 0; i < kRequiredFields.size(); ++i) {
-        QLineEdit* edit = editOf(kRequiredFields[i]);
+        QLineEdit* edit = m_form->edit(kRequiredFields[i]);
         if (trimText(edit->text()).isEmpty()) {
             messages::show(this, messages::Kind::Warning, kMsgRichiesti[i]);
             edit->setFocus();
@@ -473,7 +293,7 @@ bool TfrmMagazzino::saveCard()
     }
     // A number cut to its record field would be archived as another number.
     for (std::size_t i = 0; i < kWholeNumberFields.size(); ++i) {
-        QLineEdit* edit = editOf(kWholeNumberFields[i]);
+        QLineEdit* edit = m_form->edit(kWholeNumberFields[i]);
         if (!fitsRecordField(kWholeNumberFields[i], edit->text())) {
             messages::show(this, messages::Kind::Warning, kMsgTroppoLunghi[i]);
             edit->setFocus();
@@ -481,7 +301,7 @@ bool TfrmMagazzino::saveCard()
         }
     }
 
-    const TSchedaProdotto card = cardFromControls();
+    const TSchedaProdotto card = m_form->card();
     const int shown = recordNumberOf(m_ui->lblPosizione->text());
     int number = 0;
     try {
@@ -501,7 +321,7 @@ bool TfrmMagazzino::saveCard()
         return false;
     }
     const bool photoStored = StorePhoto(number);
-    markUnchanged();
+    m_form->markUnchanged();
     messages::show(this, messages::Kind::Information,
                    shown > 0 ? kMsgSchedaAggiornata : kMsgSchedaInserita);
     if (!photoStored)
@@ -541,13 +361,11 @@ void TfrmMagazzino::btnDuplicaClick()
         messages::show(this, messages::Kind::Warning, kMsgDuplicaNonArchiviata);
         return;
     }
-    for (QLabel* label : {m_ui->lblFile01, m_ui->lblFile02, m_ui->lblFile03, m_ui->lblDesc01,
-                          m_ui->lblDesc02, m_ui->lblDesc03, m_ui->lblPosizione})
-        label->clear();
+    m_form->detachFromArchive();
     m_ui->imgFoto->setImage(m_ui->imgBianco->image());
     m_ui->txtCodice->setFocus();
     // The copy starts as shown: only what is typed into it from now on counts as a change.
-    markUnchanged();
+    m_form->markUnchanged();
     messages::show(this, messages::Kind::Information, kMsgDuplicaPronta);
 }
 
@@ -605,32 +423,9 @@ void TfrmMagazzino::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-QStringList TfrmMagazzino::cardState() const
-{
-    QStringList state;
-    for (const FieldControl& f : m_fields)
-        state << trimText(f.edit->text());
-    for (const QLabel* label : {m_ui->lblFile01, m_ui->lblFile02, m_ui->lblFile03, m_ui->lblDesc01,
-                                m_ui->lblDesc02, m_ui->lblDesc03, m_ui->lblPosizione})
-        state << trimText(label->text());
-    state << QString::number(int(m_ui->chkPagato->isChecked()))
-          << QString::number(m_ui->imgFoto->image().cacheKey());
-    return state;
-}
-
-void TfrmMagazzino::markUnchanged()
-{
-    m_unchangedState = cardState();
-}
-
-bool TfrmMagazzino::isCardChanged() const
-{
-    return cardState() != m_unchangedState;
-}
-
 bool TfrmMagazzino::mayReplaceCard()
 {
-    if (!isCardChanged())
+    if (!m_form->isChanged())
         return true;
     switch (messages::show(this, messages::Kind::Question, kMsgSalvareModifiche)) {
     case messages::Answer::Yes:
@@ -706,11 +501,11 @@ void TfrmMagazzino::btnAllegatiClick()
 {
     openModal<TfrmAllegaCartella>(this, [this](TfrmAllegaCartella& dialog) {
         dialog.setMemory(TfrmAllegaCartella::kMemoryMagazzino);
-        dialog.setSlotTexts(
-            {m_ui->lblFile01->text(), m_ui->lblFile02->text(), m_ui->lblFile03->text()},
-            {m_ui->lblDesc01->text(), m_ui->lblDesc02->text(), m_ui->lblDesc03->text()});
-        dialog.setDestination({m_ui->lblFile01, m_ui->lblFile02, m_ui->lblFile03},
-                              {m_ui->lblDesc01, m_ui->lblDesc02, m_ui->lblDesc03});
+        using Part = CardForm::Attachment;
+        dialog.setSlotTexts(m_form->attachmentTexts(Part::File),
+                            m_form->attachmentTexts(Part::Description));
+        dialog.setDestination(m_form->attachmentLabels(Part::File),
+                              m_form->attachmentLabels(Part::Description));
     });
 }
 
@@ -746,30 +541,14 @@ void TfrmMagazzino::recallCard(const TSchedaProdotto& card, int number)
         ShowCard(card, number);
 }
 
-// The card as the print dialogs read it: the fields of the printed rows, the paid mark, the
-// photo.
-CardSource TfrmMagazzino::printSource() const
-{
-    CardSource source;
-    source.rows = {m_ui->txtCodice,          m_ui->txtCosto,        m_ui->txtNome,
-                   m_ui->txtGiacenza,        m_ui->txtUM,           m_ui->txtTipologia,
-                   m_ui->txtCaratteristiche, m_ui->txtCollocazione, m_ui->txtDitta,
-                   m_ui->txtAgente,          m_ui->txtRecapito,     m_ui->txtDocumento,
-                   m_ui->txtPagamento,       m_ui->txtDataSca,      m_ui->txtNote,
-                   m_ui->txtPrezzo};
-    source.paid = m_ui->chkPagato;
-    source.photo = m_ui->imgFoto;
-    return source;
-}
-
 void TfrmMagazzino::btnAnteprimaClick()
 {
     openModal<TfrmAnteprimaMag>(
-        this, [this](TfrmAnteprimaMag& dialog) { dialog.setCard(printSource()); });
+        this, [this](TfrmAnteprimaMag& dialog) { dialog.setCard(m_form->printSource()); });
 }
 
 void TfrmMagazzino::btnStampaClick()
 {
-    openModal<TfrmStampaMag>(this,
-                             [this](TfrmStampaMag& dialog) { dialog.setCard(printSource()); });
+    openModal<TfrmStampaMag>(
+        this, [this](TfrmStampaMag& dialog) { dialog.setCard(m_form->printSource()); });
 }
