@@ -2,7 +2,6 @@
 
 #include "archive/record.h"
 #include "card/navigation.h"
-#include "card/photo_io.h"
 #include "card/stock_adjustment.h"
 
 #include <QWidget>
@@ -12,9 +11,8 @@
 namespace Ui {
 class TfrmMagazzino;
 }
-class QKeyEvent;
 class CardForm;
-class StatusHints;
+class CardPhoto;
 
 // The product card window: one card at a time as a form of edit fields, with its photo and
 // record number, and the arrows that browse the archive. The controls are the card being
@@ -39,7 +37,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
@@ -64,8 +61,7 @@ private:
     void btnStampaClick();
     void btnEsportaClick();
     void btnGuidaClick();
-    // Key press in txtDataSca: Backspace and Delete clear it, other keys open the date picker.
-    bool txtDataScaKeyDown(const QKeyEvent* event);
+    // A key in txtDataSca other than Backspace, Delete, Tab or a modifier: the date picker.
     void openDatePicker();
     void openStockAdjustment(StockOperation operation);
 
@@ -73,9 +69,6 @@ private:
     void endEdit();
     // Save's steps; false when nothing was saved (a required field, the archive).
     bool saveCard();
-    // Writes the photo shown as the photo file of the record number; false when it could not
-    // be written (the picture stays shown). An unread photo file left alone is kept as it is.
-    bool StorePhoto(int number);
 
     // Before the card shown is replaced or left: asks whether to save a changed card. True
     // when the caller may go on (nothing changed, saved, or the changes are dropped).
@@ -85,29 +78,14 @@ private:
 
     // One arrow: open the archive, decide, read, close, then the photo or the message.
     void navigate(Arrow arrow);
-    // Loads the photo of the record number shown into imgFoto, or the default picture.
-    void LoadPhoto();
-    // Shows the picture file in imgFoto, remembering a JPEG's bytes; false when unreadable.
-    bool showPhotoFile(const QString& path);
-    void showDefaultPhoto();
     void btnCaricaFotoClick();
     void btnAcquisisciFotoClick();
     void btnSalvaFotoClick();
     void btnZoomFotoClick();
     void btnCancFotoClick();
     void btnAllegatiClick();
-    void setupHints();
 
     std::unique_ptr<Ui::TfrmMagazzino> m_ui;
     std::unique_ptr<CardForm> m_form;
-    StatusHints* m_hints = nullptr;
-    // The JPEG file bytes of the photo shown, while it is unchanged.
-    PhotoOriginal m_photoOriginal;
-    // The card's photo file that could not be read, and the picture shown in its place.
-    struct UnreadPhoto
-    {
-        int number = 0;
-        qint64 pictureKey = 0;
-    };
-    UnreadPhoto m_unreadPhoto;
+    std::unique_ptr<CardPhoto> m_photo;
 };

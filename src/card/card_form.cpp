@@ -2,6 +2,7 @@
 
 #include "card/card_texts.h"
 #include "card/number_kinds.h"
+#include "card/save_rules.h"
 #include "common/text.h"
 #include "output/TfrmStampaMag.h"
 #include "ui_TfrmMagazzino.h"
@@ -111,6 +112,26 @@ void CardForm::detachFromArchive()
     for (const auto& [field, label] : m_attachments)
         label->clear();
     m_ui.lblPosizione->clear();
+}
+
+CardForm::Refusal CardForm::prepareForSave()
+{
+    for (QLineEdit* quantity : {m_ui.txtGiacenza, m_ui.txtAvviso}) {
+        if (trimText(quantity->text()).isEmpty())
+            quantity->setText(kTextZeroQuantity);
+    }
+    for (std::size_t i = 0; i < kRequiredFields.size(); ++i) {
+        QLineEdit* field = edit(kRequiredFields[i]);
+        if (trimText(field->text()).isEmpty())
+            return {field, kMsgRichiesti[i]};
+    }
+    // A number cut to its record field would be archived as another number.
+    for (std::size_t i = 0; i < kWholeNumberFields.size(); ++i) {
+        QLineEdit* field = edit(kWholeNumberFields[i]);
+        if (!fitsRecordField(kWholeNumberFields[i], field->text()))
+            return {field, kMsgTroppoLunghi[i]};
+    }
+    return {};
 }
 
 QLineEdit* CardForm::edit(Field field) const

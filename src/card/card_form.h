@@ -38,7 +38,15 @@ public:
     // The card shown is no longer the archived one: no attachments, no record number.
     void detachFromArchive();
 
-    QLineEdit* edit(Field field) const;
+    // Save's checks: empty quantities become 0, then the first field the card cannot be saved
+    // with (a required field left empty, a number too long for its record field) and its
+    // warning. No field when the card may be saved.
+    struct Refusal
+    {
+        QLineEdit* field = nullptr;
+        QString warning;
+    };
+    Refusal prepareForSave();
     // The attachment slots' labels and their texts, slot by slot.
     std::array<QLabel*, kAttachmentSlots> attachmentLabels(Attachment part) const;
     std::array<QString, kAttachmentSlots> attachmentTexts(Attachment part) const;
@@ -59,6 +67,7 @@ private:
         const NumberRules* number; // null for a text field
     };
 
+    QLineEdit* edit(Field field) const;
     QStringList state() const;
 
     Ui::TfrmMagazzino& m_ui;
