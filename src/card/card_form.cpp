@@ -116,9 +116,9 @@ void CardForm::detachFromArchive()
 
 CardForm::Refusal CardForm::prepareForSave()
 {
-    for (QLineEdit* quantity : {m_ui.txtGiacenza, m_ui.txtAvviso}) {
-        if (trimText(quantity->text()).isEmpty())
-            quantity->setText(kTextZeroQuantity);
+    for (const EditBinding& b : m_edits) {
+        if (b.number == &kQuantityField && trimText(b.edit->text()).isEmpty())
+            b.edit->setText(kTextZeroQuantity);
     }
     for (std::size_t i = 0; i < kRequiredFields.size(); ++i) {
         QLineEdit* field = edit(kRequiredFields[i]);

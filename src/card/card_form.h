@@ -18,7 +18,7 @@ struct NumberRules;
 
 // The card window's form: which control shows which field of a card, in one table. It fills the
 // controls from a card and reads them back, tells whether they changed, and gives the fields their
-// widths, focus highlights, Enter moves and number rules. The photo is the window's.
+// widths, focus highlights, Enter moves and number rules. The photo itself is CardPhoto's.
 class CardForm final
 {
 public:
