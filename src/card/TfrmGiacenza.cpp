@@ -1,25 +1,18 @@
 #include "card/TfrmGiacenza.h"
 
-#include "card/entry_rules.h"
+#include "card/number_kinds.h"
 #include "common/text.h"
 #include "ui_TfrmGiacenza.h"
 #include "widgets/enter_key.h"
+#include "widgets/number_field.h"
 #include "widgets/window_style.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QShowEvent>
 
 namespace {
 
 // A field holding more than this many characters starts over at the next key.
 constexpr qsizetype kRestartLength = 15;
-
-bool editingKey(int key)
-{
-    return key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left ||
-           key == Qt::Key_Right;
-}
 
 } // namespace
 
@@ -33,8 +26,9 @@ TfrmGiacenza::TfrmGiacenza(QWidget* parent)
     m_ui->lblAggiunta->adjustSize();
 
     // The digit filter first, so that the Enter filter, installed after it, sees keys first.
+    auto* numbers = new NumberFieldFilter(this);
     for (QLineEdit* field : {m_ui->txtGiacenza, m_ui->txtAggiunta})
-        field->installEventFilter(this);
+        numbers->add(field, kQuantityField, {.restartAfter = kRestartLength});
     auto* enter = new EnterKeyFilter(this);
     enter->addMove(m_ui->txtGiacenza, m_ui->txtAggiunta);
     enter->addMove(m_ui->txtAggiunta, m_ui->btnTotale);
@@ -44,12 +38,7 @@ TfrmGiacenza::TfrmGiacenza(QWidget* parent)
     connect(m_ui->btnChiudi, &QPushButton::clicked, this, &TfrmGiacenza::btnChiudiClick);
 }
 
-TfrmGiacenza::~TfrmGiacenza()
-{
-    // The fields outlive m_ui while the dialog's children are deleted.
-    for (QLineEdit* field : {m_ui->txtGiacenza, m_ui->txtAggiunta})
-        field->removeEventFilter(this);
-}
+TfrmGiacenza::~TfrmGiacenza() = default;
 
 void TfrmGiacenza::zeroEmptyStock(QLineEdit* cardStockField)
 {
@@ -78,45 +67,6 @@ void TfrmGiacenza::showEvent(QShowEvent* event)
         m_ui->txtAggiunta->setFocus(Qt::OtherFocusReason);
         m_ui->txtAggiunta->selectAll();
     }
-}
-
-bool TfrmGiacenza::eventFilter(QObject* watched, QEvent* event)
-{
-    QLineEdit* field = nullptr;
-    if (watched == m_ui->txtGiacenza)
-        field = m_ui->txtGiacenza;
-    else if (watched == m_ui->txtAggiunta)
-        field = m_ui->txtAggiunta;
-    if (field) {
-        if (event->type() == QEvent::KeyPress)
-            return txtKeyDown(field, static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::FocusOut) {
-            // Leaving the field for another control of the dialog, not switching windows or
-            // opening the field's context menu.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                txtExit(field);
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool TfrmGiacenza::txtKeyDown(QLineEdit* field, const QKeyEvent* event)
-{
-    // Enter never gets here: the Enter filter has moved the focus already. Tab moves between
-    // the controls, as everywhere in the program.
-    if (editingKey(event->key()) || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
-        return false;
-    const bool accepted = quantityKeyAccepted(event->key(), event->text());
-    // A full field starts over with the next key, whether that key types a digit or not.
-    if (!trimText(field->text()).isEmpty() && field->text().size() > kRestartLength)
-        field->clear();
-    return !accepted;
-}
-
-void TfrmGiacenza::txtExit(QLineEdit* field)
-{
-    field->setText(quantityRule(field->text()));
 }
 
 void TfrmGiacenza::btnTotaleClick()

@@ -10,7 +10,6 @@
 namespace Ui {
 class TfrmGiacenza;
 }
-class QKeyEvent;
 class QLineEdit;
 
 // The stock adjustment dialog: shows the card's current stock, takes a quantity to add or to
@@ -35,14 +34,9 @@ public:
     void prepare(Operation operation, const QString& cardStock, QLineEdit* cardStockField);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The key filter of txtGiacenza and txtAggiunta; true discards the key.
-    bool txtKeyDown(QLineEdit* field, const QKeyEvent* event);
-    // The exit normalisation of txtGiacenza and txtAggiunta.
-    void txtExit(QLineEdit* field);
     void btnTotaleClick();
     void btnAggiornaClick();
     void btnChiudiClick();

@@ -2,23 +2,17 @@
 
 #include "archive/record.h"
 #include "card/navigation.h"
-#include "card/photo_io.h"
 #include "card/stock_adjustment.h"
 
-#include <QStringList>
 #include <QWidget>
 
-#include <array>
 #include <memory>
 
 namespace Ui {
 class TfrmMagazzino;
 }
-class QKeyEvent;
-class QLineEdit;
-struct CardSource;
-class StatusHints;
-class FocusHighlight;
+class CardForm;
+class CardPhoto;
 
 // The product card window: one card at a time as a form of edit fields, with its photo and
 // record number, and the arrows that browse the archive. The controls are the card being
@@ -43,16 +37,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct FieldControl
-    {
-        Field field;
-        QLineEdit* edit;
-        QWidget* highlight;
-    };
-
     void FormShow();
     void cmdPrimoClick();
     void cmdIndietroClick();
@@ -73,31 +59,17 @@ private:
     // The card print preview and print dialogs.
     void btnAnteprimaClick();
     void btnStampaClick();
-    CardSource printSource() const;
     void btnEsportaClick();
     void btnGuidaClick();
-    // Key press in txtDataSca: Backspace and Delete clear it, other keys open the date picker.
-    bool txtDataScaKeyDown(const QKeyEvent* event);
+    // A key in txtDataSca other than Backspace, Delete, Tab or a modifier: the date picker.
     void openDatePicker();
-    // How many characters the user may type into a field: its record field's width.
-    int maxTyped(const QLineEdit* field) const;
     void openStockAdjustment(StockOperation operation);
 
     // Save's first step: the field being edited is left, so that its leaving rules have run.
     void endEdit();
-    // The card as the controls hold it, as one record.
-    TSchedaProdotto cardFromControls() const;
     // Save's steps; false when nothing was saved (a required field, the archive).
     bool saveCard();
-    // Writes the photo shown as the photo file of the record number; false when it could not
-    // be written (the picture stays shown). An unread photo file left alone is kept as it is.
-    bool StorePhoto(int number);
 
-    // The "changed since shown or saved" state of the card: the controls' texts, the record
-    // number and the picture, as they were when the card was shown, cleared or saved.
-    QStringList cardState() const;
-    void markUnchanged();
-    bool isCardChanged() const;
     // Before the card shown is replaced or left: asks whether to save a changed card. True
     // when the caller may go on (nothing changed, saved, or the changes are dropped).
     bool mayReplaceCard();
@@ -106,34 +78,14 @@ private:
 
     // One arrow: open the archive, decide, read, close, then the photo or the message.
     void navigate(Arrow arrow);
-    // Steps of ShowCard that fill the controls from the record (all but the photo).
-    void fillCard(const TSchedaProdotto& card, int number);
-    // Loads the photo of the record number shown into imgFoto, or the default picture.
-    void LoadPhoto();
-    // Shows the picture file in imgFoto, remembering a JPEG's bytes; false when unreadable.
-    bool showPhotoFile(const QString& path);
-    void showDefaultPhoto();
     void btnCaricaFotoClick();
     void btnAcquisisciFotoClick();
     void btnSalvaFotoClick();
     void btnZoomFotoClick();
     void btnCancFotoClick();
     void btnAllegatiClick();
-    void setupHints();
-    void setupEntryRules();
 
     std::unique_ptr<Ui::TfrmMagazzino> m_ui;
-    std::array<FieldControl, 17> m_fields;
-    StatusHints* m_hints = nullptr;
-    FocusHighlight* m_highlights = nullptr;
-    // The JPEG file bytes of the photo shown, while it is unchanged.
-    PhotoOriginal m_photoOriginal;
-    // The card's photo file that could not be read, and the picture shown in its place.
-    struct UnreadPhoto
-    {
-        int number = 0;
-        qint64 pictureKey = 0;
-    };
-    UnreadPhoto m_unreadPhoto;
-    QStringList m_unchangedState;
+    std::unique_ptr<CardForm> m_form;
+    std::unique_ptr<CardPhoto> m_photo;
 };
