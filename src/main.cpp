@@ -1,4 +1,8 @@
 #include "app/Shell.h"
+#include "app/program_options.h"
+#include "app/start_folder.h"
+#include "common/program_folder.h"
+#include "widgets/messages.h"
 #include "widgets/resources.h"
 
 #include <QApplication>
@@ -7,8 +11,40 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
+
+namespace {
+
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+int usageError(const QString& error)
+{
+    print(stderr, QStringLiteral("ostrivel: %1\nPer l'aiuto: ostrivel --help\n").arg(error));
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // Help and version need no display: answered before Qt starts.
+    const ProgramOptions early = parseProgramOptions(argumentsOf(argc, argv));
+    if (early.help || early.version) {
+        print(stdout, early.help ? programUsage() : programVersion());
+        return 0;
+    }
+
     // The windows are drawn by the raster engine; no graphics hardware is needed.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);
@@ -24,6 +60,22 @@ int main(int argc, char** argv)
     if (qtItalian.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qt"),
                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtItalian);
+
+    // Qt has taken its own options out of the command line: what is left must be ours.
+    const ProgramOptions options = parseProgramOptions(QCoreApplication::arguments().mid(1));
+    if (!options.error.isEmpty())
+        return usageError(options.error);
+    if (!options.unknown.isEmpty())
+        return usageError(QStringLiteral("argomento non valido: %1").arg(options.unknown.first()));
+
+    const StartFolder folder = prepareDataFolder(processFolderInputs(options.folder));
+    if (!folder.error.isEmpty()) {
+        print(stderr, QStringLiteral("ostrivel: %1\n").arg(folder.error));
+        messages::show(nullptr, messages::Kind::Plain, folder.error);
+        return 1;
+    }
+    setProgramFolder(folder.path);
+    setShippedFolder(shippedFolderOf(QCoreApplication::applicationDirPath()));
 
     Shell shell;
     QObject::connect(&shell, &Shell::programEnds, &app, &QCoreApplication::quit,

@@ -83,9 +83,10 @@ void TfrmPassword::cmdOKClick()
         return;
     }
     if (accepted) {
+        const bool initial = isInitialPassword(m_ui->txtPassword->text());
         // The window stays hidden from here on: the password is not kept in it.
         m_ui->txtPassword->clear();
-        emit passwordAccepted();
+        emit passwordAccepted(initial);
         return;
     }
     messages::show(this, messages::Kind::Plain, kMsgPasswordErrata);

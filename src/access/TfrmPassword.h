@@ -21,8 +21,9 @@ public:
     void clearPassword();
 
 signals:
-    // The typed password is the stored one.
-    void passwordAccepted();
+    // The typed password is the stored one; `initialPassword` when it is still the first
+    // password of a new installation.
+    void passwordAccepted(bool initialPassword = false);
     // "Cambia password" was pressed.
     void changePasswordRequested();
     // "Esci" was pressed or the window was closed: the program ends.

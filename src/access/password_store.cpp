@@ -53,6 +53,12 @@ bool passwordMatches(const QString& stored, const QString& typed)
     return !prepared.text.isEmpty() && deciphered.text == prepared.text;
 }
 
+bool isInitialPassword(const QString& typed)
+{
+    const WipedText prepared{preparePassword(typed)};
+    return prepared.text == kInitialPassword;
+}
+
 QString storedValueFor(const QString& typed)
 {
     const WipedText prepared{preparePassword(typed)};

@@ -32,6 +32,9 @@ QString preparePassword(const QString& typed);
 // nothing. Throws AccessError when the stored value cannot be deciphered or verified.
 bool passwordMatches(const QString& stored, const QString& typed);
 
+// Whether a typed password is the first password of a new installation.
+bool isInitialPassword(const QString& typed);
+
 // The value to store for a typed password: a fresh hash of its prepared form.
 QString storedValueFor(const QString& typed);
 

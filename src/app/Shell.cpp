@@ -2,6 +2,7 @@
 
 #include "access/TfrmCambiaPassword.h"
 #include "access/TfrmPassword.h"
+#include "access/access_texts.h"
 #include "app/TfrmAvvio.h"
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
@@ -21,6 +22,7 @@
 #include "output/TfrmExpMagazzino.h"
 #include "output/TfrmStampaMag.h"
 #include "widgets/help.h"
+#include "widgets/messages.h"
 #include "widgets/window_style.h"
 
 #include <QWidget>
@@ -64,15 +66,21 @@ Shell::Shell()
 
     // Login: a correct password leads to the launcher; the change window replaces the login
     // and gives it back, with an empty field, whenever it closes.
-    connect(m_login, &TfrmPassword::passwordAccepted, this, [this] {
+    // The first password, known to every reader of the guide: once per run, the user is
+    // offered to change it before going on.
+    connect(m_login, &TfrmPassword::passwordAccepted, this, [this](bool initialPassword) {
+        if (initialPassword && !m_initialPasswordOffered) {
+            m_initialPasswordOffered = true;
+            if (messages::show(m_login, messages::Kind::Confirmation, kMsgPasswordIniziale) ==
+                messages::Answer::Yes) {
+                showChangePassword();
+                return;
+            }
+        }
         m_launcher->showMaximized();
         m_login->hide();
     });
-    connect(m_login, &TfrmPassword::changePasswordRequested, this, [this] {
-        centerOnScreen(m_changePassword);
-        m_changePassword->show();
-        m_login->hide();
-    });
+    connect(m_login, &TfrmPassword::changePasswordRequested, this, &Shell::showChangePassword);
     connect(m_changePassword, &TfrmCambiaPassword::closed, this, [this] {
         m_login->show();
         m_login->clearPassword();
@@ -97,6 +105,13 @@ Shell::Shell()
 }
 
 Shell::~Shell() = default;
+
+void Shell::showChangePassword()
+{
+    centerOnScreen(m_changePassword);
+    m_changePassword->show();
+    m_login->hide();
+}
 
 void Shell::start()
 {

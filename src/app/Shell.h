@@ -40,6 +40,8 @@ signals:
 
 private:
     template <typename Window> Window* create();
+    // The change-password window takes the login's place.
+    void showChangePassword();
 
     std::vector<std::unique_ptr<QWidget>> m_windows;
     std::vector<QWidget*> m_order;
@@ -48,4 +50,5 @@ private:
     TfrmCambiaPassword* m_changePassword = nullptr;
     TfrmMagazzino* m_cards = nullptr;
     TfrmMenuScadenze* m_expiryMenu = nullptr;
+    bool m_initialPasswordOffered = false;
 };

@@ -66,7 +66,7 @@ void TfrmGuida::showPage(QWidget* owner, const HelpPage& page)
 
 QString TfrmGuida::manualCommand()
 {
-    return QLatin1Char('"') + QDir::toNativeSeparators(programFile(QStringLiteral("Guida.pdf"))) +
+    return QLatin1Char('"') + QDir::toNativeSeparators(shippedFile(QStringLiteral("Guida.pdf"))) +
            QLatin1Char('"');
 }
 

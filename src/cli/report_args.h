@@ -15,7 +15,7 @@ enum class ReportFormat { Testo, Csv, Json };
 struct ReportOptions
 {
     bool help = false;
-    QString folder;             // empty: the program folder
+    QString folder;             // empty: the data folder of the folder rule
     std::optional<QDate> today; // empty: today's local date
     ReportFormat format = ReportFormat::Testo;
     ReportCommand command = ReportCommand::Scadenze;

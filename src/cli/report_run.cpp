@@ -6,8 +6,8 @@
 #include "cli/report_scan.h"
 #include "cli/report_target.h"
 #include "common/clock.h"
+#include "common/data_folder.h"
 #include "common/file_problem.h"
-#include "common/program_folder.h"
 #include "common/regular_file.h"
 #include "common/text.h"
 #include "output/spreadsheet.h"
@@ -248,7 +248,9 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err)
 
     // A folder that is missing or cannot be entered is an error, never an empty archive: a
     // scheduled job with a mistyped path must not report that there is nothing to do.
-    const QString folder = options.folder.isEmpty() ? programFolder() : options.folder;
+    const QString folder = options.folder.isEmpty()
+                               ? findDataFolder(processFolderInputs(QString())).path
+                               : options.folder;
     if (const std::optional<FileProblem> problem = folderProblem(folder)) {
         const QString cause = *problem == FileProblem::NotAFolder
                                   ? QStringLiteral("non \u00E8 una cartella")

@@ -9,6 +9,12 @@ QString& overrideFolder()
     static QString folder;
     return folder;
 }
+
+QString& shippedFolder()
+{
+    static QString folder;
+    return folder;
+}
 } // namespace
 
 QString programFolder()
@@ -26,4 +32,14 @@ QString programFile(const QString& name)
 void setProgramFolder(const QString& folder)
 {
     overrideFolder() = folder;
+}
+
+QString shippedFile(const QString& name)
+{
+    return QDir(shippedFolder().isEmpty() ? programFolder() : shippedFolder()).filePath(name);
+}
+
+void setShippedFolder(const QString& folder)
+{
+    shippedFolder() = folder;
 }

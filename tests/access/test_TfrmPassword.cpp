@@ -128,6 +128,9 @@ void TestTfrmPassword::login()
     QCOMPARE(login.exitRequested.count(), 0);
     if (accepted) {
         QCOMPARE(login.accepted.count(), 1);
+        // Whether the password is still the first one of a new installation.
+        QCOMPARE(login.accepted.at(0).at(0).toBool(),
+                 storedPassword == QStringLiteral("GIRASOLEBIANCO"));
         QCOMPARE(login.plainTexts(), QStringList());
         // The accepted password is not kept in the window that is now hidden.
         QCOMPARE(login.txtPassword->text(), QString());

@@ -21,6 +21,8 @@ private slots:
     void matches();
     void undecipherableStoreFails_data();
     void undecipherableStoreFails();
+    void initialPassword_data();
+    void initialPassword();
     void storedValueIsAFreshSaltedHash();
     void storeRoundTripInTheProgramFolder();
     void initialStoreIsCreatedOnce();
@@ -71,6 +73,24 @@ void TestPasswordStore::matches()
     // An empty stored password is the empty value of a missing file or key.
     const QString stored = hashed ? hashOf(storedPassword) : EncryptToHex(storedPassword);
     QCOMPARE(passwordMatches(stored, typed), matches);
+}
+
+// A typed password is the first one exactly when it would open a store holding the first one.
+void TestPasswordStore::initialPassword_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("initial");
+    for (const PasswordCase& c : passwordCases()) {
+        if (c.stored == kInitialPassword)
+            QTest::addRow("%s", c.name) << c.typed << c.matches;
+    }
+}
+
+void TestPasswordStore::initialPassword()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, initial);
+    QCOMPARE(isInitialPassword(typed), initial);
 }
 
 void TestPasswordStore::undecipherableStoreFails_data()

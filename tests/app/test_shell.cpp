@@ -1,5 +1,6 @@
 #include "access/TfrmCambiaPassword.h"
 #include "access/TfrmPassword.h"
+#include "access/access_texts.h"
 #include "app/Shell.h"
 #include "app/TfrmAvvio.h"
 #include "card/TfrmMagazzino.h"
@@ -33,6 +34,8 @@ private slots:
     void createsTheWindowsOnceInOrder();
     void flow_data();
     void flow();
+    void initialPasswordOffer_data();
+    void initialPasswordOffer();
     void cardWindowStartsEmptyOnEveryVisit();
     void expiryMenuHelpShowsTheExpiryPage();
 };
@@ -174,6 +177,68 @@ void TestShell::flow()
         auto* field = shell.login()->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
         QVERIFY(field->text().isEmpty());
     }
+}
+
+// After a login with the first password the user is asked, once per run, whether to change it:
+// "Sì" leads to the change-password window, "No" to the launcher.
+void TestShell::initialPasswordOffer_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("answers"); // "Si" or "No", in order
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QString>("visible");
+
+    const QString first = QStringLiteral("login:first");
+    const QString other = QStringLiteral("login:other");
+    const QString back = QStringLiteral("change:Chiudi");
+    const QString yes = QStringLiteral("Si");
+    QTest::newRow("first password, Si")
+        << QStringList{first} << QStringList{yes} << 1 << QStringLiteral("TfrmCambiaPassword");
+    QTest::newRow("first password, No") << QStringList{first} << QStringList{QStringLiteral("No")}
+                                        << 1 << QStringLiteral("TfrmAvvio");
+    QTest::newRow("another password")
+        << QStringList{other} << QStringList{} << 0 << QStringLiteral("TfrmAvvio");
+    QTest::newRow("asked once per run") << QStringList{first, back, first} << QStringList{yes, yes}
+                                        << 1 << QStringLiteral("TfrmAvvio");
+    QTest::newRow("changed, then the new password")
+        << QStringList{first, back, other} << QStringList{yes} << 1 << QStringLiteral("TfrmAvvio");
+}
+
+void TestShell::initialPasswordOffer()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, answers);
+    QFETCH(int, questions);
+    QFETCH(QString, visible);
+    TempProgramFolder folder;
+    MessageRecorder recorder;
+    for (const QString& answer : answers)
+        recorder.answers.enqueue(answer == QLatin1String("Si") ? messages::Answer::Yes
+                                                               : messages::Answer::No);
+    Shell shell;
+    shell.start();
+    for (const QString& event : events) {
+        if (event == QLatin1String("login:first"))
+            emit shell.login()->passwordAccepted(true);
+        else if (event == QLatin1String("login:other"))
+            emit shell.login()->passwordAccepted(false);
+        else
+            click(shell.changePassword(), "cmdEsci");
+    }
+
+    QCOMPARE(recorder.shown.size(), questions);
+    for (const MessageRecorder::Shown& shown : recorder.shown) {
+        QCOMPARE(shown.kind, messages::Kind::Confirmation);
+        QCOMPARE(shown.text, kMsgPasswordIniziale);
+    }
+    QStringList shown;
+    for (QWidget* w :
+         {static_cast<QWidget*>(shell.login()), static_cast<QWidget*>(shell.changePassword()),
+          static_cast<QWidget*>(shell.launcher())}) {
+        if (w->isVisible())
+            shown.append(QString::fromLatin1(w->metaObject()->className()));
+    }
+    QCOMPARE(shown, QStringList{visible});
 }
 
 void TestShell::cardWindowStartsEmptyOnEveryVisit()

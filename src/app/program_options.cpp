@@ -1,0 +1,64 @@
+#include "app/program_options.h"
+
+ProgramOptions parseProgramOptions(const QStringList& arguments)
+{
+    ProgramOptions options;
+    bool folderGiven = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (arg == u"-h" || arg == u"--help") {
+            options.help = true;
+        } else if (arg == u"--version") {
+            options.version = true;
+        } else if (arg == u"--cartella" || arg.startsWith(u"--cartella=")) {
+            QString value;
+            if (arg.size() > 10) {
+                value = arg.mid(11);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments.at(++i);
+            } else {
+                options.error = QStringLiteral("manca il valore dell'opzione --cartella");
+                continue;
+            }
+            if (folderGiven)
+                options.error = QStringLiteral("opzione ripetuta: --cartella");
+            else if (value.isEmpty())
+                options.error = QStringLiteral("la cartella indicata \u00E8 vuota");
+            folderGiven = true;
+            options.folder = value;
+        } else {
+            options.unknown.append(arg);
+        }
+    }
+    return options;
+}
+
+QString programUsage()
+{
+    return QStringLiteral(
+        "Uso: ostrivel [--cartella CARTELLA]\n"
+        "\n"
+        "Ostrivel tiene le schede dei prodotti in magazzino, con le scadenze, la merce in\n"
+        "esaurimento e i pagamenti da saldare. Si entra con la password; la prima \u00E8\n"
+        "\"girasolebianco\" e si pu\u00F2 cambiare con \"Cambia password\".\n"
+        "\n"
+        "Opzioni:\n"
+        "  --cartella CARTELLA  cartella dei dati: archivio, foto, allegati e password\n"
+        "  -h, --help           mostra questo aiuto\n"
+        "  --version            mostra la versione\n"
+        "\n"
+        "La cartella dei dati \u00E8, nell'ordine:\n"
+        "  1. quella indicata con --cartella;\n"
+        "  2. quella indicata dalla variabile d'ambiente OSTRIVEL_CARTELLA;\n"
+        "  3. la cartella del programma, se \u00E8 possibile scriverci (una copia portatile,\n"
+        "     una chiavetta USB, una cartella condivisa in rete);\n"
+        "  4. altrimenti $XDG_DATA_HOME/Ostrivel (di solito ~/.local/share/Ostrivel),\n"
+        "     creata al primo avvio con la password iniziale.\n"
+        "Una cartella indicata con --cartella o con OSTRIVEL_CARTELLA deve esistere e deve\n"
+        "essere possibile scriverci. ostrivel-report legge la stessa cartella.\n");
+}
+
+QString programVersion()
+{
+    return QStringLiteral("Ostrivel " OSTRIVEL_VERSION "\n");
+}

@@ -1,0 +1,89 @@
+#include "common/data_folder.h"
+
+#include "common/file_problem.h"
+#include "common/regular_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+
+namespace {
+
+std::function<bool(const QString&)>& writableCheck()
+{
+    static std::function<bool(const QString&)> check;
+    return check;
+}
+
+} // namespace
+
+FolderInputs processFolderInputs(const QString& option)
+{
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    FolderInputs inputs;
+    inputs.option = option;
+    inputs.variable = env.value(kFolderVariable);
+    inputs.executableFolder = QCoreApplication::applicationDirPath();
+    inputs.dataHome = env.value(QStringLiteral("XDG_DATA_HOME"));
+    inputs.home = QDir::homePath();
+    return inputs;
+}
+
+bool isInstalledFolder(const QString& executableFolder)
+{
+    const QDir bin(executableFolder);
+    return bin.dirName() == u"bin" &&
+           QFileInfo(bin.filePath(QStringLiteral("../share/ostrivel"))).isDir();
+}
+
+QString shippedFolderOf(const QString& executableFolder)
+{
+    if (isInstalledFolder(executableFolder))
+        return QDir::cleanPath(
+            QDir(executableFolder).filePath(QStringLiteral("../share/ostrivel")));
+    return executableFolder;
+}
+
+DataFolder findDataFolder(const FolderInputs& inputs)
+{
+    if (!inputs.option.isEmpty())
+        return {inputs.option, FolderSource::Chosen};
+    if (!inputs.variable.isEmpty())
+        return {inputs.variable, FolderSource::Chosen};
+    if (!isInstalledFolder(inputs.executableFolder) && folderWritable(inputs.executableFolder))
+        return {inputs.executableFolder, FolderSource::Program};
+    // A relative $XDG_DATA_HOME is not valid and is ignored, as the XDG rules ask.
+    const QString dataHome = QDir::isAbsolutePath(inputs.dataHome)
+                                 ? inputs.dataHome
+                                 : QDir(inputs.home).filePath(QStringLiteral(".local/share"));
+    return {QDir(dataHome).filePath(kUserFolderName), FolderSource::User};
+}
+
+std::optional<QString> chosenFolderRefusal(const QString& path)
+{
+    QString cause;
+    if (const std::optional<FileProblem> problem = folderProblem(path))
+        cause = *problem == FileProblem::NotAFolder && QFileInfo(path).isFile()
+                    ? QStringLiteral("non \u00E8 una cartella")
+                    : fileProblemText(*problem);
+    else if (!folderWritable(path))
+        cause = QStringLiteral("non \u00E8 possibile scriverci");
+    else
+        return std::nullopt;
+    return QStringLiteral("Impossibile usare la cartella dei dati %1: %2.")
+        .arg(QDir::toNativeSeparators(path), cause);
+}
+
+bool folderWritable(const QString& path)
+{
+    if (writableCheck())
+        return writableCheck()(path);
+    const QFileInfo info(path);
+    return info.isDir() && info.isWritable();
+}
+
+void setFolderWritableForTesting(std::function<bool(const QString&)> check)
+{
+    writableCheck() = std::move(check);
+}

@@ -1,0 +1,178 @@
+#include "access/password_store.h"
+#include "app/start_folder.h"
+#include "archive/archive.h"
+#include "folder_layout.h"
+#include "store_files.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestStartFolder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dataFolder_data();
+    void dataFolder();
+    void existingStoreIsKept_data();
+    void existingStoreIsKept();
+};
+
+// Paths in the cases are relative to a FolderLayout; "@" stands for its root in the messages.
+void TestStartFolder::dataFolder_data()
+{
+    QTest::addColumn<QString>("executable"); // the executable's folder
+    QTest::addColumn<QString>("option");     // --cartella
+    QTest::addColumn<QString>("variable");   // OSTRIVEL_CARTELLA
+    QTest::addColumn<QString>("dataHome");   // $XDG_DATA_HOME, as given
+    QTest::addColumn<QString>("readOnly");   // a folder that the check says cannot be written
+    QTest::addColumn<QString>("archiveIn");  // a folder holding an archive already
+    QTest::addColumn<QString>("expected");   // the data folder; empty when refused
+    QTest::addColumn<bool>("storeLaid");     // the first password's store was laid there
+    QTest::addColumn<QString>("error");      // the message when refused
+
+    const QString userFolder = u"home/.local/share/Ostrivel"_s;
+    QTest::newRow("writable program folder")
+        << u"prog"_s << QString() << QString() << QString() << QString() << QString() << u"prog"_s
+        << false << QString();
+    QTest::newRow("read-only program folder")
+        << u"prog"_s << QString() << QString() << QString() << u"prog"_s << QString() << userFolder
+        << true << QString();
+    QTest::newRow("installed program") << u"usr/bin"_s << QString() << QString() << QString()
+                                       << QString() << QString() << userFolder << true << QString();
+    QTest::newRow("installed, XDG_DATA_HOME")
+        << u"usr/bin"_s << QString() << QString() << u"@/xdg"_s << QString() << QString()
+        << u"xdg/Ostrivel"_s << true << QString();
+    QTest::newRow("installed, relative XDG_DATA_HOME ignored")
+        << u"usr/bin"_s << QString() << QString() << u"xdg"_s << QString() << QString()
+        << userFolder << true << QString();
+    QTest::newRow("--cartella") << u"prog"_s << u"@/chosen"_s << QString() << QString() << QString()
+                                << QString() << u"chosen"_s << true << QString();
+    QTest::newRow("--cartella before the variable")
+        << u"usr/bin"_s << u"@/chosen"_s << u"@/other"_s << QString() << QString() << QString()
+        << u"chosen"_s << true << QString();
+    QTest::newRow("variable") << u"usr/bin"_s << QString() << u"@/other"_s << QString() << QString()
+                              << QString() << u"other"_s << true << QString();
+    QTest::newRow("chosen folder with an archive and no store")
+        << u"prog"_s << u"@/chosen"_s << QString() << QString() << QString() << u"chosen"_s
+        << u"chosen"_s << false << QString();
+    QTest::newRow("chosen folder missing")
+        << u"prog"_s << u"@/missing"_s << QString() << QString() << QString() << QString()
+        << QString() << false << u"Impossibile usare la cartella dei dati @/missing: non esiste."_s;
+    QTest::newRow("variable names a missing folder")
+        << u"usr/bin"_s << QString() << u"@/missing/deeper"_s << QString() << QString() << QString()
+        << QString() << false
+        << u"Impossibile usare la cartella dei dati @/missing/deeper: non esiste."_s;
+    QTest::newRow("chosen folder is a file")
+        << u"prog"_s << u"@/file"_s << QString() << QString() << QString() << QString() << QString()
+        << false << u"Impossibile usare la cartella dei dati @/file: non \u00E8 una cartella."_s;
+    QTest::newRow("chosen folder below a file")
+        << u"prog"_s << u"@/file/dati"_s << QString() << QString() << QString() << QString()
+        << QString() << false
+        << u"Impossibile usare la cartella dei dati @/file/dati: una parte del percorso non "
+           u"\u00E8 una cartella."_s;
+    QTest::newRow("chosen folder cannot be written")
+        << u"prog"_s << u"@/chosen"_s << QString() << QString() << u"chosen"_s << QString()
+        << QString() << false
+        << u"Impossibile usare la cartella dei dati @/chosen: non \u00E8 possibile scriverci."_s;
+    QTest::newRow("user folder cannot be made")
+        << u"usr/bin"_s << QString() << QString() << u"@/file/share"_s << QString() << QString()
+        << QString() << false
+        << u"Impossibile creare la cartella dei dati @/file/share/Ostrivel."_s;
+    QTest::newRow("user folder cannot be written")
+        << u"usr/bin"_s << QString() << QString() << u"@/xdg"_s << u"xdg/Ostrivel"_s << QString()
+        << QString() << false
+        << u"Impossibile usare la cartella dei dati @/xdg/Ostrivel: non \u00E8 possibile "
+           u"scriverci."_s;
+}
+
+void TestStartFolder::dataFolder()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, option);
+    QFETCH(QString, variable);
+    QFETCH(QString, dataHome);
+    QFETCH(QString, readOnly);
+    QFETCH(QString, archiveIn);
+    QFETCH(QString, expected);
+    QFETCH(bool, storeLaid);
+    QFETCH(QString, error);
+
+    FolderLayout tree;
+    QVERIFY(tree.ready());
+    const QString root = tree.path({});
+    auto place = [&](QString text) { return text.replace(u"@"_s, root); };
+    const QString unwritable = readOnly.isEmpty() ? QString() : tree.path(readOnly);
+    FolderWritableOverride writable(
+        [&](const QString& path) { return path != unwritable && QFileInfo(path).isDir(); });
+    if (!archiveIn.isEmpty())
+        QVERIFY(writeBytes(QDir(tree.path(archiveIn)).filePath(kArchiveFileName), {}));
+    const QStringList before = tree.entries();
+
+    FolderInputs inputs;
+    inputs.executableFolder = tree.path(executable);
+    inputs.option = place(option);
+    inputs.variable = place(variable);
+    inputs.dataHome = place(dataHome);
+    inputs.home = tree.path(u"home"_s);
+    const StartFolder folder = prepareDataFolder(inputs);
+
+    QCOMPARE(folder.error, place(error));
+    if (expected.isEmpty()) {
+        QVERIFY(folder.path.isEmpty());
+        QCOMPARE(tree.entries(), before); // nothing half made
+        return;
+    }
+    QCOMPARE(folder.path, tree.path(expected));
+    const QString store = QDir(folder.path).filePath(kStoreFileName);
+    QCOMPARE(QFileInfo::exists(store), storeLaid);
+    if (storeLaid) {
+        const QString value =
+            QString::fromUtf8(readBytes(store)).section(u"Valore="_s, 1).trimmed();
+        QVERIFY(passwordMatches(value, u"girasolebianco"_s));
+        QVERIFY(!passwordMatches(value, u"girasole"_s));
+    }
+    // Only the data folder and what leads to it are new.
+    QStringList added = tree.entries();
+    for (const QString& entry : before)
+        added.removeOne(entry);
+    for (const QString& entry : added)
+        QVERIFY2(tree.path(expected).startsWith(tree.path(entry)) || tree.path(entry) == store,
+                 qPrintable(entry));
+}
+
+void TestStartFolder::existingStoreIsKept_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("user folder") << u"usr/bin"_s << QString() << u"home/.local/share/Ostrivel"_s;
+    QTest::newRow("chosen folder") << u"usr/bin"_s << u"chosen"_s << u"chosen"_s;
+    QTest::newRow("program folder") << u"prog"_s << QString() << u"prog"_s;
+}
+
+// A folder that has its store keeps it: it holds the user's password.
+void TestStartFolder::existingStoreIsKept()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, option);
+    QFETCH(QString, folder);
+    FolderLayout tree;
+    QVERIFY(tree.ready());
+    QVERIFY(QDir().mkpath(tree.path(folder)));
+    const QString store = QDir(tree.path(folder)).filePath(kStoreFileName);
+    QVERIFY(writeStoreValue(store, u"ABCD"_s));
+    const QByteArray bytes = readBytes(store);
+
+    FolderInputs inputs;
+    inputs.executableFolder = tree.path(executable);
+    inputs.option = option.isEmpty() ? QString() : tree.path(option);
+    inputs.home = tree.path(u"home"_s);
+    const StartFolder started = prepareDataFolder(inputs);
+    QCOMPARE(started.error, QString());
+    QCOMPARE(started.path, tree.path(folder));
+    QCOMPARE(readBytes(store), bytes);
+}
+
+QTEST_GUILESS_MAIN(TestStartFolder)
+#include "test_start_folder.moc"
