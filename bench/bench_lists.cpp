@@ -68,10 +68,7 @@ int main(int argc, char* argv[])
             windowLines);
         const double tool = bestMs(
             runs,
-            [&] {
-                return qsizetype(
-                    scanList(path, c.filter, c.precheck, c.layout, false).lines.size());
-            },
+            [&] { return qsizetype(scanList(path, c.filter, c.precheck, c.layout, false).size()); },
             toolLines);
         if (windowLines != toolLines) {
             std::fprintf(stderr, "%s: %lld righe contro %lld\n", c.name, (long long)windowLines,

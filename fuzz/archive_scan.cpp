@@ -40,19 +40,19 @@ struct Listed
     QStringList lines;
     QList<int> numbers;
     QList<TSchedaProdotto> cards;
-    ScanStatus status;
+    ScanEnd status;
 };
 
-Listed inListOrder(const ReportList& report)
+Listed inListOrder(const ScannedList& report)
 {
     Listed listed;
-    for (const std::size_t i : report.order) {
-        const std::string_view raw = report.lines.line(i);
+    for (std::size_t k = 0; k < report.size(); ++k) {
+        const std::string_view raw = report.rawLine(k);
         listed.lines.append(fromWindows1252(QByteArrayView(raw.data(), qsizetype(raw.size()))));
-        listed.numbers.append(report.lines.number(i));
-        listed.cards.append(report.cards.at(i));
+        listed.numbers.append(report.number(k));
+        listed.cards.append(report.card(k));
     }
-    listed.status = report.status;
+    listed.status = report.end();
     return listed;
 }
 
@@ -62,7 +62,9 @@ QString describe(const BuiltList& built, const Listed& report)
                     .arg(built.stoppedAt ? QString::number(*built.stoppedAt) : QStringLiteral("-"));
     for (int n : built.numbers)
         s += QLatin1Char(' ') + QString::number(n);
-    s += QStringLiteral(" | scanList stoppedAt %1 numbers").arg(report.status.stoppedAt);
+    s += QStringLiteral(" | scanList stoppedAt %1 numbers")
+             .arg(report.status.stoppedAt ? QString::number(*report.status.stoppedAt)
+                                          : QStringLiteral("-"));
     for (int n : report.numbers)
         s += QLatin1Char(' ') + QString::number(n);
     return s;
@@ -77,10 +79,10 @@ void compareList(const char* name, const QByteArray& archive, const ListFilter& 
         QString::fromLatin1(name) + QStringLiteral(": ") + describe(built, report);
 
     FUZZ_CHECK(!built.archiveFailed, detail + QStringLiteral(" ") + built.error);
-    FUZZ_CHECK(!report.status.failed, detail + QStringLiteral(" ") + report.status.detail);
+    FUZZ_CHECK(!report.status.archiveFailed, detail + QStringLiteral(" ") + report.status.error);
     FUZZ_CHECK(built.lines == report.lines, detail);
     FUZZ_CHECK(built.numbers == report.numbers, detail);
-    FUZZ_CHECK(built.stoppedAt.value_or(0) == report.status.stoppedAt, detail);
+    FUZZ_CHECK(built.stoppedAt.value_or(0) == report.status.stoppedAt.value_or(0), detail);
 
     // The report's cards are the records of its numbers, byte for byte; every listed record
     // lies before the stop, and the lines are in the list's order.
@@ -89,8 +91,8 @@ void compareList(const char* name, const QByteArray& archive, const ListFilter& 
     for (qsizetype i = 0; i < report.numbers.size(); ++i) {
         const int number = report.numbers.at(i);
         FUZZ_CHECK(number >= 1 && number <= count, detail);
-        if (report.status.stoppedAt != 0)
-            FUZZ_CHECK(number < report.status.stoppedAt, detail);
+        if (report.status.stoppedAt)
+            FUZZ_CHECK(number < *report.status.stoppedAt, detail);
         const char* record = archive.constData() + qsizetype(number - 1) * TSchedaProdotto::Size;
         FUZZ_CHECK(std::memcmp(report.cards.at(i).bytes.data(), record, TSchedaProdotto::Size) == 0,
                    detail);
@@ -98,7 +100,7 @@ void compareList(const char* name, const QByteArray& archive, const ListFilter& 
         if (i > 0)
             FUZZ_CHECK(compareLines(report.lines.at(i - 1), report.lines.at(i)) <= 0, detail);
     }
-    FUZZ_CHECK(report.status.stoppedAt <= count, detail);
+    FUZZ_CHECK(report.status.stoppedAt.value_or(0) <= count, detail);
     FUZZ_CHECK(fileBytes(g_archive) == archive, detail);
 }
 

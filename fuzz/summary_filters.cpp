@@ -8,10 +8,10 @@
 
 #include "fuzz_support.h"
 
-#include "cli/report_scan.h"
 #include "common/formats.h"
 #include "common/text.h"
 #include "lists/filters.h"
+#include "lists/prechecks.h"
 #include "lists/summary_line.h"
 
 #include <climits>

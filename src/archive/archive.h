@@ -73,6 +73,7 @@ public:
     void CloseArchive();
 
 private:
+    friend class ArchiveReader;
     Archive(std::unique_ptr<QFile> file, QString journal);
     // Throws unless the archive is open.
     QFile& file() const;

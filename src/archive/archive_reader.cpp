@@ -33,27 +33,30 @@ std::optional<ArchiveReader> ArchiveReader::open(const QString& path)
         }
         archive_io::failOpen(path, "open failed", *failure);
     }
-    return ArchiveReader(std::move(file), archive_journal::journalPath(path));
+    QFile& opened = *file;
+    return ArchiveReader(std::move(file), opened, archive_journal::journalPath(path));
+}
+
+ArchiveReader ArchiveReader::over(Archive& archive)
+{
+    return ArchiveReader(nullptr, archive.file(), archive.m_journal);
 }
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Reads back to back, above all from several threads, would keep the shared lock nearly all the
-// time, and a copy waiting to save tries the lock every 10 ms for about 2 s: it could miss every
-// time. So a run of reads with no real pause between them is ended after a while, and the file
-// is then left unlocked for a moment. The while is drawn afresh each time between these bounds,
-// so that the writer's tries cannot keep falling in the held part of a steady rhythm.
+// The writer's pauses (why: lists/list_scan.h): a run of reads with no real pause between them
+// ends after a while drawn afresh between these bounds, so that a writer's tries cannot keep
+// falling in the held part of a steady rhythm, and the file is then left unlocked for kGap.
 constexpr int kShortestRunUs = 15000;
 constexpr int kLongestRunUs = 25000;
 constexpr std::chrono::milliseconds kGap{3};
 
 } // namespace
 
-// A process holds one lock per file, which the first unlock among its threads would end, so
-// threads reading at once share one: the first reader in takes it and notes the file's size,
-// the last one out releases it.
+// The shared lock of the threads reading at once (why: lists/list_scan.h): the first reader in
+// takes it and notes the file's size, the last one out releases it.
 struct ArchiveReader::Shared
 {
     std::mutex mutex;
@@ -69,8 +72,9 @@ struct ArchiveReader::Shared
     std::minstd_rand random{unsigned(Clock::now().time_since_epoch().count())};
 };
 
-ArchiveReader::ArchiveReader(std::unique_ptr<QFile> file, QString journal)
-    : m_file(std::move(file)), m_journal(std::move(journal)), m_shared(std::make_unique<Shared>())
+ArchiveReader::ArchiveReader(std::unique_ptr<QFile> owned, QFile& file, QString journal)
+    : m_owned(std::move(owned)), m_file(&file), m_journal(std::move(journal)),
+      m_shared(std::make_unique<Shared>())
 {
 }
 ArchiveReader::ArchiveReader(ArchiveReader&&) noexcept = default;

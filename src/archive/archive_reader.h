@@ -9,10 +9,11 @@
 
 class QFile;
 
-// Read-only access to an archive file, for tools that must leave the folder exactly as they
-// found it: it never creates, writes or completes anything. Reads follow the rules of
-// Archive's: a shared lock for the time of each read, and the card of a journal left by an
-// interrupted rewrite shown in place of the one on disk.
+// Read-only access to an archive file, for the list scans: it never creates, writes or
+// completes anything, so the report tool leaves the folder exactly as it found it, and a window
+// reads through the Archive it opened (which made a missing file and completed a journal). Reads
+// follow the rules of Archive's: a shared lock for the time of each read, and the card of a journal
+// left by an interrupted rewrite shown in place of the one on disk.
 class ArchiveReader
 {
 public:
@@ -20,6 +21,8 @@ public:
     // ArchiveError when the folder is missing or cannot be entered, or when the file cannot be
     // opened for reading or is not a regular file (a pipe in its place never makes it wait).
     static std::optional<ArchiveReader> open(const QString& path);
+    // Reads `archive`, opened for writing, through its own file, for as long as it stays open.
+    static ArchiveReader over(Archive& archive);
 
     ArchiveReader(ArchiveReader&&) noexcept;
     ArchiveReader& operator=(ArchiveReader&&) noexcept;
@@ -28,14 +31,17 @@ public:
     // Number of whole records; stray bytes at the end are not a card. Fails as Archive's does
     // for more records than a record number can count.
     int CardCount() const;
-    // As Archive::ReadBlock; several threads may call it at once.
+    // As Archive::ReadBlock; several threads may call it at once. They share one shared lock,
+    // and a run of reads leaves the file unlocked for a moment now and then, so that a copy
+    // waiting to save gets its turn (see lists/list_scan.h).
     int ReadBlock(int first, int count, char* out);
 
 private:
     struct Shared;
-    ArchiveReader(std::unique_ptr<QFile> file, QString journal);
+    ArchiveReader(std::unique_ptr<QFile> owned, QFile& file, QString journal);
 
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<QFile> m_owned;
+    QFile* m_file;
     QString m_journal;
     std::unique_ptr<Shared> m_shared;
 };

@@ -39,11 +39,12 @@ QByteArray toWindows1252(QStringView text)
 
 QString fromWindows1252(QByteArrayView bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    // Written in place: a list window decodes every line of its list here.
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
     for (char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
-        out.append(u >= 0x80 && u < 0xA0 ? QChar(kHigh[u - 0x80]) : QChar(char16_t(u)));
+        *p++ = u >= 0x80 && u < 0xA0 ? kHigh[u - 0x80] : char16_t(u);
     }
     return out;
 }

@@ -74,11 +74,11 @@ int outputFailed(QIODevice& err, const QString& what, int error)
     return kExitUnreadable;
 }
 
-void archiveFailed(QIODevice& err, const QString& archive, const ScanStatus& status)
+void archiveFailed(QIODevice& err, const QString& archive, const ScanEnd& end)
 {
     message(err, QStringLiteral("impossibile leggere l'archivio %1: %2")
-                     .arg(QDir::toNativeSeparators(archive), status.reason));
-    logDetail(status.detail);
+                     .arg(QDir::toNativeSeparators(archive), fileProblemText(end.problem)));
+    logDetail(end.error);
 }
 
 QByteArray csvField(const QString& text)
@@ -147,7 +147,7 @@ namespace {
 
 // Every card of the archive in the asked format: the spreadsheet, or csv or json.
 std::optional<QByteArray> exportBytes(const ReportOptions& options, const QString& archive,
-                                      ScanStatus& status)
+                                      ScanEnd& status)
 {
     QList<SpreadsheetRow> rows;
     QList<int> numbers;
@@ -164,7 +164,7 @@ std::optional<QByteArray> exportBytes(const ReportOptions& options, const QStrin
         }
         return true;
     });
-    if (status.failed)
+    if (status.archiveFailed)
         return std::nullopt;
     if (spreadsheet)
         return spreadsheetBytes(rows);
@@ -216,7 +216,7 @@ int runExport(const ReportOptions& options, const QString& folder, const QString
             return kExitUsage;
         }
     }
-    ScanStatus status;
+    ScanEnd status;
     const std::optional<QByteArray> bytes = exportBytes(options, archive, status);
     if (!bytes) {
         archiveFailed(err, archive, status);
@@ -294,23 +294,24 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err)
     }
 
     const bool withCards = options.format != ReportFormat::Testo;
-    const ReportList list = scanList(archive, filter, precheck, layout, withCards);
-    if (list.status.failed && list.status.stoppedAt == 0) {
-        archiveFailed(err, archive, list.status);
+    const ScannedList list = scanList(archive, filter, precheck, layout, withCards);
+    const ScanEnd& end = list.end();
+    if (end.archiveFailed && end.stoppedAt.value_or(0) == 0) {
+        archiveFailed(err, archive, end);
         return kExitUnreadable;
     }
 
     std::optional<int> failure;
     if (options.format == ReportFormat::Testo) {
         errno = 0;
-        if (!list.lines.writeUtf8Lines(list.order, out))
+        if (!list.writeUtf8Lines(out))
             failure = errno;
     } else {
         QList<int> numbers;
         QList<TSchedaProdotto> cards;
-        for (const std::size_t i : list.order) {
-            numbers.append(list.lines.number(i));
-            cards.append(list.cards[i]);
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            numbers.append(list.number(k));
+            cards.append(list.card(k));
         }
         failure = writeAll(out, options.format == ReportFormat::Csv ? csvOf(numbers, cards)
                                                                     : jsonOf(numbers, cards));
@@ -318,18 +319,18 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err)
     // A reader that stopped early still hears how the archive was read.
     if (failure && *failure != EPIPE)
         return outputFailed(err, QStringLiteral("l'elenco"), *failure);
-    if (list.status.failed) {
+    if (end.archiveFailed) {
         message(err, QStringLiteral("lettura dell'archivio %1 interrotta alla scheda n. %2: %3")
                          .arg(QDir::toNativeSeparators(archive))
-                         .arg(list.status.stoppedAt)
-                         .arg(list.status.reason));
-        logDetail(list.status.detail);
+                         .arg(end.stoppedAt.value_or(0))
+                         .arg(fileProblemText(end.problem)));
+        logDetail(end.error);
         return kExitUnreadable;
     }
-    if (list.status.stoppedAt != 0) {
+    if (end.stoppedAt) {
         message(err, QStringLiteral("la scheda n. %1 \u00E8 danneggiata: l'elenco si ferma "
                                     "alle schede che la precedono")
-                         .arg(list.status.stoppedAt));
+                         .arg(*end.stoppedAt));
         return kExitDamaged;
     }
     return kExitOk;

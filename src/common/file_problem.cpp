@@ -51,6 +51,8 @@ QString fileProblemText(FileProblem problem)
         return QStringLiteral("non \u00E8 un file ordinario");
     case FileProblem::TooLarge:
         return QStringLiteral("il file \u00E8 troppo grande");
+    case FileProblem::Shortened:
+        return QStringLiteral("il file si \u00E8 accorciato durante la lettura");
     case FileProblem::Other:
         break;
     }

@@ -14,6 +14,7 @@ enum class FileProblem {
     NotAFolder,   // a file stands where a folder of the path should be
     NotRegular,   // a pipe, a device or a socket stands where a file should be
     TooLarge,     // beyond what the file may hold, or what the program reads
+    Shortened,    // the file became shorter while it was read
 };
 
 // The cause of an errno value.

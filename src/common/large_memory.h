@@ -4,10 +4,10 @@
 #include <new>
 
 // Memory for large buffers that are filled once and soon dropped: list lines, blocks read from
-// the archive, the orders of long lists. Fresh memory costs a page fault for each page the
-// first time it is touched, which on a virtual machine can outweigh the work done in it; such
-// buffers are therefore asked for in large pages where the system has them (on Linux,
-// transparent huge pages), and in ordinary memory elsewhere.
+// the archive, the orders of long lists. Such buffers are asked for in large pages where the
+// system has them (on Linux, transparent huge pages), and in ordinary memory elsewhere: the
+// first touch of each fresh page costs a page fault, and bench/README.md gives what that
+// costs on our machines. The buffers stay inside the types that own them.
 
 // Memory for at least `bytes` bytes, not zeroed; throws std::bad_alloc when there is none.
 void* allocateLarge(std::size_t bytes);

@@ -6,7 +6,14 @@
 #include <array>
 #include <functional>
 
-// What a quick look at a record's raw bytes, made before any text is decoded, can say.
+// A fast second form of the list filters of lists/filters.h, on a record's raw bytes, before any
+// text is decoded: each precheck says what the filter of the same name would say, or that only
+// the filter can tell. The two forms of each rule are kept equal by the agreement test
+// (precheckAgreesWithTheFilter in tests/lists/test_raw_lines.cpp) and by the fuzz targets
+// summary_filters and archive_scan, which check every precheck against its filter: a change
+// to a filter goes into its precheck too.
+
+// What a quick look at a record's raw bytes can say.
 enum class Quick {
     Skip,  // the list's filter would certainly skip the record
     List,  // the list's filter would certainly list the record

@@ -1,6 +1,7 @@
 #include "lists/raw_lines.h"
 
 #include "archive/codec.h"
+#include "common/large_memory.h"
 
 #include <QIODevice>
 
@@ -267,34 +268,71 @@ bool RawLineList::writeUtf8Lines(const LineOrder& order, QIODevice& out) const
     return flush();
 }
 
-RawLineList::Chunk::Chunk() : bytes(static_cast<char*>(allocateLarge(kChunk))) {}
-
-RawLineList::Chunk::~Chunk()
+// The storage of a list: lines are kept in chunks filled once and never moved, so that a long
+// list neither copies its lines as it grows nor touches fresh memory more than once. Every
+// buffer that may grow large is in large pages (see common/large_memory.h).
+struct RawLineList::Storage
 {
-    freeLarge(bytes, kChunk);
-}
+    struct Chunk
+    {
+        Chunk() : bytes(static_cast<char*>(allocateLarge(kChunk))) {}
+        Chunk(Chunk&& other) noexcept : bytes(std::exchange(other.bytes, nullptr)), used(other.used)
+        {
+        }
+        Chunk(const Chunk&) = delete;
+        Chunk& operator=(const Chunk&) = delete;
+        Chunk& operator=(Chunk&&) = delete;
+        ~Chunk() { freeLarge(bytes, kChunk); }
+        char* bytes = nullptr;
+        std::size_t used = 0;
+    };
+    struct Place
+    {
+        std::uint32_t chunk;
+        std::uint32_t offset;
+        std::uint32_t size;
+    };
+    std::vector<Chunk> chunks;
+    std::vector<Place, LargeAllocator<Place>> places;
+    std::vector<int, LargeAllocator<int>> numbers;
+    // Characters 6 to 13 of each line (after the "Cod. " all layouts begin with), folded and
+    // packed so that comparing two keys compares those characters.
+    std::vector<std::uint64_t, LargeAllocator<std::uint64_t>> keys;
+};
 
-RawLineList::Chunk::Chunk(Chunk&& other) noexcept
-    : bytes(std::exchange(other.bytes, nullptr)), used(other.used)
-{
-}
-
-RawLineList::RawLineList() = default;
+RawLineList::RawLineList() : m_storage(std::make_unique<Storage>()) {}
 RawLineList::RawLineList(RawLineList&&) noexcept = default;
 RawLineList& RawLineList::operator=(RawLineList&&) noexcept = default;
 RawLineList::~RawLineList() = default;
 
+std::size_t RawLineList::size() const
+{
+    return m_storage ? m_storage->numbers.size() : 0;
+}
+
+std::string_view RawLineList::line(std::size_t i) const
+{
+    const Storage::Place& p = m_storage->places[i];
+    return {m_storage->chunks[p.chunk].bytes + p.offset, p.size};
+}
+
+int RawLineList::number(std::size_t i) const
+{
+    return m_storage->numbers[i];
+}
+
 void RawLineList::add(const char* record, LineLayout layout, int number)
 {
-    if (m_chunks.empty() || kChunk - m_chunks.back().used < kMaxLine)
-        m_chunks.emplace_back();
-    Chunk& chunk = m_chunks.back();
+    Storage& s = *m_storage;
+    if (s.chunks.empty() || kChunk - s.chunks.back().used < kMaxLine)
+        s.chunks.emplace_back();
+    Storage::Chunk& chunk = s.chunks.back();
     const std::size_t start = chunk.used;
     chunk.used =
         std::size_t(writeRawSummaryLine(chunk.bytes + start, record, layout) - chunk.bytes);
-    m_places.push_back({std::uint32_t(m_chunks.size() - 1), std::uint32_t(start),
+    s.places.push_back({std::uint32_t(s.chunks.size() - 1), std::uint32_t(start),
                         std::uint32_t(chunk.used - start)});
-    m_numbers.push_back(number);
+    s.numbers.push_back(number);
     const auto& rank = tables().rank;
     const std::string_view line(chunk.bytes + start, chunk.used - start);
     std::uint64_t key = 0;
@@ -302,7 +340,32 @@ void RawLineList::add(const char* record, LineLayout layout, int number)
         const std::size_t at = kLead.size() + i;
         key = (key << 8) | (at < line.size() ? rank[static_cast<unsigned char>(line[at])] : 0);
     }
-    m_keys.push_back(key);
+    s.keys.push_back(key);
+}
+
+struct LineOrder::Positions
+{
+    std::vector<std::size_t, LargeAllocator<std::size_t>> positions;
+};
+
+LineOrder::LineOrder() = default;
+LineOrder::LineOrder(LineOrder&& other) noexcept
+    : m_positions(std::move(other.m_positions)), m_first(std::exchange(other.m_first, nullptr)),
+      m_size(std::exchange(other.m_size, 0))
+{
+}
+LineOrder& LineOrder::operator=(LineOrder&& other) noexcept
+{
+    m_positions = std::move(other.m_positions);
+    m_first = std::exchange(other.m_first, nullptr);
+    m_size = std::exchange(other.m_size, 0);
+    return *this;
+}
+LineOrder::~LineOrder() = default;
+
+bool LineOrder::operator==(const LineOrder& other) const
+{
+    return std::equal(begin(), end(), other.begin(), other.end());
 }
 
 namespace {
@@ -326,7 +389,7 @@ LineOrder RawLineList::sortedOrder(int threads) const
     const std::size_t n = size();
     KeyedLines items(n);
     for (std::size_t i = 0; i < n; ++i)
-        items[i] = {m_keys[i], i};
+        items[i] = {m_storage->keys[i], i};
     // Equal keys say nothing about shorter lines or the rest: the whole lines decide.
     const auto less = [this](const Keyed& a, const Keyed& b) {
         if (a.key != b.key)
@@ -334,12 +397,19 @@ LineOrder RawLineList::sortedOrder(int threads) const
         return compareRawLines(line(a.index), line(b.index)) < 0;
     };
     LineOrder order;
-    order.reserve(n);
+    order.m_positions = std::make_unique<LineOrder::Positions>();
+    auto& positions = order.m_positions->positions;
+    positions.reserve(n);
+    const auto done = [&] {
+        order.m_first = positions.data();
+        order.m_size = positions.size();
+        return std::move(order);
+    };
     if (threads < 2 || n < kSplitSortFrom) {
         std::stable_sort(items.begin(), items.end(), less);
         for (const Keyed& item : items)
-            order.push_back(item.index);
-        return order;
+            positions.push_back(item.index);
+        return done();
     }
     // Two halves sorted at once, then merged; on a tie the first half's line comes first, so
     // equal lines keep file order as a stable sort of the whole would.
@@ -351,37 +421,38 @@ LineOrder RawLineList::sortedOrder(int threads) const
     auto a = items.begin();
     auto b = middle;
     while (a != middle && b != items.end())
-        order.push_back(less(*b, *a) ? (b++)->index : (a++)->index);
+        positions.push_back(less(*b, *a) ? (b++)->index : (a++)->index);
     for (; a != middle; ++a)
-        order.push_back(a->index);
+        positions.push_back(a->index);
     for (; b != items.end(); ++b)
-        order.push_back(b->index);
-    return order;
+        positions.push_back(b->index);
+    return done();
 }
 
 RawLineList RawLineList::gather(std::vector<RawLineList>& lists, const std::vector<Run>& runs)
 {
     RawLineList all;
+    Storage& to = *all.m_storage;
     std::vector<std::uint32_t> chunkBase;
     for (RawLineList& list : lists) {
-        chunkBase.push_back(std::uint32_t(all.m_chunks.size()));
-        for (Chunk& chunk : list.m_chunks)
-            all.m_chunks.push_back(std::move(chunk));
+        chunkBase.push_back(std::uint32_t(to.chunks.size()));
+        for (Storage::Chunk& chunk : list.m_storage->chunks)
+            to.chunks.push_back(std::move(chunk));
     }
     std::size_t total = 0;
     for (const Run& run : runs)
         total += run.end - run.first;
-    all.m_places.reserve(total);
-    all.m_numbers.reserve(total);
-    all.m_keys.reserve(total);
+    to.places.reserve(total);
+    to.numbers.reserve(total);
+    to.keys.reserve(total);
     for (const Run& run : runs) {
-        const RawLineList& from = lists[run.list];
+        const Storage& from = *lists[run.list].m_storage;
         for (std::size_t i = run.first; i < run.end; ++i) {
-            Place place = from.m_places[i];
+            Storage::Place place = from.places[i];
             place.chunk += chunkBase[run.list];
-            all.m_places.push_back(place);
-            all.m_numbers.push_back(from.m_numbers[i]);
-            all.m_keys.push_back(from.m_keys[i]);
+            to.places.push_back(place);
+            to.numbers.push_back(from.numbers[i]);
+            to.keys.push_back(from.keys[i]);
         }
     }
     for (RawLineList& list : lists)

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "archive/record.h"
-#include "common/large_memory.h"
 #include "lists/summary_line.h"
 
 #include <QByteArray>
 
 class QIODevice;
 
-#include <cstdint>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +31,28 @@ int compareRawLines(std::string_view a, std::string_view b);
 // Appends the raw text in UTF-8.
 void appendRawAsUtf8(QByteArray& out, std::string_view raw);
 
-// Positions of lines in a RawLineList.
-using LineOrder = std::vector<std::size_t, LargeAllocator<std::size_t>>;
+// Positions of lines in a RawLineList, in a list's order; made by RawLineList::sortedOrder.
+class LineOrder
+{
+public:
+    LineOrder();
+    LineOrder(LineOrder&& other) noexcept;
+    LineOrder& operator=(LineOrder&& other) noexcept;
+    ~LineOrder();
+
+    std::size_t size() const { return m_size; }
+    std::size_t operator[](std::size_t k) const { return m_first[k]; }
+    const std::size_t* begin() const { return m_first; }
+    const std::size_t* end() const { return m_first + m_size; }
+    bool operator==(const LineOrder& other) const;
+
+private:
+    friend class RawLineList;
+    struct Positions;
+    std::unique_ptr<Positions> m_positions;
+    const std::size_t* m_first = nullptr;
+    std::size_t m_size = 0;
+};
 
 // Summary lines kept one after another in chunks of memory, with the record number of each: a
 // compact form for lists of hundreds of thousands of lines.
@@ -45,13 +65,9 @@ public:
     ~RawLineList();
 
     void add(const char* record, LineLayout layout, int number);
-    std::size_t size() const { return m_numbers.size(); }
-    std::string_view line(std::size_t i) const
-    {
-        const Place& p = m_places[i];
-        return {m_chunks[p.chunk].bytes + p.offset, p.size};
-    }
-    int number(std::size_t i) const { return m_numbers[i]; }
+    std::size_t size() const;
+    std::string_view line(std::size_t i) const;
+    int number(std::size_t i) const;
     // Writes the lines at the given positions, in that order, in UTF-8, each followed by "\n";
     // false when the device refuses a write.
     bool writeUtf8Lines(const LineOrder& order, QIODevice& out) const;
@@ -70,29 +86,6 @@ public:
     static RawLineList gather(std::vector<RawLineList>& lists, const std::vector<Run>& runs);
 
 private:
-    // Lines are kept in chunks filled once and never moved, so that a long list neither copies
-    // its lines as it grows nor touches fresh memory more than once.
-    struct Place
-    {
-        std::uint32_t chunk;
-        std::uint32_t offset;
-        std::uint32_t size;
-    };
-    struct Chunk
-    {
-        Chunk();
-        Chunk(Chunk&& other) noexcept;
-        Chunk(const Chunk&) = delete;
-        Chunk& operator=(const Chunk&) = delete;
-        Chunk& operator=(Chunk&&) = delete;
-        ~Chunk();
-        char* bytes = nullptr;
-        std::size_t used = 0;
-    };
-    std::vector<Chunk> m_chunks;
-    std::vector<Place, LargeAllocator<Place>> m_places;
-    std::vector<int, LargeAllocator<int>> m_numbers;
-    // Characters 6 to 13 of each line (after the "Cod. " all layouts begin with), folded and
-    // packed so that comparing two keys compares those characters.
-    std::vector<std::uint64_t, LargeAllocator<std::uint64_t>> m_keys;
+    struct Storage;
+    std::unique_ptr<Storage> m_storage;
 };

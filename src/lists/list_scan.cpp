@@ -1,0 +1,183 @@
+#include "lists/list_scan.h"
+
+#include "archive/archive.h"
+#include "archive/archive_reader.h"
+#include "archive/codec.h"
+
+#include <QByteArrayView>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// Threads of a scan at most; beyond a few, the disk or the memory is the limit.
+constexpr int kMaxThreads = 4;
+constexpr int kSegmentBlocks = 16;
+constexpr int kSegmentsPerThread = 4;
+
+// Gathers a list from records met in file order: the precheck (when given) settles what it can
+// on the raw bytes, the filter judges the rest, and the listed ones keep their summary line
+// (and, when asked for, the card).
+class ListCollector
+{
+public:
+    ListCollector(ListFilter filter, RecordPrecheck precheck, LineLayout layout, bool keepCards)
+        : m_filter(std::move(filter)), m_precheck(std::move(precheck)), m_layout(layout),
+          m_keepCards(keepCards)
+    {
+    }
+
+    // Judges one record; false when the filter stops the list at it.
+    bool visit(const char* record, int number)
+    {
+        const Quick quick = m_precheck ? m_precheck(record) : Quick::Judge;
+        if (quick == Quick::Skip)
+            return true;
+        if (quick == Quick::Judge || m_keepCards)
+            std::memcpy(m_card.bytes.data(), record, TSchedaProdotto::Size);
+        const Verdict verdict = quick == Quick::List ? Verdict::Listed : m_filter(m_card);
+        if (verdict == Verdict::Stop)
+            return false;
+        if (verdict == Verdict::Listed) {
+            m_lines.add(record, m_layout, number);
+            if (m_keepCards)
+                m_cards.push_back(m_card);
+        }
+        return true;
+    }
+
+    std::size_t lineCount() const { return m_lines.size(); }
+    const std::vector<TSchedaProdotto>& cards() const { return m_cards; }
+    RawLineList takeLines() { return std::move(m_lines); }
+
+private:
+    ListFilter m_filter;
+    RecordPrecheck m_precheck;
+    LineLayout m_layout;
+    bool m_keepCards;
+    TSchedaProdotto m_card;
+    RawLineList m_lines;
+    std::vector<TSchedaProdotto> m_cards;
+};
+
+// What came of one segment: which thread judged it, the lines it added there, and how it ended.
+struct Segment
+{
+    int thread = -1;
+    std::size_t firstLine = 0;
+    std::size_t endLine = 0;
+    ScanEnd end;
+};
+
+struct SplitScan
+{
+    ArchiveReader* reader;
+    int count;
+    int segmentRecords;
+    std::vector<Segment> segments;
+    std::atomic<int> next{0};
+    // The segment the list ends in, once one thread has found it; later ones are not needed.
+    std::atomic<int> last;
+    std::vector<ListCollector> collectors;
+};
+
+void scanSegments(SplitScan& scan, int thread)
+{
+    ListCollector& collector = scan.collectors[std::size_t(thread)];
+    const RecordVisit visit = [&collector](const char* record, int number) {
+        return collector.visit(record, number);
+    };
+    for (;;) {
+        const int s = scan.next++;
+        if (s >= int(scan.segments.size()) || s > scan.last.load())
+            return;
+        Segment& segment = scan.segments[std::size_t(s)];
+        segment.thread = thread;
+        segment.firstLine = collector.lineCount();
+        const int first = s * scan.segmentRecords;
+        const int end = int(std::min<qint64>(qint64(first) + scan.segmentRecords, scan.count));
+        segment.end = forEachRecordBlock(*scan.reader, first, end, visit);
+        segment.endLine = collector.lineCount();
+        if (segment.end.stoppedAt) {
+            int seen = scan.last.load();
+            while (s < seen && !scan.last.compare_exchange_weak(seen, s)) {
+            }
+            return;
+        }
+    }
+}
+
+} // namespace
+
+QString ScannedList::line(std::size_t k) const
+{
+    const std::string_view raw = rawLine(k);
+    return fromWindows1252(QByteArrayView(raw.data(), qsizetype(raw.size())));
+}
+
+ScannedList emptyScan(ScanEnd end)
+{
+    ScannedList list;
+    list.m_end = std::move(end);
+    return list;
+}
+
+ScannedList scanList(ArchiveReader& reader, const ListFilter& filter,
+                     const RecordPrecheck& precheck, LineLayout layout, bool keepCards)
+{
+    ScannedList list;
+    SplitScan scan;
+    scan.reader = &reader;
+    try {
+        scan.count = reader.CardCount();
+    } catch (const ArchiveError& e) {
+        list.m_end.fail(e, 0);
+        return list;
+    }
+    const int cores = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
+    const int blocks = (scan.count + kBlockRecords - 1) / kBlockRecords;
+    scan.segmentRecords =
+        std::clamp(blocks / (cores * kSegmentsPerThread), 1, kSegmentBlocks) * kBlockRecords;
+    scan.segments.resize(
+        std::size_t((qint64(scan.count) + scan.segmentRecords - 1) / scan.segmentRecords));
+    scan.last = int(scan.segments.size());
+    const int threads = std::max(1, std::min(cores, int(scan.segments.size())));
+    for (int t = 0; t < threads; ++t)
+        scan.collectors.emplace_back(filter, precheck, layout, keepCards);
+    {
+        std::vector<std::jthread> helpers;
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back([&scan, t] { scanSegments(scan, t); });
+        scanSegments(scan, 0);
+    }
+
+    // The segments' lines in file order, up to the one the list ends in.
+    std::vector<RawLineList::Run> runs;
+    for (const Segment& segment : scan.segments) {
+        // Every segment before the one the list ends in was judged; none after it is needed.
+        if (segment.thread < 0)
+            break;
+        const auto t = std::size_t(segment.thread);
+        runs.push_back({t, segment.firstLine, segment.endLine});
+        if (keepCards) {
+            const std::vector<TSchedaProdotto>& cards = scan.collectors[t].cards();
+            list.m_cards.insert(list.m_cards.end(),
+                                cards.begin() + std::ptrdiff_t(segment.firstLine),
+                                cards.begin() + std::ptrdiff_t(segment.endLine));
+        }
+        if (segment.end.stoppedAt) {
+            list.m_end = segment.end;
+            break;
+        }
+    }
+    std::vector<RawLineList> lines;
+    for (ListCollector& collector : scan.collectors)
+        lines.push_back(collector.takeLines());
+    list.m_lines = RawLineList::gather(lines, runs);
+    list.m_order = list.m_lines.sortedOrder(threads);
+    return list;
+}
