@@ -7,9 +7,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -55,11 +52,7 @@ int main(int argc, char** argv)
     initArtwork();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/app.svg")));
 
-    // Standard buttons and dialogs in Italian.
-    QTranslator qtItalian;
-    if (qtItalian.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qt"),
-                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtItalian);
+    installItalianTranslations();
 
     // Qt has taken its own options out of the command line: what is left must be ours.
     const ProgramOptions options = parseProgramOptions(QCoreApplication::arguments().mid(1));

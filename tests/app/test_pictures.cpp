@@ -1,0 +1,133 @@
+#include "app/example_archive.h"
+#include "app/window_pictures.h"
+#include "archive/archive.h"
+#include "common/formats.h"
+#include "common/text.h"
+#include "program_folder_fixture.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The build's picture tool: every picture of the manual, at its window's size, the same on
+// every run; and the example archive it shows.
+class TestPictures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void theBuildTakesTheseNames();
+    void everyPicture_data();
+    void everyPicture();
+    void exampleCardsAreComplete();
+
+private:
+    QTemporaryDir m_first;
+    QTemporaryDir m_second;
+};
+
+namespace {
+
+// Runs the tool as the build does; its exit code.
+int takePictures(const QString& folder)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    tool.start(QStringLiteral(PICTURE_TOOL), {folder});
+    if (!tool.waitForFinished(120000))
+        return -1;
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+int colourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+} // namespace
+
+void TestPictures::initTestCase()
+{
+    QCOMPARE(takePictures(m_first.path()), 0);
+    QCOMPARE(takePictures(m_second.path()), 0);
+}
+
+// The names the build lists as the tool's outputs (for the manual and the package) are the
+// ones the tool writes.
+void TestPictures::theBuildTakesTheseNames()
+{
+    QStringList built;
+    for (const QString& name : QStringLiteral(BUILD_PICTURES).split(QLatin1Char(' ')))
+        built << name + QStringLiteral(".png");
+    QCOMPARE(windowPictureNames(), built);
+}
+
+void TestPictures::everyPicture_data()
+{
+    // Each window at the size of its form; a window squeezed to a small screen would scroll.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("login") << QStringLiteral("login.png") << QSize(388, 405);
+    QTest::newRow("launcher") << QStringLiteral("avvio.png") << QSize(995, 692);
+    QTest::newRow("card window") << QStringLiteral("scheda.png") << QSize(995, 692);
+    QTest::newRow("stock dialog") << QStringLiteral("giacenza.png") << QSize(364, 339);
+    QTest::newRow("date picker") << QStringLiteral("calendario.png") << QSize(253, 294);
+    QTest::newRow("search") << QStringLiteral("trova.png") << QSize(862, 560);
+    QTest::newRow("search results") << QStringLiteral("risultati.png") << QSize(862, 560);
+    QTest::newRow("expiry menu") << QStringLiteral("scadenze.png") << QSize(995, 692);
+    QTest::newRow("expiry list") << QStringLiteral("elenco.png") << QSize(930, 632);
+    QTest::newRow("export window") << QStringLiteral("esporta.png") << QSize(862, 560);
+}
+
+void TestPictures::everyPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QVERIFY(windowPictureNames().contains(name));
+    const QImage picture(QDir(m_first.path()).filePath(name));
+    QVERIFY2(!picture.isNull(), qPrintable(name));
+    QCOMPARE(picture.size(), size);
+    // A drawn window, not an empty or one-coloured grab.
+    QVERIFY(colourCount(picture) > 200);
+    // The same build draws the same pixels: the clock, the caret and the style are fixed.
+    QCOMPARE(QImage(QDir(m_second.path()).filePath(name)), picture);
+}
+
+// The example cards could be saved by the card window: the required fields filled, the
+// amounts and the date readable, each code once.
+void TestPictures::exampleCardsAreComplete()
+{
+    TempProgramFolder folder;
+    const int written = writeExampleArchive(kPictureDay);
+    QCOMPARE(written, 12);
+    Archive archive = Archive::OpenArchive();
+    QCOMPARE(archive.CardCount(), written);
+    QSet<QString> codes;
+    int expiredOrDue = 0;
+    for (int i = 0; i < written; ++i) {
+        const TSchedaProdotto card = archive.ReadCard(i);
+        for (Field field : {Field::Codice, Field::Costo, Field::Nome, Field::Tipologia,
+                            Field::DataSca, Field::Prezzo})
+            QVERIFY2(!trimText(card.field(field)).isEmpty(), qPrintable(card.field(Field::Codice)));
+        QVERIFY(readNumber(card.field(Field::Costo)));
+        QVERIFY(readNumber(card.field(Field::Prezzo)));
+        const std::optional<QDate> expiry = readDate(card.field(Field::DataSca));
+        QVERIFY(expiry);
+        if (*expiry <= kPictureDay)
+            ++expiredOrDue;
+        codes.insert(card.field(Field::Codice));
+    }
+    archive.CloseArchive();
+    QCOMPARE(codes.size(), written);
+    // One expired, one due on the day: the expiry list has something to show.
+    QCOMPARE(expiredOrDue, 2);
+}
+
+QTEST_MAIN(TestPictures)
+#include "test_pictures.moc"
