@@ -1,6 +1,7 @@
 #include "app/Shell.h"
 #include "app/program_options.h"
 #include "app/start_folder.h"
+#include "common/data_folder.h"
 #include "common/program_folder.h"
 #include "widgets/messages.h"
 #include "widgets/resources.h"
@@ -40,6 +41,23 @@ int main(int argc, char** argv)
     if (early.help || early.version) {
         print(stdout, early.help ? programUsage() : programVersion());
         return 0;
+    }
+
+    // Without a display Qt would abort: the command line and the folder are answered here.
+    if (!windowsCanOpen(argumentsOf(argc, argv),
+                        [](const char* name) { return qEnvironmentVariable(name); })) {
+        if (!early.error.isEmpty())
+            return usageError(early.error);
+        if (!early.unknown.isEmpty())
+            return usageError(
+                QStringLiteral("argomento non valido: %1").arg(early.unknown.first()));
+        // Nothing is created: a chosen folder is only checked.
+        const QCoreApplication core(argc, argv);
+        const DataFolder found = findDataFolder(processFolderInputs(early.folder));
+        const std::optional<QString> refusal =
+            found.source == FolderSource::Chosen ? chosenFolderRefusal(found.path) : std::nullopt;
+        print(stderr, QStringLiteral("ostrivel: %1\n").arg(refusal.value_or(noDisplayMessage())));
+        return 1;
     }
 
     // The windows are drawn by the raster engine; no graphics hardware is needed.

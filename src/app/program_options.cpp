@@ -33,6 +33,34 @@ ProgramOptions parseProgramOptions(const QStringList& arguments)
     return options;
 }
 
+bool windowsCanOpen(const QStringList& arguments,
+                    const std::function<QString(const char*)>& environment)
+{
+#ifdef Q_OS_LINUX
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!environment(name).isEmpty())
+            return true;
+    }
+    // Qt takes -platform with one dash or two, its value apart or after '='.
+    for (const QString& arg : arguments) {
+        if (arg == u"-platform" || arg == u"--platform" || arg.startsWith(u"-platform=") ||
+            arg.startsWith(u"--platform="))
+            return true;
+    }
+    return false;
+#else
+    Q_UNUSED(arguments);
+    Q_UNUSED(environment);
+    return true;
+#endif
+}
+
+QString noDisplayMessage()
+{
+    return QStringLiteral("nessuno schermo disponibile: il programma ha bisogno di una sessione "
+                          "grafica (la variabile DISPLAY o WAYLAND_DISPLAY non \u00E8 impostata)");
+}
+
 QString programUsage()
 {
     return QStringLiteral(

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The command line of the window program.
 struct ProgramOptions
 {
@@ -17,6 +19,15 @@ struct ProgramOptions
 // --cartella=CARTELLA. Other arguments go to `unknown`, so that start-up can read the command
 // line once before Qt takes its own options out of it and once after.
 ProgramOptions parseProgramOptions(const QStringList& arguments);
+
+// Whether Qt can be expected to open windows: on Linux it aborts when no display server is
+// named and no platform is chosen, so start-up answers on the terminal instead.
+// `environment` gives QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY.
+bool windowsCanOpen(const QStringList& arguments,
+                    const std::function<QString(const char*)>& environment);
+
+// The Italian message when no display can be reached.
+QString noDisplayMessage();
 
 // The Italian help text and the version line.
 QString programUsage();

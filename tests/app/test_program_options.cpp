@@ -11,6 +11,10 @@ private slots:
     void parse_data();
     void parse();
     void helpAndVersion();
+    void windowsCanOpen_data();
+    void windowsCanOpen();
+    void noDisplayAnswersOnTheTerminal_data();
+    void noDisplayAnswersOnTheTerminal();
 };
 
 void TestProgramOptions::parse_data()
@@ -76,6 +80,84 @@ void TestProgramOptions::helpAndVersion()
                                 u"OSTRIVEL_CARTELLA"_s, u"~/.local/share/Ostrivel"_s})
         QVERIFY2(usage.contains(word), qPrintable(word));
     QCOMPARE(programVersion(), u"Ostrivel 1.0\n"_s);
+}
+
+void TestProgramOptions::windowsCanOpen_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("variables"); // the environment variables that are set
+    QTest::addColumn<bool>("canOpen");
+
+    QTest::newRow("nothing") << QStringList{} << QStringList{} << false;
+    QTest::newRow("DISPLAY") << QStringList{} << QStringList{u"DISPLAY"_s} << true;
+    QTest::newRow("WAYLAND_DISPLAY") << QStringList{} << QStringList{u"WAYLAND_DISPLAY"_s} << true;
+    QTest::newRow("QT_QPA_PLATFORM") << QStringList{} << QStringList{u"QT_QPA_PLATFORM"_s} << true;
+    QTest::newRow("-platform X") << QStringList{u"-platform"_s, u"offscreen"_s} << QStringList{}
+                                 << true;
+    QTest::newRow("--platform=X") << QStringList{u"--platform=offscreen"_s} << QStringList{}
+                                  << true;
+    QTest::newRow("other options")
+        << QStringList{u"--cartella"_s, u"/d"_s, u"-style"_s} << QStringList{u"HOME"_s} << false;
+}
+
+void TestProgramOptions::windowsCanOpen()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, variables);
+    QFETCH(bool, canOpen);
+    const auto environment = [&](const char* name) {
+        return variables.contains(QLatin1String(name)) ? u"x"_s : QString();
+    };
+#ifdef Q_OS_LINUX
+    QCOMPARE(::windowsCanOpen(arguments, environment), canOpen);
+#else
+    QVERIFY(::windowsCanOpen(arguments, environment));
+#endif
+}
+
+void TestProgramOptions::noDisplayAnswersOnTheTerminal_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("unknown option")
+        << QStringList{u"--pippo"_s} << 2 << u"ostrivel: argomento non valido: --pippo\n"_s;
+    QTest::newRow("--cartella without a value")
+        << QStringList{u"--cartella"_s} << 2
+        << u"ostrivel: manca il valore dell'opzione --cartella\n"_s;
+    QTest::newRow("missing folder") << QStringList{u"--cartella"_s, u"/nonexistent/ostrivel"_s} << 1
+                                    << u"ostrivel: Impossibile usare la cartella dei dati "
+                                       u"/nonexistent/ostrivel: "_s;
+    QTest::newRow("a good command line")
+        << QStringList{} << 1 << u"ostrivel: nessuno schermo disponibile"_s;
+}
+
+// With no display server the program answers on the terminal instead of letting Qt abort, and
+// creates nothing.
+void TestProgramOptions::noDisplayAnswersOnTheTerminal()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Only Linux needs a display server named in the environment");
+#endif
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment env;
+    env.insert(u"HOME"_s, home.path());
+    env.insert(u"PATH"_s, qEnvironmentVariable("PATH"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(WINDOW_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitCode);
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(error.startsWith(message), qPrintable(error));
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestProgramOptions)
