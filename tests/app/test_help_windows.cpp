@@ -1,4 +1,3 @@
-#include "app/TfrmAvvio.h"
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
@@ -88,7 +87,7 @@ void TestHelpWindows::topicsOpenTheirPages()
     QFETCH(HelpTopic, topic);
     QFETCH(QString, title);
     QFETCH(QString, text);
-    TfrmAvvio launcher; // installs the help window, as at start-up
+    installHelpWindow(); // as at start-up
     QWidget owner;
     owner.show();
     // A page opened after another shows only the new page.
