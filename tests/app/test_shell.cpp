@@ -49,7 +49,7 @@ void TestShell::createsTheMainWindowsOnceInOrder()
     TempProgramFolder folder;
     Shell shell;
     const QStringList expected = {
-        QStringLiteral("TfrmPassword"),  QStringLiteral("TfrmAvvio"),
+        QStringLiteral("TfrmPassword"),       QStringLiteral("TfrmAvvio"),
         QStringLiteral("TfrmCambiaPassword"), QStringLiteral("TfrmMagazzino"),
         QStringLiteral("TfrmMenuScadenze"),
     };
