@@ -3,6 +3,7 @@
 #include "app/TfrmSplash.h"
 #include "app/link_text.h"
 #include "common/settings.h"
+#include "opened_urls.h"
 #include "program_folder_fixture.h"
 #include "widgets/help.h"
 #include "widgets/resources.h"
@@ -21,17 +22,6 @@ QColor colourOf(const QLabel* link)
 {
     return link->palette().color(QPalette::WindowText);
 }
-
-// Records what goes to the desktop while alive.
-struct OpenedUrls
-{
-    OpenedUrls()
-    {
-        TMisc::setOpener([this](const QUrl& url) { urls.append(url); });
-    }
-    ~OpenedUrls() { TMisc::setOpener({}); }
-    QList<QUrl> urls;
-};
 
 // Title and text of the help window that `action` opens, which is then closed.
 HelpPage openedPage(const std::function<void()>& action)

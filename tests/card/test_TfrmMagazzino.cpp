@@ -1,5 +1,6 @@
 #include "archive/archive.h"
 #include "archive/archive_texts.h"
+#include "archive_seam_guards.h"
 #include "card/TfrmMagazzino.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
@@ -486,10 +487,11 @@ void TestTfrmMagazzino::archiveFailureKeepsTheCard()
     m_window->ShowCard(sampleCard(2), 2);
     const QStringList before = shownTexts();
     const QImage photoBefore = photo()->image();
+    std::optional<FailingClose> closeFails;
     if (failingClose) {
         // Every arrow finds a card to show (1, 1, 3 and 3 of three) before the close fails.
         writeArchive(3);
-        failNextArchiveCloseForTesting();
+        closeFails.emplace();
     } else {
         // A folder where the archive file should be cannot be opened, not even by root.
         QVERIFY(QDir().mkdir(archivePath()));

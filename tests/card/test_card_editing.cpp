@@ -3,6 +3,7 @@
 #include "archive_cards.h"
 #include "card/TfrmMagazzino.h"
 #include "common/clock.h"
+#include "common_seam_guards.h"
 #include "editing_keys.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
@@ -119,6 +120,7 @@ private:
     QStringList shown() const { return m_messages->texts(); }
 
     std::unique_ptr<TempProgramFolder> m_folder;
+    std::optional<FixedClock> m_clock;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<TfrmMagazzino> m_window;
 };
@@ -127,7 +129,7 @@ void TestCardEditing::init()
 {
     m_folder = std::make_unique<TempProgramFolder>();
     m_messages = std::make_unique<MessageRecorder>();
-    setToday(QDate(2026, 3, 5));
+    m_clock.emplace(QDate(2026, 3, 5));
     m_window = std::make_unique<TfrmMagazzino>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -138,7 +140,7 @@ void TestCardEditing::cleanup()
     m_window.reset();
     m_messages.reset();
     m_folder.reset();
-    setToday(std::nullopt);
+    m_clock.reset();
 }
 
 void TestCardEditing::typeValidCard(const QString& code)
