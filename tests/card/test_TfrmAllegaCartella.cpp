@@ -1,6 +1,7 @@
 #include "archive/codec.h"
 #include "card/TfrmAllegaCartella.h"
 #include "card/TfrmMagazzino.h"
+#include "controls.h"
 #include "file_bytes.h"
 #include "file_dialog_recorder.h"
 #include "message_recorder.h"
@@ -27,14 +28,6 @@ const QString kSovrascrivere =
 QString slotName(const char* prefix, int slot)
 {
     return QString::fromLatin1(prefix) + QStringLiteral("0") + QString::number(slot);
-}
-
-template <typename T> T* control(QWidget& window, const QString& name)
-{
-    T* child = window.findChild<T*>(name);
-    if (!child)
-        qFatal("control %s not found", qPrintable(name));
-    return child;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "card/TfrmCalendario.h"
 #include "common/clock.h"
 #include "common_seam_guards.h"
+#include "controls.h"
 #include "widgets/resources.h"
 
 #include <QCalendarWidget>
@@ -23,10 +24,7 @@ struct Picker
     QLineEdit* txtDataSca = new QLineEdit(&card);
     TfrmCalendario* dialog = new TfrmCalendario(&card);
 
-    template <typename T> T* control(const char* name) const
-    {
-        return dialog->findChild<T*>(QString::fromLatin1(name));
-    }
+    template <typename T> T* control(const char* name) const { return ::control<T>(*dialog, name); }
     QCalendarWidget* calendar() const { return control<QCalendarWidget>("calAppuntamenti"); }
     QPushButton* importa() const { return control<QPushButton>("btnImportaData"); }
     QPushButton* annulla() const { return control<QPushButton>("btnAnnulla"); }

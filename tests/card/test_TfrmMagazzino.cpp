@@ -2,6 +2,7 @@
 #include "archive/archive_texts.h"
 #include "archive_seam_guards.h"
 #include "card/TfrmMagazzino.h"
+#include "controls.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
 #include "widgets/photo_view.h"
@@ -91,14 +92,6 @@ void writeImage(const QString& path, QColor color, QSize size)
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     QVERIFY(image.save(path, "JPG"));
-}
-
-template <typename T> T* control(QWidget& window, const QString& name)
-{
-    T* child = window.findChild<T*>(name);
-    if (!child)
-        qFatal("control %s not found", qPrintable(name));
-    return child;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "card/TfrmMagazzino.h"
 #include "common/clock.h"
 #include "common_seam_guards.h"
+#include "controls.h"
 #include "editing_keys.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
@@ -87,10 +88,7 @@ private slots:
 private:
     template <typename T = QLineEdit> T* field(const char* name) const
     {
-        T* child = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("control %s not found", name);
-        return child;
+        return control<T>(*m_window, name);
     }
     void click(const char* button) { field<QAbstractButton>(button)->click(); }
     // Types into a field as the user does: focus, select all, keys.
