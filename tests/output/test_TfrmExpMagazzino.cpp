@@ -206,17 +206,16 @@ void TestExportWindow::answers()
     const QString folderPath = dir.filePath(QStringLiteral("Mia cartella"));
     QVERIFY(QDir().mkpath(folderPath));
     setProgramFolder(folderPath);
-    std::optional<OpenedUrls> opened;
-    opened.emplace();
+    QList<QUrl> urls;
     {
+        OpenedUrls desktop;
         MessageRecorder recorder;
         recorder.answers << given;
         ExportWindow w;
         w.click("cmdEsporta");
         QCOMPARE(recorder.shown.size(), given.size());
+        urls = desktop.urls;
     }
-    const QList<QUrl> urls = opened->urls;
-    opened.reset();
     setProgramFolder(QString());
     const QString file = folderPath + QStringLiteral("/Magazzino.xls");
     QCOMPARE(QFile::exists(file), written);
