@@ -2,7 +2,7 @@
 // record) and the report tool's read-only scan (scanList), best of a few runs each.
 //   ostrivel-bench-lists FILE DD/MM/YYYY [RUNS]
 #include "cli/report_scan.h"
-#include "common/clock.h"
+#include "common/common_seams.h"
 #include "common/formats.h"
 #include "lists/list_build.h"
 
@@ -47,7 +47,8 @@ int main(int argc, char* argv[])
     const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
     if (!day)
         return 2;
-    setToday(*day);
+    // The lists are built as on that day, at noon.
+    setClockForTesting([d = *day] { return QDateTime(d, QTime(12, 0)); });
 
     std::array<QString, 10> search;
     search[2] = QStringLiteral("latte"); // Nome

@@ -1,7 +1,7 @@
 // Times the list windows on an archive, as the user meets them: from the click that opens the
 // window until it is shown with its list filled, best of a few runs each.
 //   QT_QPA_PLATFORM=offscreen ostrivel-bench-window FOLDER DD/MM/YYYY [RUNS]
-#include "common/clock.h"
+#include "common/common_seams.h"
 #include "common/formats.h"
 #include "common/program_folder.h"
 #include "lists/TfrmDaSaldare.h"
@@ -54,7 +54,8 @@ int main(int argc, char* argv[])
     const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
     if (!day)
         return 2;
-    setToday(*day);
+    // The lists are built as on that day, at noon.
+    setClockForTesting([d = *day] { return QDateTime(d, QTime(12, 0)); });
     std::printf("%-22s %10s %12s\n", "finestra", "righe", "ms");
     report<TfrmScad_30_Giorni_Tutti>("scadenze 30 giorni", runs);
     report<TfrmSottoscorta>("sottoscorta", runs);

@@ -10,7 +10,7 @@
 
 #include "archive/codec.h"
 #include "cli/report_scan.h"
-#include "common/clock.h"
+#include "common/common_seams.h"
 #include "common/program_folder.h"
 #include "lists/filters.h"
 #include "lists/list_build.h"
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             f.write(archive) != archive.size())
             fuzzFail("cannot write the archive");
     }
-    setToday(day);
+    setClockForTesting([day] { return QDateTime(day, QTime(12, 0)); });
 
     compareList("stock alert", archive, stockAlert, stockAlert, stockAlertPrecheck(),
                 LineLayout::General);

@@ -5,26 +5,13 @@
 #include "access/access_texts.h"
 #include "app/TfrmAvvio.h"
 #include "app/TfrmGuida.h"
-#include "app/TfrmInfo.h"
-#include "app/TfrmSplash.h"
-#include "card/TfrmAllegaCartella.h"
-#include "card/TfrmCalendario.h"
-#include "card/TfrmGiacenza.h"
 #include "card/TfrmMagazzino.h"
-#include "card/TfrmWebCam.h"
-#include "card/TfrmZoom.h"
-#include "lists/TfrmDaSaldare.h"
 #include "lists/TfrmMenuScadenze.h"
-#include "lists/TfrmSottoscorta.h"
-#include "lists/TfrmTrovaMagazzino.h"
-#include "lists/expiry_windows.h"
-#include "output/TfrmAnteprimaMag.h"
-#include "output/TfrmExpMagazzino.h"
-#include "output/TfrmStampaMag.h"
 #include "widgets/help.h"
 #include "widgets/messages.h"
 #include "widgets/window_style.h"
 
+#include <QLocale>
 #include <QWidget>
 
 template <typename Window> Window* Shell::create()
@@ -39,30 +26,17 @@ template <typename Window> Window* Shell::create()
 Shell::Shell()
 {
     m_login = create<TfrmPassword>();
+    // From here on Qt's own widgets (the calendar's day and month names, standard dialogs)
+    // speak Italian whatever the system says. The program's own date and number texts never
+    // come from a locale: common/formats.h.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // Every window's help button opens the help window from here on.
+    installHelpWindow();
     m_launcher = create<TfrmAvvio>();
     m_changePassword = create<TfrmCambiaPassword>();
-    create<TfrmGuida>();
-    create<TfrmInfo>();
-    create<TfrmSplash>();
     m_cards = create<TfrmMagazzino>();
-    create<TfrmZoom>();
-    create<TfrmWebCam>();
-    create<TfrmCalendario>();
-    create<TfrmAllegaCartella>();
-    create<TfrmGiacenza>();
-    create<TfrmExpMagazzino>();
-    create<TfrmTrovaMagazzino>();
-    create<TfrmSottoscorta>();
-    create<TfrmDaSaldare>();
-    create<TfrmAnteprimaMag>();
-    create<TfrmStampaMag>();
     m_expiryMenu = create<TfrmMenuScadenze>();
-    create<TfrmScad_07_Giorni_Tutti>();
-    create<TfrmScad_07_Giorni_Cat>();
-    create<TfrmScad_30_Giorni_Tutti>();
-    create<TfrmScad_30_Giorni_Cat>();
-    create<TfrmScad_00_Giorni_Tutti>();
-    create<TfrmScad_00_Giorni_Cat>();
+    // Every other window is modal: each opening makes a fresh one and destroys it after.
 
     // Login: a correct password leads to the launcher; the change window replaces the login
     // and gives it back, with an empty field, whenever it closes.

@@ -12,9 +12,9 @@ class TfrmCambiaPassword;
 class TfrmMagazzino;
 class TfrmMenuScadenze;
 
-// The program's window set: one instance of each of the 25 window classes, created in a fixed
-// order (the login window first, the launcher second) and kept until the program ends, and the
-// flow between the five main windows, of which exactly one is visible at a time.
+// The program's five main windows, created in a fixed order (the login window first, the
+// launcher second) and kept until the program ends, and the flow between them: exactly one is
+// visible at a time. Every other window is modal, made fresh by the window that opens it.
 class Shell final : public QObject
 {
     Q_OBJECT

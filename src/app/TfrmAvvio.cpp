@@ -11,17 +11,9 @@
 #include "widgets/window_style.h"
 
 #include <QCloseEvent>
-#include <QLocale>
 
 TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TfrmAvvio>())
 {
-    // The launcher is built before any window does work: from here on Qt's own widgets (the
-    // calendar's day and month names, standard dialogs) speak Italian whatever the system says.
-    // The program's own date and number texts never come from a locale: common/formats.h.
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    // Every window's help button opens the help window from here on.
-    installHelpWindow();
-
     m_ui->setupUi(this);
     setVerticalGradient(this, QColor(0x67, 0x92, 0xB7), Qt::white);
     fitPanelToWindow(this, m_ui->panContainer);

@@ -122,27 +122,13 @@ void Archive::checkIndex(int index, const char* what) const
     }
 }
 
-namespace {
-bool& closeFailsNext()
-{
-    static bool fails = false;
-    return fails;
-}
-} // namespace
-
-void failNextArchiveCloseForTesting()
-{
-    closeFailsNext() = true;
-}
-
 void Archive::CloseArchive()
 {
     if (!m_file)
         return;
     std::unique_ptr<QFile> file = std::move(m_file);
     file->close();
-    if (std::exchange(closeFailsNext(), false))
-        throw ArchiveError("close failed (" + archive_io::pathOf(*file) + "): injected");
+    archive_io::reach(archive_io::Step::ArchiveClosed);
     if (file->error() != QFileDevice::NoError)
         archive_io::fail(*file, "close failed");
 }

@@ -30,10 +30,6 @@ private:
 inline const QString kArchiveFileName = QStringLiteral("Magazzino.pro");
 QString archivePath();
 
-// Test seam: the next CloseArchive closes the file and then fails, as a failing close of the
-// OS (a network share losing the connection) would.
-void failNextArchiveCloseForTesting();
-
 // The product archive: fixed 2592-byte records, no header; record number = index + 1.
 // An Archive is the archive opened for one action (opening creates a missing file empty) and
 // is closed when the action ends; the destructor closes it on every path, failures included.

@@ -27,7 +27,7 @@ namespace {
 
 constexpr qint64 kRecord = TSchedaProdotto::Size;
 
-StepHook g_hook = nullptr;
+std::function<void(Step)> g_hook;
 
 // Writes the bytes at the current position; throws on a short or failing write. `before` is
 // the number of bytes of the same transfer already written, for the message.
@@ -76,13 +76,15 @@ const char* stepName(Step step)
         return "append written";
     case Step::AppendSynced:
         return "append synced";
+    case Step::ArchiveClosed:
+        return "archive closed";
     }
     return "?";
 }
 
-void setStepHookForTesting(StepHook hook)
+void setStepHookForTesting(std::function<void(Step)> hook)
 {
-    g_hook = hook;
+    g_hook = std::move(hook);
 }
 
 void reach(Step step)

@@ -1,9 +1,10 @@
 #pragma once
 
 // Internal to the archive: raw record transfers on the archive and journal files, their error
-// messages, syncing, the shared-locked block read every reader uses, and the seam through which
-// tests stop a save at each of its steps.
+// messages, syncing, the shared-locked block read every reader uses, and the steps a save passes
+// (archive/archive_seams.h), where tests stop it.
 
+#include "archive/archive_seams.h"
 #include "common/regular_file.h"
 
 #include <QString>
@@ -14,41 +15,6 @@
 class QFile;
 
 namespace archive_io {
-
-// The points a save passes, in order. A test hook sees each one and may end the process there
-// (as a crash or a power loss would) or throw (as a failing disk would). "Half" points lie in
-// the middle of a write: the first half of the bytes is in the file, the rest is not.
-enum class Step {
-    // rewrite of a record in place
-    JournalOpened,  // journal file created, still empty
-    JournalHalf,    // half of the journal written
-    JournalWritten, // whole journal written, not yet synced
-    JournalSynced,  // journal synced to disk
-    FolderSynced,   // the folder holding the journal synced
-    RecordHalf,     // half of the record written in place
-    RecordWritten,  // whole record written in place, not yet synced
-    RecordSynced,   // record synced
-    JournalRemoved, // journal removed: the rewrite is complete
-    // completion of a journal left by an interrupted rewrite
-    RecoveryHalf,    // half of the journal's record written in place
-    RecoveryWritten, // whole record written, not yet synced
-    RecoverySynced,  // record synced, journal not yet removed
-    RecoveryRemoved, // journal removed
-    // append
-    AppendHalf,    // half of the new record written after the last whole one
-    AppendWritten, // whole record written, not yet synced
-    AppendSynced,  // record synced
-};
-inline constexpr int kStepCount = int(Step::AppendSynced) + 1;
-
-// The step's name, for test data and messages.
-const char* stepName(Step step);
-
-using StepHook = void (*)(Step step);
-
-// Test seam: every following step is reported to `hook`; nullptr ends it. With a hook set,
-// each write goes out in two halves so that the Half steps exist.
-void setStepHookForTesting(StepHook hook);
 
 // Reports the step to the test hook, if there is one.
 void reach(Step step);

@@ -99,7 +99,7 @@ AttemptFunction g_sharedAttempt = osSharedAttempt;
 
 // Tries `attempt` until it answers Taken or Unsupported, for at most kWait; true when the lock
 // is held. Throws ArchiveError when another process keeps it for the whole wait.
-bool acquire(QFile& file, AttemptFunction attempt)
+bool acquire(QFile& file, const AttemptFunction& attempt)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + kWait;
@@ -140,12 +140,12 @@ Attempt attemptFromErrno(int error)
 
 void setAttemptForTesting(AttemptFunction attempt)
 {
-    g_attempt = attempt ? attempt : osAttempt;
+    g_attempt = attempt ? std::move(attempt) : AttemptFunction(osAttempt);
 }
 
 void setSharedAttemptForTesting(AttemptFunction attempt)
 {
-    g_sharedAttempt = attempt ? attempt : osSharedAttempt;
+    g_sharedAttempt = attempt ? std::move(attempt) : AttemptFunction(osSharedAttempt);
 }
 
 WriteLock::WriteLock(QFile& file) : m_file(file), m_locked(acquire(file, g_attempt)) {}

@@ -3,9 +3,12 @@
 // Internal to the archive: the exclusive lock a write holds on the archive file, the shared lock
 // a read holds, and the small seams through which tests replace the OS lock calls.
 
+#include "archive/archive_seams.h"
+
 #include <QtGlobal>
 
 #include <chrono>
+#include <functional>
 
 class QFile;
 
@@ -31,13 +34,8 @@ enum class Attempt {
 Attempt attemptFromErrno(int error);
 #endif
 
-// One try at a lock on the whole file.
-using AttemptFunction = Attempt (*)(QFile& file);
-
-// Test seams: every following try at the exclusive (write) or shared (read) lock goes through
-// `attempt`; nullptr restores the OS call.
-void setAttemptForTesting(AttemptFunction attempt);
-void setSharedAttemptForTesting(AttemptFunction attempt);
+// One try at a lock on the whole file (tests replace it: archive/archive_seams.h).
+using AttemptFunction = std::function<Attempt(QFile& file)>;
 
 // An exclusive lock on the whole file for the object's lifetime. The constructor retries a lock
 // held elsewhere for kWait and then throws ArchiveError; where the file system cannot lock, it

@@ -1,5 +1,7 @@
 #include "card/camera_source.h"
 
+#include "card/card_seams.h"
+
 #include <QCamera>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
@@ -135,7 +137,7 @@ std::unique_ptr<CameraSource> makeCamera(CameraSource::FrameFunction frames)
     return std::make_unique<SystemCamera>(std::move(frames));
 }
 
-void setCameraFactory(CameraFactory f)
+void setCameraForTesting(CameraFactory f)
 {
     factory() = std::move(f);
 }

@@ -63,13 +63,10 @@ private:
     FrameGate m_gate;
 };
 
-// Makes the camera for a webcam window: the system's default video input (tests replace it).
+// Makes the camera for a webcam window: the system's default video input (tests replace it
+// through card/card_seams.h).
 std::unique_ptr<CameraSource> makeCamera(CameraSource::FrameFunction frames);
-
-// Replaces the camera of every webcam window made from now on (tests); an empty function
-// restores the system camera.
 using CameraFactory = std::function<std::unique_ptr<CameraSource>(CameraSource::FrameFunction)>;
-void setCameraFactory(CameraFactory factory);
 
 // Hands frames from the camera's thread to the user-interface thread, synchronously: deliver()
 // waits until the frame has been shown, so pictures are only ever touched by the user-interface

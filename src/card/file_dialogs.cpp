@@ -1,20 +1,23 @@
 #include "card/file_dialogs.h"
 
+#include "card/card_seams.h"
+
 #include <QFileDialog>
 
 namespace fileDialogs {
 
 namespace {
-Sink*& currentSink()
+using Dialog = std::function<QString(QWidget*, const Request&)>;
+Dialog& testDialog()
 {
-    static Sink* sink = nullptr;
-    return sink;
+    static Dialog dialog;
+    return dialog;
 }
 } // namespace
 
-void setSink(Sink* sink)
+void setFileDialogForTesting(Dialog dialog)
 {
-    currentSink() = sink;
+    testDialog() = std::move(dialog);
 }
 
 Request openPhoto()
@@ -49,8 +52,8 @@ Request attachFile()
 
 QString choose(QWidget* parent, const Request& request)
 {
-    if (Sink* sink = currentSink())
-        return sink->choose(parent, request);
+    if (testDialog())
+        return testDialog()(parent, request);
 
     QFileDialog dialog(parent, request.title);
     dialog.setNameFilters(request.filter.split(QStringLiteral(";;")));

@@ -5,7 +5,8 @@
 class QWidget;
 
 // The file dialogs of the card window, the webcam window and the attachments dialog. Every
-// dialog goes through here, so tests can answer them without a real dialog.
+// dialog goes through here, so tests can answer them without a real dialog
+// (card/card_seams.h).
 namespace fileDialogs {
 
 enum class Mode { Open, Save };
@@ -29,14 +30,5 @@ Request attachFile();
 
 // Shows the dialog and returns the chosen path, or an empty text when the user cancelled.
 QString choose(QWidget* parent, const Request& request);
-
-// Answers the dialogs instead of real ones (tests); nullptr restores the dialogs.
-class Sink
-{
-public:
-    virtual ~Sink() = default;
-    virtual QString choose(QWidget* parent, const Request& request) = 0;
-};
-void setSink(Sink* sink);
 
 } // namespace fileDialogs

@@ -1,16 +1,18 @@
 #include "common/clock.h"
 
+#include "common/common_seams.h"
+
 namespace {
-std::optional<QDateTime>& fixedNow()
+std::function<QDateTime()>& testClock()
 {
-    static std::optional<QDateTime> moment;
-    return moment;
+    static std::function<QDateTime()> clock;
+    return clock;
 }
 } // namespace
 
 QDateTime now()
 {
-    return fixedNow().value_or(QDateTime::currentDateTime());
+    return testClock() ? testClock()() : QDateTime::currentDateTime();
 }
 
 QDate today()
@@ -18,15 +20,7 @@ QDate today()
     return now().date();
 }
 
-void setNow(std::optional<QDateTime> moment)
+void setClockForTesting(std::function<QDateTime()> now)
 {
-    fixedNow() = std::move(moment);
-}
-
-void setToday(std::optional<QDate> date)
-{
-    if (date)
-        setNow(QDateTime(*date, QTime(12, 0)));
-    else
-        setNow(std::nullopt);
+    testClock() = std::move(now);
 }

@@ -1,5 +1,6 @@
 #include "common/data_folder.h"
 
+#include "common/common_seams.h"
 #include "common/file_problem.h"
 #include "common/regular_file.h"
 

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // Which folder holds the program's data files (the archive, the photos, the attachments, the
@@ -57,6 +56,5 @@ QString shippedFolderOf(const QString& executableFolder);
 std::optional<QString> chosenFolderRefusal(const QString& path);
 
 // Whether the program may write into a folder (the disk, the share and the permissions allow
-// it). Tests replace the check: the root user of a test run may write everywhere.
+// it). Tests replace the check (common/common_seams.h).
 bool folderWritable(const QString& path);
-void setFolderWritableForTesting(std::function<bool(const QString&)> check);

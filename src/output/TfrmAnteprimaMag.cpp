@@ -1,6 +1,7 @@
 #include "output/TfrmAnteprimaMag.h"
 
 #include "common/clock.h"
+#include "output/output_seams.h"
 #include "output/report_painter.h"
 #include "ui_TfrmAnteprimaMag.h"
 
@@ -17,10 +18,11 @@
 
 namespace {
 
-TfrmAnteprimaMag::PreviewHook& previewHook()
+using Preview = std::function<void(QPrintPreviewDialog&, const report::Report&)>;
+Preview& testPreview()
 {
-    static TfrmAnteprimaMag::PreviewHook hook;
-    return hook;
+    static Preview preview;
+    return preview;
 }
 
 // The preview's tools are print, zoom (out, in and the zoom box), full screen and close. Qt's
@@ -84,11 +86,6 @@ TfrmAnteprimaMag::TfrmAnteprimaMag(QWidget* parent)
 
 TfrmAnteprimaMag::~TfrmAnteprimaMag() = default;
 
-void TfrmAnteprimaMag::setPreviewHook(PreviewHook hook)
-{
-    previewHook() = std::move(hook);
-}
-
 void TfrmAnteprimaMag::produce(const report::Report& report)
 {
     const QList<report::PreparedPage> pages = report::prepare(report, today());
@@ -108,9 +105,14 @@ void TfrmAnteprimaMag::produce(const report::Report& report)
         view->setZoomMode(QPrintPreviewWidget::CustomZoom);
         view->setZoomFactor(1.0);
     }
-    if (previewHook()) {
-        previewHook()(preview, report);
+    if (testPreview()) {
+        testPreview()(preview, report);
         return;
     }
     preview.exec();
+}
+
+void report::setPrintPreviewForTesting(Preview preview)
+{
+    testPreview() = std::move(preview);
 }

@@ -1,6 +1,7 @@
 #include "output/report_painter.h"
 
 #include "common/clock.h"
+#include "output/output_seams.h"
 
 #include <QFont>
 #include <QImage>
@@ -16,10 +17,10 @@ namespace report {
 
 namespace {
 
-PrintDialogHook& dialogHook()
+std::function<bool(QPrinter&)>& testDialog()
 {
-    static PrintDialogHook hook;
-    return hook;
+    static std::function<bool(QPrinter&)> dialog;
+    return dialog;
 }
 
 QPageLayout pageLayout(const Page& page)
@@ -149,8 +150,8 @@ bool printWithDialog(const Report& report, QWidget* parent)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pageLayout(report.page));
     printer.setDocName(report.name);
-    if (dialogHook()) {
-        if (!dialogHook()(printer))
+    if (testDialog()) {
+        if (!testDialog()(printer))
             return false;
     } else {
         QPrintDialog dialog(&printer, parent);
@@ -161,9 +162,9 @@ bool printWithDialog(const Report& report, QWidget* parent)
     return true;
 }
 
-void setPrintDialogHook(PrintDialogHook hook)
+void setPrintDialogForTesting(std::function<bool(QPrinter&)> dialog)
 {
-    dialogHook() = std::move(hook);
+    testDialog() = std::move(dialog);
 }
 
 } // namespace report

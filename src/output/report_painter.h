@@ -4,11 +4,8 @@
 
 #include <QList>
 
-#include <functional>
-
 class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 class QWidget;
 
 namespace report {
@@ -24,11 +21,7 @@ void paintPage(const PreparedPage& page, QPainter& painter);
 
 // Prepares the report with today's date and prints it: the print dialog first, for the
 // default printer; nothing is printed when the user cancels. Returns whether it printed.
+// Tests take the dialog's place (output/output_seams.h).
 bool printWithDialog(const Report& report, QWidget* parent);
-
-// Tests put themselves in the place of the print dialog: the hook gets the printer (set up
-// for the report's page) and answers whether to print; nullptr restores the dialog.
-using PrintDialogHook = std::function<bool(QPrinter& printer)>;
-void setPrintDialogHook(PrintDialogHook hook);
 
 } // namespace report

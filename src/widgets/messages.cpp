@@ -1,20 +1,23 @@
 #include "widgets/messages.h"
 
+#include "widgets/widgets_seams.h"
+
 #include <QMessageBox>
 
 namespace messages {
 
 namespace {
-Sink*& currentSink()
+using Box = std::function<Answer(QWidget*, Kind, const QString&)>;
+Box& testBox()
 {
-    static Sink* sink = nullptr;
-    return sink;
+    static Box box;
+    return box;
 }
 } // namespace
 
-void setSink(Sink* sink)
+void setMessageBoxForTesting(Box box)
 {
-    currentSink() = sink;
+    testBox() = std::move(box);
 }
 
 BoxLook lookOf(Kind kind)
@@ -72,8 +75,8 @@ Answer answerOf(int button)
 
 Answer show(QWidget* parent, Kind kind, const QString& text)
 {
-    if (Sink* sink = currentSink())
-        return sink->show(parent, kind, text);
+    if (testBox())
+        return testBox()(parent, kind, text);
 
     const BoxLook look = lookOf(kind);
     QMessageBox box(parent);

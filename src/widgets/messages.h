@@ -5,7 +5,8 @@
 
 class QWidget;
 
-// Every message box of the program goes through here, so tests can record and answer them.
+// Every message box of the program goes through here, so tests can record and answer them
+// (widgets/widgets_seams.h).
 namespace messages {
 
 enum class Kind {
@@ -38,14 +39,5 @@ Answer answerOf(int button);
 
 // Shows a modal message box of the kind with the text exactly as given and returns the answer.
 Answer show(QWidget* parent, Kind kind, const QString& text);
-
-// Receives the messages instead of real message boxes (tests); nullptr restores the boxes.
-class Sink
-{
-public:
-    virtual ~Sink() = default;
-    virtual Answer show(QWidget* parent, Kind kind, const QString& text) = 0;
-};
-void setSink(Sink* sink);
 
 } // namespace messages

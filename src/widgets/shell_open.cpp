@@ -1,5 +1,7 @@
 #include "widgets/shell_open.h"
 
+#include "widgets/widgets_seams.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -35,7 +37,7 @@ void Open(const QString& sCommand)
         QDesktopServices::openUrl(url);
 }
 
-void setOpener(std::function<void(const QUrl&)> f)
+void setOpenerForTesting(std::function<void(const QUrl&)> f)
 {
     opener() = std::move(f);
 }

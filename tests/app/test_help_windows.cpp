@@ -1,9 +1,9 @@
-#include "app/TfrmAvvio.h"
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
 #include "app/link_text.h"
 #include "common/settings.h"
+#include "opened_urls.h"
 #include "program_folder_fixture.h"
 #include "widgets/help.h"
 #include "widgets/resources.h"
@@ -22,17 +22,6 @@ QColor colourOf(const QLabel* link)
 {
     return link->palette().color(QPalette::WindowText);
 }
-
-// Records what goes to the desktop while alive.
-struct OpenedUrls
-{
-    OpenedUrls()
-    {
-        TMisc::setOpener([this](const QUrl& url) { urls.append(url); });
-    }
-    ~OpenedUrls() { TMisc::setOpener({}); }
-    QList<QUrl> urls;
-};
 
 // Title and text of the help window that `action` opens, which is then closed.
 HelpPage openedPage(const std::function<void()>& action)
@@ -88,7 +77,7 @@ void TestHelpWindows::topicsOpenTheirPages()
     QFETCH(HelpTopic, topic);
     QFETCH(QString, title);
     QFETCH(QString, text);
-    TfrmAvvio launcher; // installs the help window, as at start-up
+    installHelpWindow(); // as at start-up
     QWidget owner;
     owner.show();
     // A page opened after another shows only the new page.

@@ -3,6 +3,7 @@
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
 #include "common/settings.h"
+#include "opened_urls.h"
 #include "widgets/resources.h"
 #include "widgets/shell_open.h"
 
@@ -135,16 +136,14 @@ void TestLauncher::helpOpensTheOverviewPage()
 
 void TestLauncher::websiteGoesToTheDesktop()
 {
-    QList<QUrl> opened;
-    TMisc::setOpener([&](const QUrl& url) { opened.append(url); });
+    OpenedUrls opened;
     // The launcher opens the address that the setting holds at the moment.
     const QString address = QStringLiteral("https://negozio.esempio.it/ostrivel");
     WebsiteAddress.set(address);
     TfrmAvvio launcher;
     control(&launcher, "imgSito")->click();
     WebsiteAddress.set(std::nullopt);
-    TMisc::setOpener({});
-    QCOMPARE(opened, QList<QUrl>{QUrl(address)});
+    QCOMPARE(opened.urls, QList<QUrl>{QUrl(address)});
 }
 
 void TestLauncher::shellOpenTargets_data()

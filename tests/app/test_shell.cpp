@@ -11,6 +11,7 @@
 #include "widgets/resources.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
@@ -31,7 +32,10 @@ class TestShell : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { initArtwork(); }
-    void createsTheWindowsOnceInOrder();
+    void createsTheMainWindowsOnceInOrder();
+    void installsTheLocaleAndTheHelpWindow();
+    void everyOpeningMakesAFreshWindow_data();
+    void everyOpeningMakesAFreshWindow();
     void flow_data();
     void flow();
     void initialPasswordOffer_data();
@@ -40,36 +44,14 @@ private slots:
     void expiryMenuHelpShowsTheExpiryPage();
 };
 
-void TestShell::createsTheWindowsOnceInOrder()
+void TestShell::createsTheMainWindowsOnceInOrder()
 {
     TempProgramFolder folder;
     Shell shell;
     const QStringList expected = {
-        QStringLiteral("TfrmPassword"),
-        QStringLiteral("TfrmAvvio"),
-        QStringLiteral("TfrmCambiaPassword"),
-        QStringLiteral("TfrmGuida"),
-        QStringLiteral("TfrmInfo"),
-        QStringLiteral("TfrmSplash"),
-        QStringLiteral("TfrmMagazzino"),
-        QStringLiteral("TfrmZoom"),
-        QStringLiteral("TfrmWebCam"),
-        QStringLiteral("TfrmCalendario"),
-        QStringLiteral("TfrmAllegaCartella"),
-        QStringLiteral("TfrmGiacenza"),
-        QStringLiteral("TfrmExpMagazzino"),
-        QStringLiteral("TfrmTrovaMagazzino"),
-        QStringLiteral("TfrmSottoscorta"),
-        QStringLiteral("TfrmDaSaldare"),
-        QStringLiteral("TfrmAnteprimaMag"),
-        QStringLiteral("TfrmStampaMag"),
+        QStringLiteral("TfrmPassword"),       QStringLiteral("TfrmAvvio"),
+        QStringLiteral("TfrmCambiaPassword"), QStringLiteral("TfrmMagazzino"),
         QStringLiteral("TfrmMenuScadenze"),
-        QStringLiteral("TfrmScad_07_Giorni_Tutti"),
-        QStringLiteral("TfrmScad_07_Giorni_Cat"),
-        QStringLiteral("TfrmScad_30_Giorni_Tutti"),
-        QStringLiteral("TfrmScad_30_Giorni_Cat"),
-        QStringLiteral("TfrmScad_00_Giorni_Tutti"),
-        QStringLiteral("TfrmScad_00_Giorni_Cat"),
     };
     QStringList created;
     for (QWidget* w : shell.windows()) {
@@ -79,10 +61,105 @@ void TestShell::createsTheWindowsOnceInOrder()
         QVERIFY(!w->isVisible());
     }
     QCOMPARE(created, expected);
+    // No other window exists until one is opened.
+    QStringList windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows.append(QString::fromLatin1(w->metaObject()->className()));
+    windows.sort();
+    QStringList sorted = expected;
+    sorted.sort();
+    QCOMPARE(windows, sorted);
 
     shell.start();
     for (QWidget* w : shell.windows())
         QCOMPARE(w->isVisible(), w == static_cast<QWidget*>(shell.login()));
+}
+
+// Qt's own widgets speak Italian and every help button opens the help window from the moment
+// the shell exists, whatever came before.
+void TestShell::installsTheLocaleAndTheHelpWindow()
+{
+    TempProgramFolder folder;
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    setHelpWindow({});
+    Shell shell;
+    const QLocale::Language language = QLocale().language();
+    QLocale::setDefault(saved);
+    QCOMPARE(language, QLocale::Italian);
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal)
+            return;
+        shown = QString::fromLatin1(modal->metaObject()->className());
+        modal->done(QDialog::Rejected);
+    });
+    showHelp(shell.launcher(), HelpTopic::Overview);
+    setHelpWindow({});
+    QCOMPARE(shown, QStringLiteral("TfrmGuida"));
+}
+
+void TestShell::everyOpeningMakesAFreshWindow_data()
+{
+    QTest::addColumn<QString>("opener"); // launcher, cards or expiry
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    auto row = [](const char* opener, const char* button, const char* window) {
+        QTest::newRow(window) << QString::fromLatin1(opener) << QString::fromLatin1(button)
+                              << QString::fromLatin1(window);
+    };
+    row("launcher", "imgInfo", "TfrmInfo");
+    row("launcher", "imgCopyright", "TfrmSplash");
+    row("launcher", "imgGuida", "TfrmGuida");
+    row("cards", "btnZoomFoto", "TfrmZoom");
+    row("cards", "btnEsporta", "TfrmExpMagazzino");
+    row("cards", "btnTrova", "TfrmTrovaMagazzino");
+    row("cards", "btnSottoscorta", "TfrmSottoscorta");
+    row("cards", "btnScaduti", "TfrmDaSaldare");
+    row("expiry", "btnScadenze_Oggi", "TfrmScad_00_Giorni_Tutti");
+    row("expiry", "btnScadenze_07_Giorni", "TfrmScad_07_Giorni_Tutti");
+    row("expiry", "btnScadenze_30_Giorni", "TfrmScad_30_Giorni_Tutti");
+}
+
+// A modal window is made by its opener when it opens, owned by it, and destroyed when it
+// closes: the second opening shows a window that never saw the first.
+void TestShell::everyOpeningMakesAFreshWindow()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    TempProgramFolder folder;
+    MessageRecorder recorder;
+    Shell shell;
+    QWidget* owner = opener == QLatin1String("launcher") ? static_cast<QWidget*>(shell.launcher())
+                     : opener == QLatin1String("cards")  ? static_cast<QWidget*>(shell.cards())
+                                                         : shell.expiryMenu();
+    owner->show();
+    const char* seen = "openedBefore";
+    for (int opening = 0; opening < 2; ++opening) {
+        QString shown;
+        QWidget* parent = nullptr;
+        bool fresh = false;
+        QTimer::singleShot(0, [&] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal)
+                return;
+            shown = QString::fromLatin1(modal->metaObject()->className());
+            parent = modal->parentWidget();
+            fresh = !modal->property(seen).isValid();
+            modal->setProperty(seen, true);
+            modal->done(QDialog::Rejected);
+        });
+        click(owner, qPrintable(button));
+        QCOMPARE(shown, window);
+        QCOMPARE(parent, owner);
+        QVERIFY(fresh);
+        QVERIFY(owner->findChildren<QDialog*>().isEmpty()); // destroyed when closed
+    }
+    QCOMPARE(shell.windows().size(), std::size_t{5});
+    QVERIFY(recorder.shown.isEmpty());
 }
 
 void TestShell::flow_data()
@@ -265,7 +342,7 @@ void TestShell::expiryMenuHelpShowsTheExpiryPage()
 {
     TempProgramFolder folder;
     Shell shell;
-    // The launcher installs the real help window; a recorder takes its place here.
+    // The shell installs the real help window; a recorder takes its place here.
     QList<std::pair<QWidget*, HelpTopic>> shown;
     setHelpWindow([&](QWidget* owner, HelpTopic topic) { shown.append({owner, topic}); });
     emit shell.expiryMenu()->helpRequested();

@@ -1,6 +1,7 @@
 #include "access/password_store.h"
 #include "app/start_folder.h"
 #include "archive/archive.h"
+#include "common_seam_guards.h"
 #include "folder_layout.h"
 #include "store_files.h"
 

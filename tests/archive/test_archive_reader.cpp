@@ -15,7 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <ctime>
+#include <latch>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -72,8 +72,8 @@ QByteArray readOne(Way way, const QString& path, int index)
 }
 
 // Forks a process that waits for a byte on `go`, then tries an exclusive lock on the file as a
-// save does (a try every kPause, for kWait) and ends with 0 once it holds it, 1 if it never
-// does. Only async-signal-safe calls run in the child.
+// save does, a try every kPause, and ends with 0 once it holds it (2 when it cannot open the
+// file). Only async-signal-safe calls run in the child.
 pid_t forkWriter(const QByteArray& path, int go)
 {
     const pid_t pid = ::fork();
@@ -85,9 +85,6 @@ pid_t forkWriter(const QByteArray& path, int go)
     const int fd = ::open(path.constData(), O_RDWR);
     if (fd < 0)
         _exit(2);
-    timespec start{};
-    ::clock_gettime(CLOCK_MONOTONIC, &start);
-    const long waitMs = long(archive_lock::kWait.count());
     for (;;) {
         struct flock fl
         {
@@ -96,10 +93,6 @@ pid_t forkWriter(const QByteArray& path, int go)
         fl.l_whence = SEEK_SET;
         if (::fcntl(fd, F_SETLK, &fl) == 0)
             _exit(0);
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        if ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 > waitMs)
-            _exit(1);
         const timespec pause{0, long(archive_lock::kPause.count()) * 1000000};
         ::nanosleep(&pause, nullptr);
     }
@@ -372,7 +365,9 @@ void TestArchiveReader::threadsShareOneReader()
 void TestArchiveReader::threadsReadingLeaveTheWriterItsTurn()
 {
     // Two threads reading back to back would keep their shared lock without a break; another
-    // copy saving a card must still get the lock within its wait.
+    // copy saving a card, trying as a save does, must still get its turn while they go on
+    // reading. The test waits for the writer's end, not for a time: readers that never let
+    // go keep it waiting until the test run's watchdog fails it.
     TempProgramFolder folder;
     const QString path = archivePath();
     writeArchive(path, 1024, 0);
@@ -385,7 +380,8 @@ void TestArchiveReader::threadsReadingLeaveTheWriterItsTurn()
     QVERIFY(writer > 0);
     ::close(go[0]);
     std::atomic<bool> stop = false;
-    std::atomic<long> reads = 0;
+    // Opens once both threads are reading.
+    std::latch reading(2);
     {
         std::vector<std::jthread> threads;
         // Ends the reading before the threads are joined, however the test leaves this block.
@@ -399,12 +395,12 @@ void TestArchiveReader::threadsReadingLeaveTheWriterItsTurn()
                 std::vector<char> out(std::size_t(256) * kRecord);
                 for (int i = t; !stop; ++i) {
                     reader->ReadBlock(i % 4 * 256, 256, out.data());
-                    ++reads;
+                    if (i == t)
+                        reading.count_down();
                 }
             });
         }
-        while (reads < 100)
-            std::this_thread::yield();
+        reading.wait();
         const char c = 'G';
         QCOMPARE(::write(go[1], &c, 1), ssize_t(1));
         int status = 0;

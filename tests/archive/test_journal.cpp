@@ -3,6 +3,7 @@
 #include "archive/journal.h"
 #include "archive/record_io.h"
 #include "archive_cards.h"
+#include "archive_seam_guards.h"
 #include "program_folder_fixture.h"
 
 #include <QtTest>
@@ -76,19 +77,15 @@ struct StopAt
     }
 };
 
-class ScopedStop
+class ScopedStop final : public StepHookGuard
 {
 public:
-    ScopedStop(Step step, bool kill)
+    ScopedStop(Step step, bool kill) : StepHookGuard(&StopAt::hook)
     {
         StopAt::step = step;
         StopAt::kill = kill;
         StopAt::reached = false;
-        archive_io::setStepHookForTesting(&StopAt::hook);
     }
-    ~ScopedStop() { archive_io::setStepHookForTesting(nullptr); }
-    ScopedStop(const ScopedStop&) = delete;
-    ScopedStop& operator=(const ScopedStop&) = delete;
 };
 
 // The action a child process runs until it is killed at its step.
@@ -293,8 +290,8 @@ void TestJournal::interruptedRewrite_data()
     };
     for (const auto& [step, isNew] : steps) {
         for (bool kill : {true, false}) {
-            const bool journalStep = step == Step::JournalWritten ||
-                                     step == Step::JournalSynced || step == Step::FolderSynced;
+            const bool journalStep = step == Step::JournalWritten || step == Step::JournalSynced ||
+                                     step == Step::FolderSynced;
             QTest::addRow("%s, %s", archive_io::stepName(step), kill ? "killed" : "failed")
                 << step << kill << (isNew && (kill || !journalStep));
         }
@@ -506,12 +503,13 @@ void TestJournal::readersAreKeptOutAtEveryStep()
     Probe::path = path;
     Probe::seen = 0;
     Probe::keptOut = 0;
-    archive_io::setStepHookForTesting(&Probe::hook);
-    if (append)
-        a.AppendCard(appendedCard());
-    else
-        a.WriteCard(kRewritten, rewriteCard());
-    archive_io::setStepHookForTesting(nullptr);
+    {
+        const StepHookGuard probe(&Probe::hook);
+        if (append)
+            a.AppendCard(appendedCard());
+        else
+            a.WriteCard(kRewritten, rewriteCard());
+    }
     QCOMPARE(Probe::seen, 1);
     QCOMPARE(Probe::keptOut, 1);
     QVERIFY2(!readerKeptOut(path), "the lock outlives the write");

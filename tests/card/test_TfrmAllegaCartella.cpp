@@ -1,9 +1,11 @@
 #include "archive/codec.h"
 #include "card/TfrmAllegaCartella.h"
 #include "card/TfrmMagazzino.h"
+#include "controls.h"
 #include "file_bytes.h"
 #include "file_dialog_recorder.h"
 #include "message_recorder.h"
+#include "opened_urls.h"
 #include "program_folder_fixture.h"
 #include "widgets/resources.h"
 #include "widgets/shell_open.h"
@@ -22,14 +24,6 @@ namespace {
 const QString kSovrascrivere =
     QStringLiteral("Attenzione: nella cartella dei documenti allegati \u00E8 presente un file con "
                    "lo stesso nome.\r\n\r\nSi vuole sovrascrivere il file esistente?");
-
-template <typename T> T* control(QWidget& window, const QString& name)
-{
-    T* child = window.findChild<T*>(name);
-    if (!child)
-        qFatal("control %s not found", qPrintable(name));
-    return child;
-}
 
 QString slotName(const char* prefix, int slot)
 {
@@ -89,7 +83,7 @@ private:
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<FileDialogRecorder> m_dialogs;
-    QList<QUrl> m_opened;
+    std::unique_ptr<OpenedUrls> m_opened;
     std::array<QLabel*, 3> m_files{};
     std::array<QLabel*, 3> m_descs{};
     std::unique_ptr<QWidget> m_owner;
@@ -101,8 +95,7 @@ void TestTfrmAllegaCartella::init()
     m_folder = std::make_unique<TempProgramFolder>();
     m_messages = std::make_unique<MessageRecorder>();
     m_dialogs = std::make_unique<FileDialogRecorder>();
-    m_opened.clear();
-    TMisc::setOpener([this](const QUrl& url) { m_opened.append(url); });
+    m_opened = std::make_unique<OpenedUrls>();
     m_owner = std::make_unique<QWidget>();
     for (int i = 0; i < 3; ++i) {
         m_files[i] = new QLabel(QStringLiteral("file %1").arg(i + 1), m_owner.get());
@@ -120,7 +113,7 @@ void TestTfrmAllegaCartella::cleanup()
 {
     m_dialog.reset();
     m_owner.reset();
-    TMisc::setOpener({});
+    m_opened.reset();
     m_dialogs.reset();
     m_messages.reset();
     m_folder.reset();
@@ -178,7 +171,7 @@ void TestTfrmAllegaCartella::attachedUnderANameTheCardCanHold()
     QCOMPARE(readAll(inFolder(stored)), QByteArray("allegato"));
     QCOMPARE(LoadText(StoreText(file(2)->text(), 250)), stored);
     button("btnApri", 2)->click();
-    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(inFolder(stored))});
+    QCOMPARE(m_opened->urls, QList<QUrl>{QUrl::fromLocalFile(inFolder(stored))});
     button("btnApplica")->click();
     QCOMPARE(m_files[1]->text(), stored);
     QVERIFY(m_messages->shown.isEmpty());
@@ -276,7 +269,8 @@ void TestTfrmAllegaCartella::annullaKeepsTheCopyAndTheLabels()
 void TestTfrmAllegaCartella::apriOpensThePlainNameInTheFolder()
 {
     button("btnApri", 1)->click();
-    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(inFolder(QStringLiteral("scheda.pdf")))});
+    QCOMPARE(m_opened->urls,
+             QList<QUrl>{QUrl::fromLocalFile(inFolder(QStringLiteral("scheda.pdf")))});
 }
 
 void TestTfrmAllegaCartella::unsafeNamesNeverReachTheShell_data()
@@ -296,7 +290,7 @@ void TestTfrmAllegaCartella::unsafeNamesNeverReachTheShell()
     m_dialog->setSlotTexts({name, QString(), QString()}, {QString(), QString(), QString()});
     QVERIFY(button("btnApri", 1)->isEnabled()); // a name: the button follows the rule
     button("btnApri", 1)->click();
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(m_opened->urls.isEmpty());
 }
 
 void TestTfrmAllegaCartella::cardWindowOpensAndReceivesTheSlots()

@@ -1,5 +1,7 @@
 #include "card/TfrmCalendario.h"
 #include "common/clock.h"
+#include "common_seam_guards.h"
+#include "controls.h"
 #include "widgets/resources.h"
 
 #include <QCalendarWidget>
@@ -22,10 +24,7 @@ struct Picker
     QLineEdit* txtDataSca = new QLineEdit(&card);
     TfrmCalendario* dialog = new TfrmCalendario(&card);
 
-    template <typename T> T* control(const char* name) const
-    {
-        return dialog->findChild<T*>(QString::fromLatin1(name));
-    }
+    template <typename T> T* control(const char* name) const { return ::control<T>(*dialog, name); }
     QCalendarWidget* calendar() const { return control<QCalendarWidget>("calAppuntamenti"); }
     QPushButton* importa() const { return control<QPushButton>("btnImportaData"); }
     QPushButton* annulla() const { return control<QPushButton>("btnAnnulla"); }
@@ -55,7 +54,7 @@ class TestTfrmCalendario : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { initArtwork(); }
-    void cleanup() { setToday(std::nullopt); }
+    void cleanup() { m_clock.reset(); }
     void startsOnToday_data();
     void startsOnToday();
     void italianWhateverTheDefaultLocale();
@@ -65,6 +64,9 @@ private slots:
     void unknownTagKeepsTheDialogOpen_data();
     void unknownTagKeepsTheDialogOpen();
     void centredOnTheOpener();
+
+private:
+    std::optional<FixedClock> m_clock;
 };
 
 void TestTfrmCalendario::startsOnToday_data()
@@ -78,7 +80,7 @@ void TestTfrmCalendario::startsOnToday_data()
 void TestTfrmCalendario::startsOnToday()
 {
     QFETCH(QDate, today);
-    setToday(today);
+    m_clock.emplace(today);
     Picker picker;
     // A date already in the field does not matter: the picker starts on today.
     picker.txtDataSca->setText(QStringLiteral("01/01/2000"));
@@ -123,7 +125,7 @@ void TestTfrmCalendario::importaWritesTheChosenDay()
     QFETCH(QDate, today);
     QFETCH(QDate, chosen);
     QFETCH(QString, text);
-    setToday(today);
+    m_clock.emplace(today);
     Picker picker;
     picker.txtDataSca->setText(QStringLiteral("01/01/2000"));
     picker.dialog->setDestination(QStringLiteral("datasca"), picker.txtDataSca);
@@ -139,7 +141,7 @@ void TestTfrmCalendario::importaWritesTheChosenDay()
 
 void TestTfrmCalendario::annullaWritesNothing()
 {
-    setToday(QDate(2026, 3, 5));
+    m_clock.emplace(QDate(2026, 3, 5));
     Picker picker;
     picker.txtDataSca->setText(QStringLiteral("01/01/2000"));
     picker.dialog->setDestination(QStringLiteral("datasca"), picker.txtDataSca);
@@ -163,7 +165,7 @@ void TestTfrmCalendario::unknownTagKeepsTheDialogOpen_data()
 void TestTfrmCalendario::unknownTagKeepsTheDialogOpen()
 {
     QFETCH(QString, tag);
-    setToday(QDate(2026, 3, 5));
+    m_clock.emplace(QDate(2026, 3, 5));
     Picker picker;
     picker.dialog->setDestination(tag, picker.txtDataSca);
     QCOMPARE(picker.control<QLabel>("lblMemory")->text(), tag);

@@ -1,6 +1,8 @@
 #include "archive/archive.h"
 #include "archive/archive_texts.h"
+#include "archive_seam_guards.h"
 #include "card/TfrmMagazzino.h"
+#include "controls.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
 #include "widgets/photo_view.h"
@@ -90,14 +92,6 @@ void writeImage(const QString& path, QColor color, QSize size)
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     QVERIFY(image.save(path, "JPG"));
-}
-
-template <typename T> T* control(QWidget& window, const QString& name)
-{
-    T* child = window.findChild<T*>(name);
-    if (!child)
-        qFatal("control %s not found", qPrintable(name));
-    return child;
 }
 
 } // namespace
@@ -486,10 +480,11 @@ void TestTfrmMagazzino::archiveFailureKeepsTheCard()
     m_window->ShowCard(sampleCard(2), 2);
     const QStringList before = shownTexts();
     const QImage photoBefore = photo()->image();
+    std::optional<FailingClose> closeFails;
     if (failingClose) {
         // Every arrow finds a card to show (1, 1, 3 and 3 of three) before the close fails.
         writeArchive(3);
-        failNextArchiveCloseForTesting();
+        closeFails.emplace();
     } else {
         // A folder where the archive file should be cannot be opened, not even by root.
         QVERIFY(QDir().mkdir(archivePath()));

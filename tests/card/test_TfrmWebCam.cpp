@@ -1,4 +1,5 @@
 #include "card/TfrmWebCam.h"
+#include "controls.h"
 #include "fake_camera.h"
 #include "file_dialog_recorder.h"
 #include "message_recorder.h"
@@ -15,14 +16,6 @@
 #include <thread>
 
 namespace {
-template <typename T> T* control(QWidget& window, const char* name)
-{
-    T* child = window.findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        qFatal("control %s not found", name);
-    return child;
-}
-
 void click(QWidget& window, const char* button)
 {
     control<QAbstractButton>(window, button)->click();

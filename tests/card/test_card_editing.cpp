@@ -3,6 +3,8 @@
 #include "archive_cards.h"
 #include "card/TfrmMagazzino.h"
 #include "common/clock.h"
+#include "common_seam_guards.h"
+#include "controls.h"
 #include "editing_keys.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
@@ -86,10 +88,7 @@ private slots:
 private:
     template <typename T = QLineEdit> T* field(const char* name) const
     {
-        T* child = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("control %s not found", name);
-        return child;
+        return control<T>(*m_window, name);
     }
     void click(const char* button) { field<QAbstractButton>(button)->click(); }
     // Types into a field as the user does: focus, select all, keys.
@@ -119,6 +118,7 @@ private:
     QStringList shown() const { return m_messages->texts(); }
 
     std::unique_ptr<TempProgramFolder> m_folder;
+    std::optional<FixedClock> m_clock;
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<TfrmMagazzino> m_window;
 };
@@ -127,7 +127,7 @@ void TestCardEditing::init()
 {
     m_folder = std::make_unique<TempProgramFolder>();
     m_messages = std::make_unique<MessageRecorder>();
-    setToday(QDate(2026, 3, 5));
+    m_clock.emplace(QDate(2026, 3, 5));
     m_window = std::make_unique<TfrmMagazzino>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -138,7 +138,7 @@ void TestCardEditing::cleanup()
     m_window.reset();
     m_messages.reset();
     m_folder.reset();
-    setToday(std::nullopt);
+    m_clock.reset();
 }
 
 void TestCardEditing::typeValidCard(const QString& code)

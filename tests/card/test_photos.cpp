@@ -1,5 +1,6 @@
 #include "archive/archive.h"
 #include "card/TfrmMagazzino.h"
+#include "controls.h"
 #include "fake_camera.h"
 #include "file_bytes.h"
 #include "file_dialog_recorder.h"
@@ -162,10 +163,7 @@ private slots:
 private:
     template <typename T = QWidget> T* control(const char* name) const
     {
-        T* child = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("control %s not found", name);
-        return child;
+        return ::control<T>(*m_window, name);
     }
     void click(const char* button) { control<QAbstractButton>(button)->click(); }
     QImage photo() const { return control<PhotoView>("imgFoto")->image(); }

@@ -2,6 +2,7 @@
 #include "archive_cards.h"
 #include "cli/report_run.h"
 #include "common/clock.h"
+#include "common_seam_guards.h"
 #include "file_bytes.h"
 #include "file_size_limit.h"
 #include "lists/list_build.h"
@@ -229,8 +230,8 @@ class TestReport : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { setToday(kToday); }
-    void cleanup() { setToday(std::nullopt); }
+    void init() { m_clock.emplace(kToday); }
+    void cleanup() { m_clock.reset(); }
 
     void listsEqualTheWindows_data();
     void listsEqualTheWindows();
@@ -262,6 +263,9 @@ private slots:
     void controlCharactersNeverReachTheSpreadsheet();
     void exportInTheFormatAsked_data();
     void exportInTheFormatAsked();
+
+private:
+    std::optional<FixedClock> m_clock;
 };
 
 void TestReport::listsEqualTheWindows_data()
@@ -361,7 +365,7 @@ void TestReport::listsEqualTheWindows()
     const QStringList lines = outputLines(r.out);
     QCOMPARE(codesOf(lines), codes);
 
-    setToday(windowToday);
+    m_clock.emplace(windowToday);
     const BuiltList window =
         windowList(QDir(dir.path()).filePath(u"Magazzino.pro"_s), kind, days, category, search);
     QVERIFY(!window.stoppedAt.has_value());

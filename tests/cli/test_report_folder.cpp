@@ -1,5 +1,6 @@
 #include "archive_cards.h"
 #include "cli/report_run.h"
+#include "common_seam_guards.h"
 #include "folder_layout.h"
 
 #include <QBuffer>

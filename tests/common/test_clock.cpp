@@ -1,13 +1,14 @@
 #include "common/clock.h"
+#include "common_seam_guards.h"
 
 #include <QtTest>
-#include <functional>
+
+#include <optional>
 
 class TestClock : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { setNow(std::nullopt); }
     void fixedMoment_data();
     void fixedMoment();
     void fixedDayIsAtNoon();
@@ -25,7 +26,7 @@ void TestClock::fixedMoment_data()
 void TestClock::fixedMoment()
 {
     QFETCH(QDateTime, moment);
-    setNow(moment);
+    const FixedClock clock(moment);
     QCOMPARE(now(), moment);
     // Today is the day of the same clock, never a second reading of the system date.
     QCOMPARE(today(), moment.date());
@@ -33,8 +34,8 @@ void TestClock::fixedMoment()
 
 void TestClock::fixedDayIsAtNoon()
 {
-    setNow(QDateTime(QDate(2026, 3, 5), QTime(9, 5, 7)));
-    setToday(QDate(2025, 6, 10));
+    std::optional<FixedClock> clock(QDateTime(QDate(2026, 3, 5), QTime(9, 5, 7)));
+    clock.emplace(QDate(2025, 6, 10));
     QCOMPARE(today(), QDate(2025, 6, 10));
     QCOMPARE(now(), QDateTime(QDate(2025, 6, 10), QTime(12, 0)));
 }
@@ -42,10 +43,15 @@ void TestClock::fixedDayIsAtNoon()
 void TestClock::runsWithTheSystemWhenFreed()
 {
     const QDateTime fixed(QDate(2001, 1, 1), QTime(8, 0));
-    for (const auto& free : {std::function<void()>([] { setNow(std::nullopt); }),
-                             std::function<void()>([] { setToday(std::nullopt); })}) {
-        setNow(fixed);
-        free();
+    for (const bool dayOnly : {false, true}) {
+        {
+            std::optional<FixedClock> clock;
+            if (dayOnly)
+                clock.emplace(fixed.date());
+            else
+                clock.emplace(fixed);
+            QCOMPARE(now().date(), fixed.date());
+        }
         const QDateTime before = QDateTime::currentDateTime();
         const QDateTime read = now();
         const QDateTime after = QDateTime::currentDateTime();

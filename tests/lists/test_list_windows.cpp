@@ -3,6 +3,7 @@
 #include "archive_cards.h"
 #include "card/TfrmMagazzino.h"
 #include "common/clock.h"
+#include "common_seam_guards.h"
 #include "lists/TfrmDaSaldare.h"
 #include "lists/TfrmMenuScadenze.h"
 #include "lists/TfrmSottoscorta.h"
@@ -10,6 +11,7 @@
 #include "lists/expiry_windows.h"
 #include "message_recorder.h"
 #include "output/report_painter.h"
+#include "output_seam_guards.h"
 #include "program_folder_fixture.h"
 #include "typing.h"
 #include "widgets/resources.h"
@@ -115,21 +117,17 @@ int pdfPages(const QString& path)
 class PdfPrinting
 {
 public:
-    PdfPrinting()
-    {
-        report::setPrintDialogHook([this](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(path());
-            ++dialogs;
-            return true;
-        });
-    }
-    ~PdfPrinting() { report::setPrintDialogHook(nullptr); }
     QString path() const { return m_dir.filePath(u"lista.pdf"_s); }
     int dialogs = 0;
 
 private:
     QTemporaryDir m_dir;
+    PrintDialogGuard m_printing{[this](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path());
+        ++dialogs;
+        return true;
+    }};
 };
 
 } // namespace
@@ -139,8 +137,8 @@ class TestListWindows : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { initArtwork(); }
-    void init() { setToday(QDate(2025, 6, 10)); }
-    void cleanup() { setToday(std::nullopt); }
+    void init() { m_clock.emplace(QDate(2025, 6, 10)); }
+    void cleanup() { m_clock.reset(); }
 
     void stockAndUnpaidLists();
     void damagedRecordEndsTheList();
@@ -162,6 +160,9 @@ private slots:
     void expiryMenuOpensOneList();
     void printing_data();
     void printing();
+
+private:
+    std::optional<FixedClock> m_clock;
 };
 
 void TestListWindows::stockAndUnpaidLists()

@@ -5,6 +5,7 @@
 #include "file_bytes.h"
 #include "file_size_limit.h"
 #include "message_recorder.h"
+#include "opened_urls.h"
 #include "output/TfrmExpMagazzino.h"
 #include "program_folder_fixture.h"
 #include "typing.h"
@@ -206,15 +207,15 @@ void TestExportWindow::answers()
     QVERIFY(QDir().mkpath(folderPath));
     setProgramFolder(folderPath);
     QList<QUrl> urls;
-    TMisc::setOpener([&](const QUrl& url) { urls.append(url); });
     {
+        OpenedUrls desktop;
         MessageRecorder recorder;
         recorder.answers << given;
         ExportWindow w;
         w.click("cmdEsporta");
         QCOMPARE(recorder.shown.size(), given.size());
+        urls = desktop.urls;
     }
-    TMisc::setOpener({});
     setProgramFolder(QString());
     const QString file = folderPath + QStringLiteral("/Magazzino.xls");
     QCOMPARE(QFile::exists(file), written);
@@ -253,8 +254,8 @@ void TestExportWindow::fileThatCannotBeWritten()
     TempProgramFolder folder;
     if (directoryInTheWay)
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Magazzino.xls")));
-    QList<QUrl> urls;
-    TMisc::setOpener([&](const QUrl& url) { urls.append(url); });
+    std::optional<OpenedUrls> opened;
+    opened.emplace();
     MessageRecorder recorder;
     recorder.answers << Answer::Yes << Answer::Yes;
     ExportWindow w;
@@ -268,7 +269,8 @@ void TestExportWindow::fileThatCannotBeWritten()
                              QRegularExpression(QStringLiteral("Cannot .*Magazzino.xls")));
         w.click("cmdEsporta");
     }
-    TMisc::setOpener({});
+    const QList<QUrl> urls = opened->urls;
+    opened.reset();
     QCOMPARE(recorder.shown.size(), 2);
     QCOMPARE(recorder.shown.at(1).kind, Kind::Plain);
     QCOMPARE(recorder.shown.at(1).text, kExportFailed);

@@ -1,10 +1,12 @@
 #include "card/TfrmMagazzino.h"
 #include "common/clock.h"
+#include "common_seam_guards.h"
 #include "message_recorder.h"
 #include "output/TfrmAnteprimaMag.h"
 #include "output/TfrmStampaMag.h"
 #include "output/card_report.h"
 #include "output/report_painter.h"
+#include "output_seam_guards.h"
 #include "program_folder_fixture.h"
 #include "widgets/photo_view.h"
 #include "widgets/resources.h"
@@ -159,30 +161,23 @@ struct Produced
     // Looks at the preview before it is left; may show it.
     std::function<void(QPrintPreviewDialog&)> inspect;
 
-    Produced()
-    {
-        setPrintDialogHook([this](QPrinter& printer) {
-            ++prints;
-            printerLayout = printer.pageLayout();
-            return false;
-        });
-        TfrmAnteprimaMag::setPreviewHook([this](QPrintPreviewDialog& preview, const Report& r) {
-            ++previews;
-            report = r;
-            auto* view = preview.findChild<QPrintPreviewWidget*>();
-            zoomMode = view->zoomMode();
-            zoomFactor = view->zoomFactor();
-            view->updatePreview();
-            previewPages = view->pageCount();
-            if (inspect)
-                inspect(preview);
-        });
-    }
-    ~Produced()
-    {
-        setPrintDialogHook(nullptr);
-        TfrmAnteprimaMag::setPreviewHook(nullptr);
-    }
+    PrintDialogGuard printing{[this](QPrinter& printer) {
+        ++prints;
+        printerLayout = printer.pageLayout();
+        return false;
+    }};
+    PrintPreviewGuard previewing{[this](QPrintPreviewDialog& preview, const Report& r) {
+        ++previews;
+        report = r;
+        auto* view = preview.findChild<QPrintPreviewWidget*>();
+        zoomMode = view->zoomMode();
+        zoomFactor = view->zoomFactor();
+        view->updatePreview();
+        previewPages = view->pageCount();
+        if (inspect)
+            inspect(preview);
+    }};
+
     int total() const { return prints + previews; }
 };
 
@@ -418,7 +413,7 @@ void TestCardPrint::printGoesThroughThePrintDialog()
     // A confirmed print dialog prints the page.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("stampa.pdf"));
-    setPrintDialogHook([&](QPrinter& printer) {
+    const PrintDialogGuard printing([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         return true;
@@ -443,8 +438,7 @@ void TestCardPrint::previewOpensAtFullSize()
 {
     QFETCH(bool, withoutPhoto);
     Produced produced;
-    setNow(QDateTime(QDate(2026, 3, 5), QTime(9, 5, 7)));
-    const auto restoreClock = qScopeGuard([] { setNow(std::nullopt); });
+    const FixedClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 5, 7)));
     CardControls card;
     card.rows[0]->setText(u8("  A-17 "));
     card.cost().setText(u8("2,50"));

@@ -14,6 +14,7 @@
 #include "lists/TfrmSottoscorta.h"
 #include "lists/TfrmTrovaMagazzino.h"
 #include "message_recorder.h"
+#include "opened_urls.h"
 #include "output/TfrmExpMagazzino.h"
 #include "store_files.h"
 #include "widgets/photo_view.h"
@@ -384,9 +385,7 @@ void TestFailures::failure()
 
     MessageRecorder recorder;
     FileDialogRecorder dialogs;
-    QList<QUrl> opened;
-    TMisc::setOpener([&](const QUrl& url) { opened.append(url); });
-    const auto restoreOpener = qScopeGuard([] { TMisc::setOpener({}); });
+    OpenedUrls opened;
 
     // Each action is prepared (windows opened, fields typed) before the fault can strike, then
     // done under it.
@@ -464,7 +463,7 @@ void TestFailures::failure()
         act = [&] { click("cmdEsporta"); };
         check = [&] {
             QVERIFY(window->isVisible());
-            QVERIFY(opened.isEmpty());
+            QVERIFY(opened.urls.isEmpty());
         };
         break;
     case Action::Login: {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "card/file_dialogs.h"
+#include "card/card_seams.h"
+#include "seam_guard.h"
 
 #include <QList>
 #include <QQueue>
@@ -8,20 +9,16 @@
 
 // Records every file dialog instead of showing it, answering from a queue of chosen paths
 // (an empty path, or an empty queue, is a cancelled dialog).
-class FileDialogRecorder final : public fileDialogs::Sink
+class FileDialogRecorder final
 {
 public:
-    FileDialogRecorder() { fileDialogs::setSink(this); }
-    ~FileDialogRecorder() override { fileDialogs::setSink(nullptr); }
-    FileDialogRecorder(const FileDialogRecorder&) = delete;
-    FileDialogRecorder& operator=(const FileDialogRecorder&) = delete;
-
-    QString choose(QWidget*, const fileDialogs::Request& request) override
-    {
-        asked.append(request);
-        return answers.isEmpty() ? QString() : answers.dequeue();
-    }
-
     QList<fileDialogs::Request> asked;
     QQueue<QString> answers;
+
+private:
+    SeamGuard<&fileDialogs::setFileDialogForTesting> m_guard{
+        [this](QWidget*, const fileDialogs::Request& request) {
+            asked.append(request);
+            return answers.isEmpty() ? QString() : answers.dequeue();
+        }};
 };

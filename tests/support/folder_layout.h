@@ -9,19 +9,6 @@
 
 #include <functional>
 
-// Replaces the check of whether a folder can be written for the lifetime of the object.
-class FolderWritableOverride
-{
-public:
-    explicit FolderWritableOverride(std::function<bool(const QString&)> check)
-    {
-        setFolderWritableForTesting(std::move(check));
-    }
-    ~FolderWritableOverride() { setFolderWritableForTesting({}); }
-    FolderWritableOverride(const FolderWritableOverride&) = delete;
-    FolderWritableOverride& operator=(const FolderWritableOverride&) = delete;
-};
-
 // A scratch tree with every place the data folder can be found in, named as the cases name
 // them:
 //   prog/                a portable program folder

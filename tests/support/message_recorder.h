@@ -1,6 +1,7 @@
 #pragma once
 
-#include "widgets/messages.h"
+#include "seam_guard.h"
+#include "widgets/widgets_seams.h"
 
 #include <QList>
 #include <QQueue>
@@ -8,7 +9,7 @@
 #include <QStringList>
 
 // Records every message instead of showing it, answering from a queue (OK when it is empty).
-class MessageRecorder final : public messages::Sink
+class MessageRecorder final
 {
 public:
     struct Shown
@@ -16,17 +17,6 @@ public:
         messages::Kind kind;
         QString text;
     };
-
-    MessageRecorder() { messages::setSink(this); }
-    ~MessageRecorder() override { messages::setSink(nullptr); }
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
-
-    messages::Answer show(QWidget*, messages::Kind kind, const QString& text) override
-    {
-        shown.append({kind, text});
-        return answers.isEmpty() ? messages::Answer::Ok : answers.dequeue();
-    }
 
     // The texts shown, in order.
     QStringList texts() const
@@ -39,4 +29,11 @@ public:
 
     QList<Shown> shown;
     QQueue<messages::Answer> answers;
+
+private:
+    SeamGuard<&messages::setMessageBoxForTesting> m_guard{
+        [this](QWidget*, messages::Kind kind, const QString& text) {
+            shown.append({kind, text});
+            return answers.isEmpty() ? messages::Answer::Ok : answers.dequeue();
+        }};
 };

@@ -1,25 +1,22 @@
 #pragma once
 
 #include "archive/write_lock.h"
+#include "seam_guard.h"
 
 #include <utility>
 
 // Puts scripted lock tries in place of the OS lock for the object's lifetime: the tries answer
 // "held elsewhere" a given number of times, then a final outcome. `Install` is the seam to use
 // (archive_lock::setAttemptForTesting for writes, setSharedAttemptForTesting for reads).
-template <void (*Install)(archive_lock::AttemptFunction)> class ScriptedLock
+template <auto Install> class ScriptedLock final : public SeamGuard<Install>
 {
 public:
-    ScriptedLock(int held, archive_lock::Attempt last)
+    ScriptedLock(int held, archive_lock::Attempt last) : SeamGuard<Install>(&attempt)
     {
         s_held = held;
         s_last = last;
         s_made = 0;
-        Install(&attempt);
     }
-    ~ScriptedLock() { Install(nullptr); }
-    ScriptedLock(const ScriptedLock&) = delete;
-    ScriptedLock& operator=(const ScriptedLock&) = delete;
 
     // The number of tries since the last call.
     int takeTries() { return std::exchange(s_made, 0); }

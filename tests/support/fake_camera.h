@@ -1,6 +1,8 @@
 #pragma once
 
 #include "card/camera_source.h"
+#include "card/card_seams.h"
+#include "seam_guard.h"
 
 #include <QImage>
 #include <QList>
@@ -97,16 +99,10 @@ private:
 };
 
 // Installs a fake camera factory for the object's lifetime.
-class FakeCameraInstalled
+class FakeCameraInstalled final : public SeamGuard<&setCameraForTesting>
 {
 public:
-    explicit FakeCameraInstalled(FakeCameraState* state)
-    {
-        setCameraFactory(FakeCamera::factory(state));
-    }
-    ~FakeCameraInstalled() { setCameraFactory({}); }
-    FakeCameraInstalled(const FakeCameraInstalled&) = delete;
-    FakeCameraInstalled& operator=(const FakeCameraInstalled&) = delete;
+    explicit FakeCameraInstalled(FakeCameraState* state) : SeamGuard(FakeCamera::factory(state)) {}
 };
 
 // A picture of one colour, to tell frames apart.

@@ -1,0 +1,23 @@
+#pragma once
+
+// The test seams of widgets/: each replaces one outside dependency for the tests; an empty
+// function restores the program's own behaviour. Tests install each through its RAII guard
+// in tests/support (built on seam_guard.h).
+
+#include "widgets/messages.h"
+
+#include <functional>
+
+class QUrl;
+class QWidget;
+
+namespace messages {
+// Receives every message instead of a real message box and gives the user's answer.
+void setMessageBoxForTesting(
+    std::function<Answer(QWidget* parent, Kind kind, const QString& text)> box);
+} // namespace messages
+
+namespace TMisc {
+// Receives the URLs that Open would hand to the desktop.
+void setOpenerForTesting(std::function<void(const QUrl&)> opener);
+} // namespace TMisc
