@@ -7,12 +7,12 @@
 #include "card/TfrmCalendario.h"
 #include "card/TfrmGiacenza.h"
 #include "card/TfrmMagazzino.h"
-#include "common/clock.h"
+#include "common/common_seams.h"
 #include "lists/TfrmMenuScadenze.h"
 #include "lists/TfrmTrovaMagazzino.h"
 #include "lists/expiry_windows.h"
 #include "output/TfrmExpMagazzino.h"
-#include "widgets/messages.h"
+#include "widgets/widgets_seams.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -27,19 +27,20 @@ namespace {
 
 // Any message box while the pictures are taken means a window is not in the state the picture
 // should show; it is noted and answered as if closed, so that nothing waits for a user.
-class MessageCatcher final : public messages::Sink
+class MessageCatcher
 {
 public:
-    MessageCatcher() { messages::setSink(this); }
-    ~MessageCatcher() override { messages::setSink(nullptr); }
+    MessageCatcher()
+    {
+        messages::setMessageBoxForTesting([this](QWidget*, messages::Kind, const QString& text) {
+            m_texts << text;
+            return messages::Answer::Cancel;
+        });
+    }
+    ~MessageCatcher() { messages::setMessageBoxForTesting({}); }
     MessageCatcher(const MessageCatcher&) = delete;
     MessageCatcher& operator=(const MessageCatcher&) = delete;
 
-    messages::Answer show(QWidget*, messages::Kind, const QString& text) override
-    {
-        m_texts << text;
-        return messages::Answer::Cancel;
-    }
     QStringList takeTexts() { return std::exchange(m_texts, {}); }
 
 private:
@@ -200,7 +201,8 @@ QString takeWindowPictures(const QString& folder)
 {
     if (!QDir().mkpath(folder))
         return QStringLiteral("cannot make %1").arg(folder);
-    setToday(kPictureDay);
+    // The clock stands at noon of the pictures' day, as the windows' tests fix it.
+    setClockForTesting([] { return QDateTime(kPictureDay, QTime(12, 0)); });
     MessageCatcher catcher;
     try {
         writeExampleArchive(kPictureDay);
