@@ -181,3 +181,23 @@ ScannedList scanList(ArchiveReader& reader, const ListFilter& filter,
     list.m_order = list.m_lines.sortedOrder(threads);
     return list;
 }
+
+std::optional<ArchiveReader> openForScan(const QString& path, ScanEnd& end)
+{
+    try {
+        return ArchiveReader::open(path);
+    } catch (const ArchiveError& e) {
+        end.fail(e, 0);
+        return std::nullopt;
+    }
+}
+
+ScannedList scanList(const QString& path, const ListFilter& filter, const RecordPrecheck& precheck,
+                     LineLayout layout, bool keepCards)
+{
+    ScanEnd end;
+    std::optional<ArchiveReader> reader = openForScan(path, end);
+    if (!reader)
+        return emptyScan(end);
+    return scanList(*reader, filter, precheck, layout, keepCards);
+}
