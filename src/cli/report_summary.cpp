@@ -48,7 +48,7 @@ QByteArray summaryJsonMembers(const Summary& summary, QDate day)
 // What avvisi prints: the counts, then the expiring list (expired cards included).
 QByteArray remindersBytes(const Summary& summary, QDate day, ReportFormat format)
 {
-    const ScannedList& expiring = summary.list(SummaryList::Expiring);
+    const ScannedList& expiring = summary.expiring;
     if (format == ReportFormat::Testo) {
         QByteArray out = summaryText(summary).toUtf8() + '\n';
         if (expiring.size() == 0)
@@ -99,7 +99,7 @@ std::optional<DesktopNotice> noticeOf(const Summary& summary)
     if (!any)
         return std::nullopt;
     QString body = summaryText(summary);
-    const ScannedList& expiring = summary.list(SummaryList::Expiring);
+    const ScannedList& expiring = summary.expiring;
     QStringList names;
     for (std::size_t k = 0; k < expiring.size() && k < kNoticeNames; ++k)
         names.append(trimText(expiring.card(k).field(Field::Nome)));

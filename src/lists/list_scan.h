@@ -74,6 +74,16 @@ ScannedList scanList(ArchiveReader& reader, const ListFilter& filter,
 // be opened.
 ScannedList emptyScan(ScanEnd end);
 
+// How many lines the list of `filter` has, and how its scan ended: the same scan, threads and
+// collector as scanList, but the listed records are only counted (no line is built or sorted).
+struct ListCount
+{
+    std::size_t count = 0;
+    ScanEnd end;
+};
+ListCount countList(ArchiveReader& reader, const ListFilter& filter,
+                    const RecordPrecheck& precheck);
+
 // Opens the archive at `path` read-only for a scan: nothing, with `end` untouched, when it is
 // simply not made yet; nothing, with `end` failed (stopped at 0), when it cannot be opened (a
 // missing folder, a folder in its place).
@@ -84,3 +94,4 @@ std::optional<ArchiveReader> openForScan(const QString& path, ScanEnd& end);
 // launcher's summary read the archive this way).
 ScannedList scanList(const QString& path, const ListFilter& filter, const RecordPrecheck& precheck,
                      LineLayout layout, bool keepCards);
+ListCount countList(const QString& path, const ListFilter& filter, const RecordPrecheck& precheck);

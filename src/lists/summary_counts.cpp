@@ -5,28 +5,33 @@
 
 const ScanEnd* Summary::problem() const
 {
-    for (const ScannedList& scanned : lists) {
-        if (scanned.end().stoppedAt || scanned.end().archiveFailed)
-            return &scanned.end();
+    for (const ListCount& list : counts) {
+        if (list.end.stoppedAt || list.end.archiveFailed)
+            return &list.end;
     }
     return nullptr;
 }
 
-Summary scanSummary(const QString& path, QDate day, int days, bool keepCards)
+Summary scanSummary(const QString& path, QDate day, int days, bool withExpiringList)
 {
     Summary summary;
     summary.days = days;
     const QString allCategories;
-    summary.lists[std::size_t(SummaryList::Expired)] =
-        scanList(path, expiryFilter(0, allCategories, day), expiryPrecheck(0, allCategories, day),
-                 LineLayout::Expiry, keepCards);
-    summary.lists[std::size_t(SummaryList::Expiring)] =
-        scanList(path, expiryFilter(days, allCategories, day),
-                 expiryPrecheck(days, allCategories, day), LineLayout::Expiry, keepCards);
-    summary.lists[std::size_t(SummaryList::StockAlert)] =
-        scanList(path, stockAlert, stockAlertPrecheck(), LineLayout::General, keepCards);
-    summary.lists[std::size_t(SummaryList::Unpaid)] =
-        scanList(path, unpaid, unpaidPrecheck(), LineLayout::Unpaid, keepCards);
+    const auto at = [&summary](SummaryList list) -> ListCount& {
+        return summary.counts[std::size_t(list)];
+    };
+    at(SummaryList::Expired) =
+        countList(path, expiryFilter(0, allCategories, day), expiryPrecheck(0, allCategories, day));
+    const ListFilter expiring = expiryFilter(days, allCategories, day);
+    const RecordPrecheck expiringPrecheck = expiryPrecheck(days, allCategories, day);
+    if (withExpiringList) {
+        summary.expiring = scanList(path, expiring, expiringPrecheck, LineLayout::Expiry, true);
+        at(SummaryList::Expiring) = {summary.expiring.size(), summary.expiring.end()};
+    } else {
+        at(SummaryList::Expiring) = countList(path, expiring, expiringPrecheck);
+    }
+    at(SummaryList::StockAlert) = countList(path, stockAlert, stockAlertPrecheck());
+    at(SummaryList::Unpaid) = countList(path, unpaid, unpaidPrecheck());
     return summary;
 }
 

@@ -25,10 +25,12 @@ inline constexpr int kSummaryDays = 7;
 struct Summary
 {
     int days = kSummaryDays;
-    std::array<ScannedList, kSummaryListCount> lists;
+    std::array<ListCount, kSummaryListCount> counts;
+    // The list of SummaryList::Expiring itself, with its cards, when it was asked for.
+    ScannedList expiring;
 
-    const ScannedList& list(SummaryList which) const { return lists[std::size_t(which)]; }
-    int count(SummaryList which) const { return int(list(which).size()); }
+    int count(SummaryList which) const { return int(counts[std::size_t(which)].count); }
+    const ScanEnd& end(SummaryList which) const { return counts[std::size_t(which)].end; }
     // The first list (in the order above) whose scan ended early at a damaged record or an
     // archive failure; nothing when all four are whole.
     const ScanEnd* problem() const;
@@ -36,9 +38,10 @@ struct Summary
 
 // The four lists on `day` from the archive at `path`, read-only: nothing is created, a missing
 // archive in an existing folder gives four empty lists. The second list looks `days` days
-// ahead. The cards are kept too when `keepCards`.
+// ahead. The lists are only counted, but for the second one with `withExpiringList`, which is
+// scanned whole with its cards into `expiring`.
 Summary scanSummary(const QString& path, QDate day, int days = kSummaryDays,
-                    bool keepCards = false);
+                    bool withExpiringList = false);
 
 // The four counts as the summary line words them, in order: "2 scaduti o in scadenza oggi",
 // "5 entro 7 giorni", "4 sotto la scorta minima", "3 da saldare".

@@ -109,8 +109,8 @@ void TestSummaryCounts::missingOrEmptyArchiveIsAllZeros()
     if (emptyFile)
         QVERIFY(writeSummaryArchive(archivePath(), {}));
     const Summary summary = scanSummary(archivePath(), kSummaryToday);
-    for (const ScannedList& list : summary.lists)
-        QCOMPARE(list.size(), std::size_t(0));
+    for (const ListCount& list : summary.counts)
+        QCOMPARE(list.count, std::size_t(0));
     QVERIFY(!summary.problem());
     QCOMPARE(summaryText(summary), u"Oggi: 0 scaduti o in scadenza oggi \u00B7 0 entro 7 giorni "
                                    u"\u00B7 0 sotto la scorta minima \u00B7 0 da saldare"_s);
@@ -129,10 +129,16 @@ void TestSummaryCounts::damagedRecord()
     QVERIFY(summary.problem());
     QCOMPARE(summary.problem()->stoppedAt, std::optional<int>(3));
     QVERIFY(!summary.problem()->archiveFailed);
+    // Counted up to it, as the window lists up to it.
+    QCOMPARE(summary.count(SummaryList::Expired), 2);
+    setToday(kSummaryToday);
+    QCOMPARE(summary.count(SummaryList::Expired),
+             buildList(archivePath(), expiryFilter(0, QString()), LineLayout::Expiry).lines.size());
+    setToday(std::nullopt);
     QCOMPARE(summaryProblemText(*summary.problem()),
              u"Riepilogo non disponibile: la scheda n. 3 \u00E8 danneggiata"_s);
     // The lists that can judge the card go past it.
-    QVERIFY(!summary.list(SummaryList::Unpaid).end().stoppedAt);
+    QVERIFY(!summary.end(SummaryList::Unpaid).stoppedAt);
     QCOMPARE(summary.count(SummaryList::Unpaid), 3);
 }
 
