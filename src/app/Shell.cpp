@@ -6,9 +6,13 @@
 #include "app/TfrmAvvio.h"
 #include "app/TfrmGuida.h"
 #include "card/TfrmMagazzino.h"
+#include "lists/TfrmDaSaldare.h"
 #include "lists/TfrmMenuScadenze.h"
+#include "lists/TfrmSottoscorta.h"
+#include "lists/expiry_windows.h"
 #include "widgets/help.h"
 #include "widgets/messages.h"
+#include "widgets/modal.h"
 #include "widgets/window_style.h"
 
 #include <QLocale>
@@ -71,6 +75,7 @@ Shell::Shell()
     });
     connect(m_cards, &TfrmMagazzino::closed, this, [this] { m_launcher->showMaximized(); });
     connect(m_expiryMenu, &TfrmMenuScadenze::closed, this, [this] { m_launcher->showMaximized(); });
+    connect(m_launcher, &TfrmAvvio::openSummaryList, this, &Shell::openSummaryList);
     connect(m_expiryMenu, &TfrmMenuScadenze::helpRequested, this,
             [this] { showHelp(m_expiryMenu, HelpTopic::Expiry); });
 
@@ -85,6 +90,32 @@ void Shell::showChangePassword()
     centerOnScreen(m_changePassword);
     m_changePassword->show();
     m_login->hide();
+}
+
+void Shell::openSummaryList(SummaryList list)
+{
+    const auto toCardWindow = [this](const TSchedaProdotto& card, int number) {
+        m_cards->showMaximized();
+        m_launcher->hide();
+        m_cards->ShowCard(card, number);
+    };
+    switch (list) {
+    case SummaryList::Expired:
+        openModal<TfrmScad_00_Giorni_Tutti>(m_launcher);
+        break;
+    case SummaryList::Expiring:
+        static_assert(kSummaryDays == 7, "the summary's horizon is the 7-day list's");
+        openModal<TfrmScad_07_Giorni_Tutti>(m_launcher);
+        break;
+    case SummaryList::StockAlert:
+        openModal<TfrmSottoscorta>(m_launcher,
+                                   [&](TfrmSottoscorta& w) { w.setRecallTarget(toCardWindow); });
+        break;
+    case SummaryList::Unpaid:
+        openModal<TfrmDaSaldare>(m_launcher,
+                                 [&](TfrmDaSaldare& w) { w.setRecallTarget(toCardWindow); });
+        break;
+    }
 }
 
 void Shell::start()

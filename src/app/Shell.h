@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/summary_counts.h"
+
 #include <QObject>
 
 #include <memory>
@@ -42,6 +44,10 @@ private:
     template <typename Window> Window* create();
     // The change-password window takes the login's place.
     void showChangePassword();
+    // A list of the launcher's summary line, over the launcher: the expiry lists with no
+    // category; the stock alert and unpaid lists as the card window opens them, a recalled
+    // card going into the card window.
+    void openSummaryList(SummaryList list);
 
     std::vector<std::unique_ptr<QWidget>> m_windows;
     std::vector<QWidget*> m_order;

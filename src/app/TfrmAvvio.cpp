@@ -3,6 +3,7 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
+#include "app/summary_line.h"
 #include "common/settings.h"
 #include "ui_TfrmAvvio.h"
 #include "widgets/modal.h"
@@ -27,6 +28,11 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<U
     connect(m_ui->imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(m_ui->imgSito, &QAbstractButton::clicked, this, &TfrmAvvio::imgSitoClick);
     connect(m_ui->imgEsci, &QAbstractButton::clicked, this, &TfrmAvvio::exitRequested);
+
+    // What needs attention today, in the free band between the subtitle and the pictures.
+    auto* summary = new SummaryLine(m_ui->panContainer);
+    summary->setGeometry(25, 118, 961, 28);
+    connect(summary, &SummaryLine::listRequested, this, &TfrmAvvio::openSummaryList);
 }
 
 TfrmAvvio::~TfrmAvvio() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/summary_counts.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -21,6 +23,8 @@ signals:
     void openCards();     // the product card application
     void openExpiry();    // the expiry monitoring application
     void exitRequested(); // the exit picture, or the launcher closed
+    // A part of the summary line under the subtitle: the list to open.
+    void openSummaryList(SummaryList list);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,6 @@
 // ostrivel-report: the product lists of the program on the command line, for scripts and
 // scheduled jobs. It only reads the archive.
+#include "cli/desktop_notice.h"
 #include "cli/report_run.h"
 
 #include <QCoreApplication>
@@ -24,5 +25,5 @@ int main(int argc, char* argv[])
     if (!out.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         !err.open(fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered))
         return kExitUnreadable;
-    return runReport(QCoreApplication::arguments().mid(1), out, err);
+    return runReport(QCoreApplication::arguments().mid(1), out, err, sendDesktopNotice);
 }

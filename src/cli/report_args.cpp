@@ -1,6 +1,7 @@
 #include "cli/report_args.h"
 
 #include "common/formats.h"
+#include "lists/summary_counts.h"
 
 #include <QSet>
 
@@ -35,6 +36,10 @@ std::optional<ReportCommand> commandNamed(const QString& name)
         return ReportCommand::Cerca;
     if (name == u"esporta")
         return ReportCommand::Esporta;
+    if (name == u"riepilogo")
+        return ReportCommand::Riepilogo;
+    if (name == u"avvisi")
+        return ReportCommand::Avvisi;
     return std::nullopt;
 }
 
@@ -112,6 +117,12 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
             case ReportCommand::Esporta:
                 known = name == u"--file";
                 break;
+            case ReportCommand::Riepilogo:
+                known = name == u"--giorni";
+                break;
+            case ReportCommand::Avvisi:
+                known = name == u"--giorni" || name == u"--notifica";
+                break;
             case ReportCommand::Sottoscorta:
             case ReportCommand::DaSaldare:
                 break;
@@ -122,6 +133,13 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
         if (seen.contains(name))
             return usageError(QStringLiteral("opzione ripetuta: %1").arg(name));
         seen.insert(name);
+        // The one option that is a switch, with no value.
+        if (name == u"--notifica") {
+            if (value)
+                return usageError(QStringLiteral("l'opzione --notifica non vuole un valore"));
+            options.notify = true;
+            continue;
+        }
         const std::optional<QString> text = takeValue();
         if (!text)
             return usageError(QStringLiteral("manca il valore dell'opzione %1").arg(name));
@@ -166,6 +184,8 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
         return usageError(QStringLiteral("manca il comando"));
     if (*command == ReportCommand::Scadenze && !daysGiven)
         return usageError(QStringLiteral("il comando scadenze vuole --giorni N"));
+    if ((*command == ReportCommand::Riepilogo || *command == ReportCommand::Avvisi) && !daysGiven)
+        options.days = kSummaryDays;
     // The export is the spreadsheet, or the cards in csv or json: never another format than
     // the one asked for.
     if (*command == ReportCommand::Esporta && seen.contains(QStringLiteral("--formato")) &&
@@ -195,6 +215,16 @@ QString reportUsage()
         "      merce in esaurimento: giacenza non superiore alla soglia di avviso\n"
         "  da-saldare\n"
         "      pagamenti non saldati\n"
+        "  riepilogo [--giorni N]\n"
+        "      quanti sono i prodotti scaduti o in scadenza oggi, quelli scaduti o in scadenza\n"
+        "      entro N giorni (predefinito 7), quelli sotto la scorta minima e quelli da saldare:\n"
+        "      ciascun numero \u00E8 quello delle righe del riepilogo corrispondente\n"
+        "  avvisi [--giorni N] [--notifica]\n"
+        "      il riepilogo e le righe dei prodotti scaduti o in scadenza entro N giorni\n"
+        "      (predefinito 7); con --notifica anche una notifica sul desktop, se c'\u00E8 "
+        "qualcosa\n"
+        "      da segnalare. Se la notifica non pu\u00F2 essere inviata lo dice sullo standard\n"
+        "      error e il codice di uscita resta quello dell'elenco\n"
         "  cerca [--codice T] [--costo T] [--nome T] [--categoria T] [--caratteristiche T]\n"
         "        [--collocazione T] [--ditta T] [--agente T] [--documento T] [--note T]\n"
         "      ricerca come nella finestra di ricerca: testo parziale, lettere a-z senza\n"
@@ -213,10 +243,13 @@ QString reportUsage()
         "  --oggi GG/MM/AAAA    data da considerare come oggi (predefinita: la data di oggi)\n"
         "  --formato FORMATO    testo: le righe di riepilogo della finestra (predefinito);\n"
         "                       csv o json: numero di scheda e campi di ogni scheda elencata\n"
+        "                       (riepilogo: i conteggi con i loro nomi; avvisi: i conteggi,\n"
+        "                       poi le schede)\n"
         "  -h, --help           mostra questo aiuto\n"
         "\n"
         "Codici di uscita:\n"
-        "  0  elenco completo (anche quando chi legge l'uscita smette prima della fine)\n"
+        "  0  elenco completo (anche quando chi legge l'uscita smette prima della fine, e\n"
+        "     quando la notifica di avvisi --notifica non \u00E8 stata inviata)\n"
         "  1  cartella o archivio illeggibile, oppure uscita o file non scrivibile\n"
         "  2  uso errato del comando, oppure --file indica un file dell'archivio o della sua\n"
         "     cartella\n"

@@ -9,7 +9,7 @@
 
 // The command line of the report tool.
 
-enum class ReportCommand { Scadenze, Sottoscorta, DaSaldare, Cerca, Esporta };
+enum class ReportCommand { Scadenze, Sottoscorta, DaSaldare, Cerca, Esporta, Riepilogo, Avvisi };
 enum class ReportFormat { Testo, Csv, Json };
 
 struct ReportOptions
@@ -19,7 +19,8 @@ struct ReportOptions
     std::optional<QDate> today; // empty: today's local date
     ReportFormat format = ReportFormat::Testo;
     ReportCommand command = ReportCommand::Scadenze;
-    int days = 0;                   // scadenze
+    int days = 0;                   // scadenze; riepilogo and avvisi (7 when not given)
+    bool notify = false;            // avvisi --notifica
     QString category;               // scadenze
     std::array<QString, 10> search; // cerca, in the order of the search fields
     std::optional<QString> file;    // esporta

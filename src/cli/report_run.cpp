@@ -3,7 +3,9 @@
 #include "archive/archive.h"
 #include "archive/codec.h"
 #include "cli/report_args.h"
+#include "cli/report_io.h"
 #include "cli/report_scan.h"
+#include "cli/report_summary.h"
 #include "cli/report_target.h"
 #include "common/clock.h"
 #include "common/data_folder.h"
@@ -31,55 +33,6 @@ constexpr std::array<const char*, kFieldCount> kFieldNames = {
     "Documento", "Pagamento",       "DataSca",      "Note",     "Prezzo", "Pagato",
     "File01",    "File02",          "File03",       "Desc01",   "Desc02", "Desc03",
 };
-
-Q_LOGGING_CATEGORY(lcReport, "ostrivel.report", QtInfoMsg)
-
-// Writes everything. Returns nothing when every byte went out, else the errno of the write that
-// failed (0 when it left none).
-std::optional<int> writeAll(QIODevice& out, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return errno;
-        done += n;
-    }
-    return std::nullopt;
-}
-
-void message(QIODevice& err, const QString& text)
-{
-    writeAll(err, (QStringLiteral("ostrivel-report: ") + text + u'\n').toUtf8());
-}
-
-// The system's own words for a failure go to the log only (off unless asked for).
-void logDetail(const QString& detail)
-{
-    qCDebug(lcReport).noquote() << detail;
-}
-
-// The exit code after output that could not be written (`error` the errno of the failure): a
-// reader that stopped early (a closed pipe) is the normal end of a run, as for any command-line
-// tool; anything else is said, in the user's words.
-int outputFailed(QIODevice& err, const QString& what, int error)
-{
-    if (error == EPIPE)
-        return kExitOk;
-    message(err, QStringLiteral("impossibile scrivere %1: %2")
-                     .arg(what, fileProblemText(fileProblemOf(error))));
-    logDetail(QStringLiteral("%1: %2").arg(what, error != 0 ? qt_error_string(error)
-                                                            : QStringLiteral("write failed")));
-    return kExitUnreadable;
-}
-
-void archiveFailed(QIODevice& err, const QString& archive, const ScanEnd& end)
-{
-    message(err, QStringLiteral("impossibile leggere l'archivio %1: %2")
-                     .arg(QDir::toNativeSeparators(archive), fileProblemText(end.problem)));
-    logDetail(end.error);
-}
 
 QByteArray csvField(const QString& text)
 {
@@ -231,7 +184,8 @@ int runExport(const ReportOptions& options, const QString& folder, const QString
 
 } // namespace
 
-int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err)
+int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
+              const NoticeSender& sendNotice)
 {
     const ParsedArguments parsed = parseReportArguments(arguments);
     if (!parsed.options) {
@@ -262,6 +216,8 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err)
     const QString archive = QDir(folder).filePath(kArchiveFileName);
     if (options.command == ReportCommand::Esporta)
         return runExport(options, folder, archive, out, err);
+    if (options.command == ReportCommand::Riepilogo || options.command == ReportCommand::Avvisi)
+        return runSummaryCommand(options, archive, out, err, sendNotice);
 
     const QDate day = options.today.value_or(today());
     ListFilter filter;
@@ -269,10 +225,7 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err)
     LineLayout layout = LineLayout::General;
     switch (options.command) {
     case ReportCommand::Scadenze:
-        filter = [days = options.days, category = options.category,
-                  day](const TSchedaProdotto& card) {
-            return expiring(card, days, category, [day] { return day; });
-        };
+        filter = expiryFilter(options.days, options.category, day);
         precheck = expiryPrecheck(options.days, options.category, day);
         layout = LineLayout::Expiry;
         break;
@@ -290,6 +243,8 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err)
         precheck = searchPrecheck(options.search);
         break;
     case ReportCommand::Esporta:
+    case ReportCommand::Riepilogo:
+    case ReportCommand::Avvisi:
         break;
     }
 
@@ -319,19 +274,5 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err)
     // A reader that stopped early still hears how the archive was read.
     if (failure && *failure != EPIPE)
         return outputFailed(err, QStringLiteral("l'elenco"), *failure);
-    if (end.archiveFailed) {
-        message(err, QStringLiteral("lettura dell'archivio %1 interrotta alla scheda n. %2: %3")
-                         .arg(QDir::toNativeSeparators(archive))
-                         .arg(end.stoppedAt.value_or(0))
-                         .arg(fileProblemText(end.problem)));
-        logDetail(end.error);
-        return kExitUnreadable;
-    }
-    if (end.stoppedAt) {
-        message(err, QStringLiteral("la scheda n. %1 \u00E8 danneggiata: l'elenco si ferma "
-                                    "alle schede che la precedono")
-                         .arg(*end.stoppedAt));
-        return kExitDamaged;
-    }
-    return kExitOk;
+    return scanEndCode(err, archive, end, QStringLiteral("l'elenco"));
 }

@@ -5,22 +5,6 @@
 
 #include <optional>
 
-namespace {
-
-// Opens the archive for a scan: nothing, with `end` untouched, when it is simply not made yet;
-// nothing, with `end` failed, when it cannot be opened.
-std::optional<ArchiveReader> openForScan(const QString& path, ScanEnd& end)
-{
-    try {
-        return ArchiveReader::open(path);
-    } catch (const ArchiveError& e) {
-        end.fail(e, 0);
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
 ScanEnd forEachRecord(const QString& path, const RecordVisit& visit)
 {
     ScanEnd end;
@@ -35,14 +19,4 @@ ScanEnd forEachRecord(const QString& path, const RecordVisit& visit)
         return end;
     }
     return forEachRecordBlock(*reader, 0, count, visit);
-}
-
-ScannedList scanList(const QString& path, const ListFilter& filter, const RecordPrecheck& precheck,
-                     LineLayout layout, bool keepCards)
-{
-    ScanEnd end;
-    std::optional<ArchiveReader> reader = openForScan(path, end);
-    if (!reader)
-        return emptyScan(end);
-    return scanList(*reader, filter, precheck, layout, keepCards);
 }

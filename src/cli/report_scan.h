@@ -16,6 +16,5 @@
 // until it returns false.
 ScanEnd forEachRecord(const QString& path, const RecordVisit& visit);
 
-// The list of `filter`, scanned as the windows scan it (see lists/list_scan.h).
-ScannedList scanList(const QString& path, const ListFilter& filter, const RecordPrecheck& precheck,
-                     LineLayout layout, bool keepCards);
+// The lists themselves are read by scanList(path, ...) of lists/list_scan.h, which opens the
+// archive the same way.

@@ -1,19 +1,13 @@
 #include "lists/ExpiryListWindow.h"
 
 #include "common/clock.h"
+#include "lists/summary_counts.h"
 #include "ui_ExpiryListWindow.h"
 #include "widgets/window_style.h"
 
 #include <QPixmap>
 
 namespace {
-
-QString periodText(int days)
-{
-    if (days == 0)
-        return QStringLiteral("Prodotti scaduti o in scadenza oggi");
-    return QStringLiteral("Prodotti scaduti o in scadenza nei prossimi %1 giorni").arg(days);
-}
 
 QString explanation(int days)
 {
@@ -39,12 +33,12 @@ ExpiryListWindow::ExpiryListWindow(int days, bool byCategory, QWidget* parent)
       m_byCategory(byCategory)
 {
     m_ui->setupUi(this);
-    setWindowTitle(QLatin1Char(' ') + periodText(days));
+    setWindowTitle(QLatin1Char(' ') + expiryPeriodText(days));
     setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
     m_ui->icoTipoScadenze->setPixmap(QPixmap(headingPicture(days)));
     m_ui->lblRigo03->setText(explanation(days));
     setupList({m_ui->lstRecords, m_ui->btnChiudi, m_ui->btnStampa}, LineLayout::Expiry,
-              periodText(days));
+              expiryPeriodText(days));
     makeFixedDialog(this);
 }
 

@@ -45,6 +45,13 @@ ListFilter expiryFilter(int days, const QString& category)
     };
 }
 
+ListFilter expiryFilter(int days, const QString& category, QDate day)
+{
+    return [days, category, day](const TSchedaProdotto& card) {
+        return expiring(card, days, category, [day] { return day; });
+    };
+}
+
 SearchFilter::SearchFilter(const std::array<QString, 10>& texts)
 {
     for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -32,6 +32,8 @@ Verdict unpaid(const TSchedaProdotto& card);
 Verdict expiring(const TSchedaProdotto& card, int days, const QString& category,
                  const std::function<QDate()>& today);
 ListFilter expiryFilter(int days, const QString& category);
+// The same list for the fixed day `day` (the report tool's --oggi, the summary's day).
+ListFilter expiryFilter(int days, const QString& category, QDate day);
 
 // The ten searchable fields, in the order of the search window's table.
 inline constexpr std::array<Field, 10> kSearchFields = {

@@ -25,9 +25,11 @@ constexpr int kSegmentsPerThread = 4;
 class ListCollector
 {
 public:
-    ListCollector(ListFilter filter, RecordPrecheck precheck, LineLayout layout, bool keepCards)
+    // With `countOnly`, the listed records are only counted: no line, no card.
+    ListCollector(ListFilter filter, RecordPrecheck precheck, LineLayout layout, bool keepCards,
+                  bool countOnly = false)
         : m_filter(std::move(filter)), m_precheck(std::move(precheck)), m_layout(layout),
-          m_keepCards(keepCards)
+          m_keepCards(keepCards && !countOnly), m_countOnly(countOnly)
     {
     }
 
@@ -42,7 +44,9 @@ public:
         const Verdict verdict = quick == Quick::List ? Verdict::Listed : m_filter(m_card);
         if (verdict == Verdict::Stop)
             return false;
-        if (verdict == Verdict::Listed) {
+        if (verdict == Verdict::Listed && m_countOnly) {
+            ++m_count;
+        } else if (verdict == Verdict::Listed) {
             m_lines.add(record, m_layout, number);
             if (m_keepCards)
                 m_cards.push_back(m_card);
@@ -50,7 +54,7 @@ public:
         return true;
     }
 
-    std::size_t lineCount() const { return m_lines.size(); }
+    std::size_t lineCount() const { return m_countOnly ? m_count : m_lines.size(); }
     const std::vector<TSchedaProdotto>& cards() const { return m_cards; }
     RawLineList takeLines() { return std::move(m_lines); }
 
@@ -59,6 +63,8 @@ private:
     RecordPrecheck m_precheck;
     LineLayout m_layout;
     bool m_keepCards;
+    bool m_countOnly;
+    std::size_t m_count = 0;
     TSchedaProdotto m_card;
     RawLineList m_lines;
     std::vector<TSchedaProdotto> m_cards;
@@ -126,17 +132,20 @@ ScannedList emptyScan(ScanEnd end)
     return list;
 }
 
-ScannedList scanList(ArchiveReader& reader, const ListFilter& filter,
-                     const RecordPrecheck& precheck, LineLayout layout, bool keepCards)
+namespace {
+
+// Judges every segment up to the one the list ends in, on up to kMaxThreads threads; false
+// when the archive could not be counted (`end` then says why).
+bool runSplitScan(SplitScan& scan, ArchiveReader& reader, const ListFilter& filter,
+                  const RecordPrecheck& precheck, LineLayout layout, bool keepCards, bool countOnly,
+                  ScanEnd& end)
 {
-    ScannedList list;
-    SplitScan scan;
     scan.reader = &reader;
     try {
         scan.count = reader.CardCount();
     } catch (const ArchiveError& e) {
-        list.m_end.fail(e, 0);
-        return list;
+        end.fail(e, 0);
+        return false;
     }
     const int cores = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
     const int blocks = (scan.count + kBlockRecords - 1) / kBlockRecords;
@@ -147,13 +156,24 @@ ScannedList scanList(ArchiveReader& reader, const ListFilter& filter,
     scan.last = int(scan.segments.size());
     const int threads = std::max(1, std::min(cores, int(scan.segments.size())));
     for (int t = 0; t < threads; ++t)
-        scan.collectors.emplace_back(filter, precheck, layout, keepCards);
-    {
-        std::vector<std::jthread> helpers;
-        for (int t = 1; t < threads; ++t)
-            helpers.emplace_back([&scan, t] { scanSegments(scan, t); });
-        scanSegments(scan, 0);
-    }
+        scan.collectors.emplace_back(filter, precheck, layout, keepCards, countOnly);
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back([&scan, t] { scanSegments(scan, t); });
+    scanSegments(scan, 0);
+    return true;
+}
+
+} // namespace
+
+ScannedList scanList(ArchiveReader& reader, const ListFilter& filter,
+                     const RecordPrecheck& precheck, LineLayout layout, bool keepCards)
+{
+    ScannedList list;
+    SplitScan scan;
+    if (!runSplitScan(scan, reader, filter, precheck, layout, keepCards, false, list.m_end))
+        return list;
+    const int threads = int(scan.collectors.size());
 
     // The segments' lines in file order, up to the one the list ends in.
     std::vector<RawLineList::Run> runs;
@@ -180,4 +200,52 @@ ScannedList scanList(ArchiveReader& reader, const ListFilter& filter,
     list.m_lines = RawLineList::gather(lines, runs);
     list.m_order = list.m_lines.sortedOrder(threads);
     return list;
+}
+
+std::optional<ArchiveReader> openForScan(const QString& path, ScanEnd& end)
+{
+    try {
+        return ArchiveReader::open(path);
+    } catch (const ArchiveError& e) {
+        end.fail(e, 0);
+        return std::nullopt;
+    }
+}
+
+ListCount countList(ArchiveReader& reader, const ListFilter& filter, const RecordPrecheck& precheck)
+{
+    ListCount result;
+    SplitScan scan;
+    if (!runSplitScan(scan, reader, filter, precheck, LineLayout::General, false, true, result.end))
+        return result;
+    // As the lines are gathered: every segment up to the one the list ends in.
+    for (const Segment& segment : scan.segments) {
+        if (segment.thread < 0)
+            break;
+        result.count += segment.endLine - segment.firstLine;
+        if (segment.end.stoppedAt) {
+            result.end = segment.end;
+            break;
+        }
+    }
+    return result;
+}
+
+ListCount countList(const QString& path, const ListFilter& filter, const RecordPrecheck& precheck)
+{
+    ListCount result;
+    std::optional<ArchiveReader> reader = openForScan(path, result.end);
+    if (!reader)
+        return result;
+    return countList(*reader, filter, precheck);
+}
+
+ScannedList scanList(const QString& path, const ListFilter& filter, const RecordPrecheck& precheck,
+                     LineLayout layout, bool keepCards)
+{
+    ScanEnd end;
+    std::optional<ArchiveReader> reader = openForScan(path, end);
+    if (!reader)
+        return emptyScan(end);
+    return scanList(*reader, filter, precheck, layout, keepCards);
 }

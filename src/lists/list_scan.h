@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/archive_reader.h"
 #include "archive/record.h"
 #include "archive/record_blocks.h"
 #include "lists/filters.h"
@@ -10,10 +11,10 @@
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-class ArchiveReader;
 class QIODevice;
 
 // The scan of a list, one for the list windows and the report tool.
@@ -72,3 +73,25 @@ ScannedList scanList(ArchiveReader& reader, const ListFilter& filter,
 // An empty list whose scan ended as `end` says: an archive not made yet, or one that could not
 // be opened.
 ScannedList emptyScan(ScanEnd end);
+
+// How many lines the list of `filter` has, and how its scan ended: the same scan, threads and
+// collector as scanList, but the listed records are only counted (no line is built or sorted).
+struct ListCount
+{
+    std::size_t count = 0;
+    ScanEnd end;
+};
+ListCount countList(ArchiveReader& reader, const ListFilter& filter,
+                    const RecordPrecheck& precheck);
+
+// Opens the archive at `path` read-only for a scan: nothing, with `end` untouched, when it is
+// simply not made yet; nothing, with `end` failed (stopped at 0), when it cannot be opened (a
+// missing folder, a folder in its place).
+std::optional<ArchiveReader> openForScan(const QString& path, ScanEnd& end);
+
+// The list of `filter` over the archive at `path`, read-only: nothing is ever created or
+// written, a missing archive in an existing folder is an empty list (the report tool and the
+// launcher's summary read the archive this way).
+ScannedList scanList(const QString& path, const ListFilter& filter, const RecordPrecheck& precheck,
+                     LineLayout layout, bool keepCards);
+ListCount countList(const QString& path, const ListFilter& filter, const RecordPrecheck& precheck);

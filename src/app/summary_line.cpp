@@ -1,0 +1,127 @@
+#include "app/summary_line.h"
+
+#include "archive/archive.h"
+#include "common/clock.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+SummaryScan& scanForTesting()
+{
+    static SummaryScan scan;
+    return scan;
+}
+
+// The anchors of the four parts, in the order of SummaryList.
+const QString kAnchors[] = {QStringLiteral("scaduti"), QStringLiteral("entro"),
+                            QStringLiteral("scorta"), QStringLiteral("saldare")};
+
+} // namespace
+
+const QColor SummaryLine::kCalm(0x2E, 0x6B, 0x3F);
+const QColor SummaryLine::kWarning(0xC0, 0x1C, 0x1C);
+const QColor SummaryLine::kCount(0x1F, 0x3A, 0x5F);
+
+void setSummaryScanForTesting(SummaryScan scan)
+{
+    scanForTesting() = std::move(scan);
+}
+
+SummaryLine::SummaryLine(QWidget* parent) : QLabel(parent)
+{
+    setObjectName(QStringLiteral("lblRiepilogo"));
+    // Pixel-sized, so that the line keeps to its fixed place at any font DPI.
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(15);
+    setFont(f);
+    setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::RichText);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    setText(QStringLiteral("\u2026"));
+    connect(this, &QLabel::linkActivated, this, [this](const QString& link) {
+        for (std::size_t i = 0; i < std::size(kAnchors); ++i) {
+            if (link == kAnchors[i])
+                emit listRequested(SummaryList(i));
+        }
+    });
+    m_request = new QTimer(this);
+    m_request->setSingleShot(true);
+    m_request->setInterval(0);
+    connect(m_request, &QTimer::timeout, this, &SummaryLine::refresh);
+    if (parent)
+        window()->installEventFilter(this);
+}
+
+SummaryLine::~SummaryLine()
+{
+    if (m_thread)
+        m_thread->wait();
+}
+
+bool SummaryLine::eventFilter(QObject* watched, QEvent* event)
+{
+    // On screen, and active again after another window: counted afresh once the window has
+    // been drawn, so that showing it is no slower.
+    if (watched == window() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
+        m_request->start();
+    return QLabel::eventFilter(watched, event);
+}
+
+void SummaryLine::refresh()
+{
+    if (m_thread) {
+        m_again = true;
+        return;
+    }
+    startScan();
+}
+
+void SummaryLine::startScan()
+{
+    m_again = false;
+    const QString path = archivePath();
+    const QDate day = today();
+    const SummaryScan scan =
+        scanForTesting() ? scanForTesting() : [](const QString& p, QDate d, int days) {
+            return scanSummary(p, d, days);
+        };
+    m_result = std::make_shared<Summary>();
+    m_thread = QThread::create(
+        [scan, path, day, result = m_result] { *result = scan(path, day, kSummaryDays); });
+    connect(m_thread, &QThread::finished, this, &SummaryLine::scanFinished);
+    m_thread->start();
+}
+
+void SummaryLine::scanFinished()
+{
+    m_thread->deleteLater();
+    m_thread = nullptr;
+    showSummary(*m_result);
+    m_result.reset();
+    if (m_again)
+        startScan();
+}
+
+void SummaryLine::showSummary(const Summary& summary)
+{
+    if (const ScanEnd* problem = summary.problem()) {
+        setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
+                    .arg(kCount.name(), summaryProblemText(*problem).toHtmlEscaped()));
+        return;
+    }
+    const QStringList parts = summaryParts(summary);
+    QStringList links;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const int count = summary.count(SummaryList(i));
+        const QColor colour = count == 0 ? kCalm : i == 0 ? kWarning : kCount;
+        links.append(QStringLiteral("<a href=\"%1\" style=\"color:%2\">%3</a>")
+                         .arg(kAnchors[i], colour.name(), parts.at(i).toHtmlEscaped()));
+    }
+    setText(QStringLiteral("<span style=\"color:%1\">Oggi: </span>").arg(kCount.name()) +
+            links.join(QStringLiteral(" \u00B7 ")));
+}

@@ -1,0 +1,185 @@
+// The desktop notice of avvisi --notifica on a real, private session bus: the report tool runs
+// as its own process under dbus-run-session, beside a fake notification service that this test
+// executable provides when started there with OSTRIVEL_FAKE_NOTICES set.
+#include "summary_fixture.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char* const kFakeMode = "OSTRIVEL_FAKE_NOTICES"; // "service" or "none"
+
+// The freedesktop notification service, recording what it is sent.
+class FakeNotifications final : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QJsonArray received;
+
+public slots:
+    uint Notify(const QString& appName, uint replacesId, const QString& appIcon,
+                const QString& summary, const QString& body, const QStringList& actions,
+                const QVariantMap& hints, int expireTimeout)
+    {
+        received.append(QJsonObject{
+            {u"app"_s, appName},
+            {u"replaces"_s, int(replacesId)},
+            {u"icon"_s, appIcon},
+            {u"summary"_s, summary},
+            {u"body"_s, body},
+            {u"actions"_s, QJsonArray::fromStringList(actions)},
+            {u"desktopEntry"_s, hints.value(u"desktop-entry"_s).toString()},
+            {u"timeout"_s, expireTimeout},
+        });
+        return uint(received.size());
+    }
+    QStringList GetCapabilities() { return {u"body"_s}; }
+};
+
+// Inside dbus-run-session: offers the fake service (unless the mode is "none"), runs the tool
+// with the given arguments and prints, as json, its exit code, outputs and the notices.
+int fakeServiceMain(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const bool offer = qgetenv(kFakeMode) == "service";
+    FakeNotifications fake;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (offer && (!bus.registerObject(u"/org/freedesktop/Notifications"_s, &fake,
+                                      QDBusConnection::ExportAllSlots) ||
+                  !bus.registerService(u"org.freedesktop.Notifications"_s)))
+        return 90;
+    QProcess tool;
+    tool.setProgram(QStringLiteral(REPORT_TOOL));
+    tool.setArguments(app.arguments().mid(1));
+    QObject::connect(&tool, &QProcess::finished, &app, &QCoreApplication::quit);
+    QObject::connect(&tool, &QProcess::errorOccurred, &app, [&] { app.exit(91); });
+    tool.start();
+    if (const int failed = app.exec())
+        return failed;
+    const QJsonObject result{
+        {u"code"_s, tool.exitCode()},
+        {u"out"_s, QString::fromUtf8(tool.readAllStandardOutput())},
+        {u"err"_s, QString::fromUtf8(tool.readAllStandardError())},
+        {u"notices"_s, fake.received},
+    };
+    fputs(QJsonDocument(result).toJson().constData(), stdout);
+    return 0;
+}
+
+} // namespace
+
+class TestReportNotice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void onAPrivateBus_data();
+    void onAPrivateBus();
+    void noSessionBus();
+};
+
+void TestReportNotice::onAPrivateBus_data()
+{
+    QTest::addColumn<bool>("cards");
+    QTest::addColumn<bool>("service");
+    QTest::addColumn<int>("notices");
+    QTest::addColumn<QString>("complaint");
+    QTest::newRow("sent") << true << true << 1 << QString();
+    QTest::newRow("all zeros: nothing sent") << false << true << 0 << QString();
+    QTest::newRow("no notification service")
+        << true << false << 0
+        << u"ostrivel-report: notifica non inviata: nessun servizio di notifica sul bus di "
+           u"sessione"_s;
+}
+
+void TestReportNotice::onAPrivateBus()
+{
+    QFETCH(bool, cards);
+    QFETCH(bool, service);
+    QFETCH(int, notices);
+    QFETCH(QString, complaint);
+    const QString session = QStandardPaths::findExecutable(u"dbus-run-session"_s);
+    if (session.isEmpty())
+        QSKIP("dbus-run-session is not installed (package dbus-daemon); scripts/setup installs it");
+
+    QTemporaryDir dir;
+    const QString archive = QDir(dir.path()).filePath(u"Magazzino.pro"_s);
+    QVERIFY(writeSummaryArchive(archive, cards ? summaryCards() : QList<TSchedaProdotto>{}));
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kFakeMode), service ? u"service"_s : u"none"_s);
+    process.setProcessEnvironment(env);
+    process.start(session,
+                  {u"--"_s, QCoreApplication::applicationFilePath(), u"--cartella"_s, dir.path(),
+                   u"--oggi"_s, u"15/06/2026"_s, u"avvisi"_s, u"--notifica"_s});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QJsonParseError error;
+    const QJsonObject result =
+        QJsonDocument::fromJson(process.readAllStandardOutput(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+
+    QCOMPARE(result[u"code"].toInt(), 0); // the list was printed: 0, sent or not
+    const QString out = result[u"out"].toString();
+    QVERIFY2(out.startsWith(cards ? u"Oggi: 2 scaduti"_s : u"Oggi: 0 scaduti"_s), qPrintable(out));
+    const QString err = result[u"err"].toString();
+    if (complaint.isEmpty())
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+    else
+        QVERIFY2(err.startsWith(complaint), qPrintable(err));
+
+    const QJsonArray received = result[u"notices"].toArray();
+    QCOMPARE(received.size(), notices);
+    if (notices == 1) {
+        const QJsonObject notice = received.at(0).toObject();
+        QCOMPARE(notice[u"summary"].toString(), u"Ostrivel: prodotti in scadenza"_s);
+        QCOMPARE(notice[u"body"].toString(),
+                 u"Oggi: 2 scaduti o in scadenza oggi \u00B7 4 entro 7 giorni \u00B7 3 sotto la "
+                 u"scorta minima \u00B7 3 da saldare\nProdotto SCAD1, Prodotto SCAD2, Prodotto "
+                 u"SETTE1, Prodotto SETTE2"_s);
+        QCOMPARE(notice[u"app"].toString(), u"Ostrivel"_s);
+        QCOMPARE(notice[u"desktopEntry"].toString(), u"example.ostrivel.Ostrivel"_s);
+        QCOMPARE(notice[u"timeout"].toInt(), -1);
+    }
+}
+
+// No session bus at all (a job with no desktop session): said, the list printed, 0.
+void TestReportNotice::noSessionBus()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeSummaryArchive(QDir(dir.path()).filePath(u"Magazzino.pro"_s), summaryCards()));
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=%1/no-bus"_s.arg(dir.path()));
+    env.remove(u"DISPLAY"_s);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(REPORT_TOOL), {u"--cartella"_s, dir.path(), u"--oggi"_s,
+                                             u"15/06/2026"_s, u"avvisi"_s, u"--notifica"_s});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY(tool.readAllStandardOutput().startsWith("Oggi: 2 scaduti"));
+    QCOMPARE(QString::fromUtf8(tool.readAllStandardError()),
+             u"ostrivel-report: notifica non inviata: nessun bus di sessione D-Bus\n"_s);
+}
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsSet(kFakeMode))
+        return fakeServiceMain(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestReportNotice test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_report_notice.moc"

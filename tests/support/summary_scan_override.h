@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/summary_line.h"
+
+// Replaces the launcher summary's scan for the lifetime of the object.
+class SummaryScanOverride
+{
+public:
+    explicit SummaryScanOverride(SummaryScan scan) { setSummaryScanForTesting(std::move(scan)); }
+    ~SummaryScanOverride() { setSummaryScanForTesting({}); }
+    SummaryScanOverride(const SummaryScanOverride&) = delete;
+    SummaryScanOverride& operator=(const SummaryScanOverride&) = delete;
+};
