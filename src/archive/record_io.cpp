@@ -2,7 +2,7 @@
 
 #include "archive/archive.h"
 #include "archive/journal.h"
-#include "archive/write_lock.h"
+#include "archive/file_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -265,7 +265,7 @@ int readBlockUnlocked(const QFile& archive, qint64 size, const QString& journalP
 
 int readBlock(QFile& archive, const QString& journalPath, int first, int count, char* out)
 {
-    archive_lock::ReadLock lock(archive);
+    archive_lock::FileLock lock(archive, archive_lock::FileLock::Kind::Shared);
     return readBlockUnlocked(archive, archive.size(), journalPath, first, count, out);
 }
 

@@ -368,10 +368,10 @@ void TestArchive::notRegularFilesFailWithoutWaiting()
                 std::optional<ArchiveReader> r = ArchiveReader::open(archive);
                 if (!r || r->CardCount() != (file == u"journal" ? 2 : 0))
                     return 1;
-                r->ReadBlock(0, 2, block);
+                r->readBlock(0, 2, block);
             } else {
                 Archive a = Archive::OpenArchive(archive);
-                a.ReadBlock(0, 2, block);
+                a.readBlock(0, 2, block);
                 a.CloseArchive();
             }
         } catch (const ArchiveError& e) {

@@ -1,4 +1,4 @@
-#include "archive/write_lock.h"
+#include "archive/file_lock.h"
 
 #include "archive/archive.h"
 #include "archive/record_io.h"
@@ -148,17 +148,12 @@ void setSharedAttemptForTesting(AttemptFunction attempt)
     g_sharedAttempt = attempt ? attempt : osSharedAttempt;
 }
 
-WriteLock::WriteLock(QFile& file) : m_file(file), m_locked(acquire(file, g_attempt)) {}
-
-WriteLock::~WriteLock()
+FileLock::FileLock(QFile& file, Kind kind)
+    : m_file(file), m_locked(acquire(file, kind == Kind::Exclusive ? g_attempt : g_sharedAttempt))
 {
-    if (m_locked)
-        osUnlock(m_file);
 }
 
-ReadLock::ReadLock(QFile& file) : m_file(file), m_locked(acquire(file, g_sharedAttempt)) {}
-
-ReadLock::~ReadLock()
+FileLock::~FileLock()
 {
     if (m_locked)
         osUnlock(m_file);
