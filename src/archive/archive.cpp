@@ -1,8 +1,8 @@
 #include "archive/archive.h"
 
+#include "archive/file_lock.h"
 #include "archive/journal.h"
 #include "archive/record_io.h"
-#include "archive/file_lock.h"
 #include "common/program_folder.h"
 
 #include <QFile>

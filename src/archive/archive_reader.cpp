@@ -1,8 +1,8 @@
 #include "archive/archive_reader.h"
 
+#include "archive/file_lock.h"
 #include "archive/journal.h"
 #include "archive/record_io.h"
-#include "archive/file_lock.h"
 
 #include <QDir>
 #include <QFile>

@@ -26,10 +26,8 @@ enum class Attempt {
     Unsupported,   // the file system cannot lock this file at all
 };
 
-#ifndef Q_OS_WIN
 // The outcome a failed fcntl(F_SETLK) call stands for, from its errno.
 Attempt attemptFromErrno(int error);
-#endif
 
 // One try at a lock on the whole file.
 using AttemptFunction = Attempt (*)(QFile& file);

@@ -129,25 +129,19 @@ void TestFileLock::errnoTellsHeldFromUnsupported_data()
 {
     QTest::addColumn<int>("error");
     QTest::addColumn<Attempt>("attempt");
-#ifndef Q_OS_WIN
     QTest::newRow("EACCES") << EACCES << Attempt::HeldElsewhere;
     QTest::newRow("EAGAIN") << EAGAIN << Attempt::HeldElsewhere;
     QTest::newRow("ENOLCK") << ENOLCK << Attempt::Unsupported;
     QTest::newRow("EOPNOTSUPP") << EOPNOTSUPP << Attempt::Unsupported;
     QTest::newRow("EINVAL") << EINVAL << Attempt::Unsupported;
     QTest::newRow("ENOSYS") << ENOSYS << Attempt::Unsupported;
-#endif
 }
 
 void TestFileLock::errnoTellsHeldFromUnsupported()
 {
-#ifdef Q_OS_WIN
-    QSKIP("fcntl errors exist only on POSIX systems");
-#else
     QFETCH(int, error);
     QFETCH(Attempt, attempt);
     QCOMPARE(archive_lock::attemptFromErrno(error), attempt);
-#endif
 }
 
 QTEST_GUILESS_MAIN(TestFileLock)

@@ -293,8 +293,8 @@ void TestJournal::interruptedRewrite_data()
     };
     for (const auto& [step, isNew] : steps) {
         for (bool kill : {true, false}) {
-            const bool journalStep = step == Step::JournalWritten ||
-                                     step == Step::JournalSynced || step == Step::FolderSynced;
+            const bool journalStep = step == Step::JournalWritten || step == Step::JournalSynced ||
+                                     step == Step::FolderSynced;
             QTest::addRow("%s, %s", archive_io::stepName(step), kill ? "killed" : "failed")
                 << step << kill << (isNew && (kill || !journalStep));
         }
