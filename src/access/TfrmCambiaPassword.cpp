@@ -8,6 +8,7 @@
 #include "widgets/enter_key.h"
 #include "widgets/focus_highlight.h"
 #include "widgets/messages.h"
+#include "widgets/palette.h"
 #include "widgets/window_style.h"
 
 #include <QCloseEvent>
@@ -18,7 +19,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent)
 {
     m_ui->setupUi(this);
     makeFixedDialog(this);
-    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    setVerticalGradient(this, kSteelBlue, Qt::white);
 
     auto* highlight = new FocusHighlight(this);
     highlight->add(m_ui->txtPasswordOld, m_ui->effPasswordOld);

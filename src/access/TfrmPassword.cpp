@@ -8,6 +8,7 @@
 #include "widgets/enter_key.h"
 #include "widgets/focus_highlight.h"
 #include "widgets/messages.h"
+#include "widgets/palette.h"
 #include "widgets/window_style.h"
 
 #include <QCloseEvent>
@@ -18,7 +19,7 @@ TfrmPassword::TfrmPassword(QWidget* parent)
 {
     m_ui->setupUi(this);
     makeFixedDialog(this);
-    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    setVerticalGradient(this, kSteelBlue, Qt::white);
     setVerticalGradient(m_ui->shpTitolo, QColor(0x7D, 0xA9, 0xCD), Qt::white);
     m_ui->lblRigo05->adjustSize();
 

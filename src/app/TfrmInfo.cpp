@@ -3,6 +3,7 @@
 #include "app/link_text.h"
 #include "common/settings.h"
 #include "ui_TfrmInfo.h"
+#include "widgets/palette.h"
 #include "widgets/shell_open.h"
 #include "widgets/window_style.h"
 
@@ -10,7 +11,7 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui:
 {
     m_ui->setupUi(this);
     makeFixedDialog(this);
-    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    setVerticalGradient(this, kSteelBlue, Qt::white);
     m_ui->lnkWeb->setText(ContactAddress);
     new LinkText(m_ui->lnkWeb, m_ui->imgEmail, [this] { lnkWebClick(); });
     connect(m_ui->btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);

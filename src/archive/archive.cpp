@@ -1,8 +1,8 @@
 #include "archive/archive.h"
 
+#include "archive/file_lock.h"
 #include "archive/journal.h"
 #include "archive/record_io.h"
-#include "archive/write_lock.h"
 #include "common/program_folder.h"
 
 #include <QFile>
@@ -31,7 +31,7 @@ Archive Archive::OpenArchive(const QString& path)
     Archive archive(std::move(file), archive_journal::journalPath(path));
     // A rewrite interrupted by a crash is completed before anything else reads or writes.
     if (QFile::exists(archive.m_journal)) {
-        archive_lock::WriteLock lock(*archive.m_file);
+        archive_lock::FileLock lock(*archive.m_file, archive_lock::FileLock::Kind::Exclusive);
         archive_journal::complete(*archive.m_file, archive.m_journal);
     }
     return archive;
@@ -66,7 +66,7 @@ TSchedaProdotto Archive::ReadCard(int index)
     return card;
 }
 
-int Archive::ReadBlock(int first, int count, char* out)
+int Archive::readBlock(int first, int count, char* out)
 {
     return archive_io::readBlock(file(), m_journal, first, count, out);
 }
@@ -74,7 +74,7 @@ int Archive::ReadBlock(int first, int count, char* out)
 void Archive::WriteCard(int index, const TSchedaProdotto& card)
 {
     checkIndex(index, "write");
-    archive_lock::WriteLock lock(*m_file);
+    archive_lock::FileLock lock(*m_file, archive_lock::FileLock::Kind::Exclusive);
     archive_journal::complete(*m_file, m_journal);
 
     archive_journal::Entry entry;
@@ -95,7 +95,7 @@ void Archive::WriteCard(int index, const TSchedaProdotto& card)
 
 int Archive::AppendCard(const TSchedaProdotto& card)
 {
-    archive_lock::WriteLock lock(file());
+    archive_lock::FileLock lock(file(), archive_lock::FileLock::Kind::Exclusive);
     archive_journal::complete(*m_file, m_journal);
     // The count is taken under the lock, so two copies never write the same record. Stray bytes
     // of an interrupted append are shorter than a record: this write covers them all.

@@ -59,7 +59,7 @@ public:
     // Reads up to `count` whole records from the 0-based `first` into `out` (room for count
     // records), in one read under one shared lock. Returns the number read: fewer at the end,
     // 0 from CardCount on; a negative first or count fails.
-    int ReadBlock(int first, int count, char* out);
+    int readBlock(int first, int count, char* out);
     // Rewrites the record at the index in place, through the journal.
     void WriteCard(int index, const TSchedaProdotto& card);
     // Writes the record after the last whole one, over any stray bytes an interrupted append

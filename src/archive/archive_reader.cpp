@@ -1,8 +1,8 @@
 #include "archive/archive_reader.h"
 
+#include "archive/file_lock.h"
 #include "archive/journal.h"
 #include "archive/record_io.h"
-#include "archive/write_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +62,7 @@ struct ArchiveReader::Shared
     std::mutex mutex;
     std::condition_variable released;
     int readers = 0;
-    std::optional<archive_lock::ReadLock> lock;
+    std::optional<archive_lock::FileLock> lock;
     qint64 size = 0;
     // The present run of reads: when it began and how long it may last.
     Clock::time_point runSince;
@@ -87,7 +87,7 @@ int ArchiveReader::CardCount() const
     return archive_io::cardCountOf(*m_file, m_file->size());
 }
 
-int ArchiveReader::ReadBlock(int first, int count, char* out)
+int ArchiveReader::readBlock(int first, int count, char* out)
 {
     Shared& shared = *m_shared;
     qint64 size = 0;
@@ -110,7 +110,7 @@ int ArchiveReader::ReadBlock(int first, int count, char* out)
                 guard.lock();
                 continue;
             }
-            shared.lock.emplace(*m_file);
+            shared.lock.emplace(*m_file, archive_lock::FileLock::Kind::Shared);
             shared.size = m_file->size();
             if (paused) {
                 shared.runSince = Clock::now();

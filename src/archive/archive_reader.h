@@ -31,10 +31,10 @@ public:
     // Number of whole records; stray bytes at the end are not a card. Fails as Archive's does
     // for more records than a record number can count.
     int CardCount() const;
-    // As Archive::ReadBlock; several threads may call it at once. They share one shared lock,
+    // As Archive::readBlock; several threads may call it at once. They share one shared lock,
     // and a run of reads leaves the file unlocked for a moment now and then, so that a copy
     // waiting to save gets its turn (see lists/list_scan.h).
-    int ReadBlock(int first, int count, char* out);
+    int readBlock(int first, int count, char* out);
 
 private:
     struct Shared;

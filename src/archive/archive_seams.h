@@ -50,7 +50,7 @@ void setStepHookForTesting(std::function<void(Step step)> hook);
 
 namespace archive_lock {
 
-enum class Attempt; // archive/write_lock.h: the outcome of one try at a lock
+enum class Attempt; // archive/file_lock.h: the outcome of one try at a lock
 
 // Every following try at the exclusive (write) or shared (read) lock goes through `attempt`
 // instead of the OS call.

@@ -44,14 +44,14 @@ ScanEnd forEachRecordBlock(ArchiveReader& reader, int first, int end, const Reco
         int got = 0;
         std::optional<ArchiveError> failure;
         try {
-            got = reader.ReadBlock(first, wanted, block);
+            got = reader.readBlock(first, wanted, block);
             if (got == 0)
                 failure = shortened();
         } catch (const ArchiveError&) {
             // Record by record, up to the one that fails.
             for (got = 0; got < wanted; ++got) {
                 try {
-                    if (reader.ReadBlock(first + got, 1, block + std::size_t(got) * kRecord) != 1)
+                    if (reader.readBlock(first + got, 1, block + std::size_t(got) * kRecord) != 1)
                         failure = shortened();
                 } catch (const ArchiveError& e) {
                     failure = e;

@@ -1,8 +1,8 @@
 #include "archive/record_io.h"
 
 #include "archive/archive.h"
+#include "archive/file_lock.h"
 #include "archive/journal.h"
-#include "archive/write_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +13,8 @@
 #include <cstring>
 #include <limits>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#include <windows.h>
-#else
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
 namespace archive_io {
 
@@ -144,27 +139,6 @@ int cardCountOf(const QFile& file, qint64 size)
 qint64 readAt(const QFile& file, qint64 offset, char* out, qint64 size)
 {
     qint64 done = 0;
-#ifdef Q_OS_WIN
-    // A positioned read, like pread: the file position is left alone, so threads may share it.
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
-    while (done < size) {
-        OVERLAPPED at{};
-        const qint64 from = offset + done;
-        at.Offset = DWORD(from & 0xFFFFFFFF);
-        at.OffsetHigh = DWORD(from >> 32);
-        DWORD n = 0;
-        const DWORD want = DWORD(std::min<qint64>(size - done, 1 << 30));
-        if (!ReadFile(handle, out + done, want, &n, &at)) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_HANDLE_EOF)
-                break;
-            failOs(file, "read failed", int(error));
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-#else
     // pread leaves the file position alone and costs one call for a whole block.
     while (done < size) {
         const ssize_t n =
@@ -178,7 +152,6 @@ qint64 readAt(const QFile& file, qint64 offset, char* out, qint64 size)
             break;
         done += n;
     }
-#endif
     return done;
 }
 
@@ -201,21 +174,12 @@ void syncToDisk(QFile& file)
 {
     if (!file.flush())
         fail(file, "flush failed");
-#ifdef Q_OS_WIN
-    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))))
-        failOs(file, "sync failed", int(GetLastError()));
-#else
     if (::fsync(file.handle()) != 0)
         failOs(file, "sync failed", errno);
-#endif
 }
 
 void syncFolderOf(const QString& path)
 {
-#ifdef Q_OS_WIN
-    // Windows keeps a new file's name with its data; there is no folder to sync.
-    Q_UNUSED(path);
-#else
     const QString folder = QFileInfo(path).absolutePath();
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -233,7 +197,6 @@ void syncFolderOf(const QString& path)
         throw ArchiveError("folder sync failed (" + QDir::toNativeSeparators(folder).toStdString() +
                            "): " + qt_error_string(error).toStdString());
     }
-#endif
 }
 
 int readBlockUnlocked(const QFile& archive, qint64 size, const QString& journalPath, int first,
@@ -267,7 +230,7 @@ int readBlockUnlocked(const QFile& archive, qint64 size, const QString& journalP
 
 int readBlock(QFile& archive, const QString& journalPath, int first, int count, char* out)
 {
-    archive_lock::ReadLock lock(archive);
+    archive_lock::FileLock lock(archive, archive_lock::FileLock::Kind::Shared);
     return readBlockUnlocked(archive, archive.size(), journalPath, first, count, out);
 }
 

@@ -4,7 +4,9 @@
 #include "card/file_dialogs.h"
 #include "common/text.h"
 #include "ui_TfrmAllegaCartella.h"
+#include "widgets/caller_mark.h"
 #include "widgets/messages.h"
+#include "widgets/palette.h"
 #include "widgets/shell_open.h"
 #include "widgets/window_style.h"
 
@@ -21,7 +23,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent)
 {
     m_ui->setupUi(this);
     makeFixedDialog(this);
-    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    setVerticalGradient(this, kSteelBlue, Qt::white);
 
     m_slots = {{
         {m_ui->txtFile01, m_ui->txtDesc01, m_ui->btnSfoglia01, m_ui->btnApri01,
@@ -120,7 +122,7 @@ void TfrmAllegaCartella::txtFileChange(int slot)
 
 void TfrmAllegaCartella::btnApplicaClick()
 {
-    if (trimText(m_ui->lblMemory->text()) == kMemoryMagazzino) {
+    if (trimText(m_ui->lblMemory->text()) == kMagazzinoMark) {
         for (int i = 0; i < kSlots; ++i) {
             if (m_fileLabels[i])
                 m_fileLabels[i]->setText(trimText(m_slots[i].file->text()));

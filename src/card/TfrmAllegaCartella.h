@@ -20,9 +20,6 @@ class TfrmAllegaCartella final : public QDialog
     Q_OBJECT
 public:
     static constexpr int kSlots = 3;
-    // The lblMemory tag of the card window, the dialog's only caller.
-    static inline const QString kMemoryMagazzino = QStringLiteral("magazzino");
-
     explicit TfrmAllegaCartella(QWidget* parent = nullptr);
     ~TfrmAllegaCartella() override;
 

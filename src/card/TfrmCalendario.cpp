@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/formats.h"
 #include "ui_TfrmCalendario.h"
+#include "widgets/palette.h"
 #include "widgets/window_style.h"
 
 #include <QLineEdit>
@@ -13,7 +14,7 @@ TfrmCalendario::TfrmCalendario(QWidget* parent)
 {
     m_ui->setupUi(this);
     makeFixedDialog(this);
-    setVerticalGradient(this, Qt::white, QColor(0x46, 0x82, 0xB4));
+    setVerticalGradient(this, Qt::white, kSteelBlue);
     m_ui->lblCampo001->adjustSize();
 
     // Day and month names in Italian whichever window set the default locale first. The date

@@ -5,6 +5,7 @@
 #include "ui_TfrmGiacenza.h"
 #include "widgets/enter_key.h"
 #include "widgets/number_field.h"
+#include "widgets/palette.h"
 #include "widgets/window_style.h"
 
 #include <QShowEvent>
@@ -21,7 +22,7 @@ TfrmGiacenza::TfrmGiacenza(QWidget* parent)
 {
     m_ui->setupUi(this);
     makeFixedDialog(this);
-    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    setVerticalGradient(this, kSteelBlue, Qt::white);
     m_ui->lblGiacenza->adjustSize();
     m_ui->lblAggiunta->adjustSize();
 

@@ -22,6 +22,7 @@
 #include "output/TfrmExpMagazzino.h"
 #include "output/TfrmStampaMag.h"
 #include "ui_TfrmMagazzino.h"
+#include "widgets/caller_mark.h"
 #include "widgets/help.h"
 #include "widgets/messages.h"
 #include "widgets/modal.h"
@@ -343,7 +344,7 @@ void TfrmMagazzino::btnCancFotoClick()
 void TfrmMagazzino::btnAllegatiClick()
 {
     openModal<TfrmAllegaCartella>(this, [this](TfrmAllegaCartella& dialog) {
-        dialog.setMemory(TfrmAllegaCartella::kMemoryMagazzino);
+        dialog.setMemory(kMagazzinoMark);
         using Part = CardForm::Attachment;
         dialog.setSlotTexts(m_form->attachmentTexts(Part::File),
                             m_form->attachmentTexts(Part::Description));
@@ -356,7 +357,7 @@ void TfrmMagazzino::btnAllegatiClick()
 void TfrmMagazzino::btnTrovaClick()
 {
     openModal<TfrmTrovaMagazzino>(this, [this](TfrmTrovaMagazzino& list) {
-        list.setCallerMark(QStringLiteral("magazzino"));
+        list.setCallerMark(kMagazzinoMark);
         list.setRecallTarget(std::bind_front(&TfrmMagazzino::recallCard, this));
     });
 }

@@ -1,6 +1,7 @@
 #include "card/TfrmZoom.h"
 
 #include "ui_TfrmZoom.h"
+#include "widgets/palette.h"
 #include "widgets/window_style.h"
 
 #include <QMouseEvent>
@@ -11,7 +12,7 @@ TfrmZoom::TfrmZoom(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui:
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window);
     setWindowState(Qt::WindowMaximized);
-    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    setVerticalGradient(this, kSteelBlue, Qt::white);
     m_ui->panContainer->installEventFilter(this);
     m_ui->imgFoto->installEventFilter(this);
 }

@@ -5,13 +5,9 @@
 
 #include <cerrno>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -21,38 +17,6 @@ FileProblem problemOfMode(bool isFolder)
 }
 
 } // namespace
-
-#ifdef Q_OS_WIN
-
-// Windows has no FIFOs in the file system: an ordinary open cannot wait there.
-std::optional<OpenFailure> openRegularFile(QFile& file, const QString& path,
-                                           QIODevice::OpenMode mode)
-{
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return OpenFailure{problemOfMode(info.isDir()), 0};
-    file.setFileName(path);
-    if (!file.open(mode))
-        return OpenFailure{fileProblemOf(errno), errno};
-    return std::nullopt;
-}
-
-std::optional<FileId> fileIdOf(const QString&)
-{
-    return std::nullopt;
-}
-
-std::optional<FileProblem> folderProblem(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return FileProblem::NotFound;
-    if (!info.isDir())
-        return FileProblem::NotAFolder;
-    return std::nullopt;
-}
-
-#else
 
 std::optional<OpenFailure> openRegularFile(QFile& file, const QString& path,
                                            QIODevice::OpenMode mode)
@@ -121,8 +85,6 @@ std::optional<FileProblem> folderProblem(const QString& path)
         return FileProblem::NoPermission;
     return std::nullopt;
 }
-
-#endif
 
 QString fileNameOf(const QFile& file)
 {

@@ -46,7 +46,7 @@ struct FileId
 };
 
 // The identity of the file or folder at `path`, links followed; nothing when it cannot be
-// looked up (or, on Windows, at all: callers compare canonical paths there too).
+// looked up.
 std::optional<FileId> fileIdOf(const QString& path);
 
 // Text for the log: the errno's own words, or what the failure was when there is none.

@@ -1,12 +1,7 @@
 #include "common/settings.h"
 
-// A build may choose its own addresses (CMake cache entries of the same names).
-#ifndef OSTRIVEL_CONTACT_ADDRESS
-#define OSTRIVEL_CONTACT_ADDRESS "info@ostrivel.example"
-#endif
-#ifndef OSTRIVEL_WEBSITE_ADDRESS
-#define OSTRIVEL_WEBSITE_ADDRESS "https://www.ostrivel.example"
-#endif
+// OSTRIVEL_CONTACT_ADDRESS and OSTRIVEL_WEBSITE_ADDRESS come from src/common/CMakeLists.txt,
+// whose cache entries of the same names let a build choose its own addresses.
 
 TextSetting::TextSetting(const char* builtIn) : m_builtIn(QString::fromUtf8(builtIn)) {}
 

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "lists/summary_counts.h"
 #include "ui_ExpiryListWindow.h"
+#include "widgets/palette.h"
 #include "widgets/window_style.h"
 
 #include <QPixmap>
@@ -34,7 +35,7 @@ ExpiryListWindow::ExpiryListWindow(int days, bool byCategory, QWidget* parent)
 {
     m_ui->setupUi(this);
     setWindowTitle(QLatin1Char(' ') + expiryPeriodText(days));
-    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    setVerticalGradient(this, kSteelBlue, Qt::white);
     m_ui->icoTipoScadenze->setPixmap(QPixmap(headingPicture(days)));
     m_ui->lblRigo03->setText(explanation(days));
     setupList({m_ui->lstRecords, m_ui->btnChiudi, m_ui->btnStampa}, LineLayout::Expiry,

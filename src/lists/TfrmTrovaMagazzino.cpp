@@ -3,11 +3,12 @@
 #include "archive/archive_texts.h"
 #include "common/text.h"
 #include "lists/filters.h"
-#include "lists/list_texts.h"
 #include "ui_TfrmTrovaMagazzino.h"
+#include "widgets/caller_mark.h"
 #include "widgets/enter_key.h"
 #include "widgets/focus_highlight.h"
 #include "widgets/messages.h"
+#include "widgets/palette.h"
 #include "widgets/window_style.h"
 
 #include <QCloseEvent>
@@ -16,7 +17,7 @@ TfrmTrovaMagazzino::TfrmTrovaMagazzino(QWidget* parent)
     : ListWindow(parent), m_ui(std::make_unique<Ui::TfrmTrovaMagazzino>())
 {
     m_ui->setupUi(this);
-    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    setVerticalGradient(this, kSteelBlue, Qt::white);
     setupList({m_ui->lstRecords, m_ui->btnChiudi, m_ui->btnStampa, m_ui->txtTrova, m_ui->btnTrova},
               LineLayout::General, QStringLiteral("Riepilogo prodotti in magazzino"));
 

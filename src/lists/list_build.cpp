@@ -7,11 +7,8 @@
 #include "lists/list_scan.h"
 #include "lists/raw_lines.h"
 
-#include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <optional>
-#include <vector>
 
 BuiltList buildList(const QString& path, const ListFilter& filter, LineLayout layout,
                     const RecordPrecheck& precheck)
@@ -42,25 +39,6 @@ BuiltList buildList(const QString& path, const ListFilter& filter, LineLayout la
         list.fail(e, std::nullopt);
     }
     return list;
-}
-
-void sortList(BuiltList& list)
-{
-    std::vector<qsizetype> order(list.lines.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return lineLess(list.lines.at(a), list.lines.at(b));
-    });
-    QStringList lines;
-    QList<int> numbers;
-    lines.reserve(list.lines.size());
-    numbers.reserve(list.numbers.size());
-    for (qsizetype i : order) {
-        lines.append(list.lines.at(i));
-        numbers.append(list.numbers.at(i));
-    }
-    list.lines = std::move(lines);
-    list.numbers = std::move(numbers);
 }
 
 Recall recallCard(const QString& path, LineLayout layout, const QString& selectedLine)

@@ -27,9 +27,6 @@ struct BuiltList : ScanEnd
 BuiltList buildList(const QString& path, const ListFilter& filter, LineLayout layout,
                     const RecordPrecheck& precheck = {});
 
-// Puts lines (and their record numbers) into the list's order; equal lines keep their order.
-void sortList(BuiltList& list);
-
 // The card a recall brings back: every record whose line in the layout, trimmed, equals the
 // trimmed selected line is a match, and the last match in file order wins.
 struct Recall

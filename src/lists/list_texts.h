@@ -5,4 +5,3 @@
 // Texts of the list windows.
 inline const QString kMsgEmptyList =
     QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.");
-inline const QString kMagazzinoMark = QStringLiteral("magazzino");

@@ -73,7 +73,6 @@ std::optional<qint64> rawDateDay(std::string_view t)
     return date.toJulianDay();
 }
 
-// Whether a missing path is simply an archive not made yet: the nearest existing folder above
 } // namespace
 
 RecordPrecheck stockAlertPrecheck()

@@ -230,14 +230,6 @@ char* writeUtf8(char* p, std::string_view raw)
 
 } // namespace
 
-void appendRawAsUtf8(QByteArray& out, std::string_view raw)
-{
-    const qsizetype start = out.size();
-    out.resize(start + qsizetype(raw.size()) * 3);
-    char* end = writeUtf8(out.data() + start, raw);
-    out.truncate(end - out.constData());
-}
-
 bool RawLineList::writeUtf8Lines(const LineOrder& order, QIODevice& out) const
 {
     // Written in pieces through one small buffer, however long the list.

@@ -28,9 +28,6 @@ void appendRawSummaryLine(std::string& out, const char* record, LineLayout layou
 // compareLines on the decoded texts, judged on the raw bytes: negative, zero or positive.
 int compareRawLines(std::string_view a, std::string_view b);
 
-// Appends the raw text in UTF-8.
-void appendRawAsUtf8(QByteArray& out, std::string_view raw);
-
 // Positions of lines in a RawLineList, in a list's order; made by RawLineList::sortedOrder.
 class LineOrder
 {

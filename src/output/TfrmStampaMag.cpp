@@ -4,6 +4,7 @@
 #include "output/report_painter.h"
 #include "ui_TfrmStampaMag.h"
 #include "widgets/messages.h"
+#include "widgets/palette.h"
 #include "widgets/photo_view.h"
 #include "widgets/window_style.h"
 
@@ -34,7 +35,7 @@ void CardPrintDialog::setControls(const Controls& controls)
 {
     m_controls = controls;
     makeFixedDialog(this);
-    setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    setVerticalGradient(this, kSteelBlue, Qt::white);
     connect(controls.optUno, &QRadioButton::clicked, this, &CardPrintDialog::optUnoClick);
     connect(controls.optDue, &QRadioButton::clicked, this, &CardPrintDialog::optDueClick);
     connect(controls.btnStampa, &QPushButton::clicked, this, &CardPrintDialog::btnStampaClick);

@@ -86,7 +86,6 @@ struct Page
     QMarginsF marginsMm{10, 10, 10, 10};
 
     double printableWidthMm() const { return widthMm - marginsMm.left() - marginsMm.right(); }
-    double printableHeightMm() const { return heightMm - marginsMm.top() - marginsMm.bottom(); }
 };
 
 class Report

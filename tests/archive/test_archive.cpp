@@ -303,6 +303,8 @@ void TestArchive::failuresNameTheFile()
     QVERIFY2(readError->contains(QStringLiteral("index 1, 1 cards")), qPrintable(*readError));
 }
 
+namespace {
+
 // What a child opening an archive answers: 0 when it opened the file and read its cards, else
 // 10 plus the cause of the ArchiveError it met.
 constexpr int kOpened = 0;
@@ -310,6 +312,8 @@ int failedWith(FileProblem problem)
 {
     return 10 + int(problem);
 }
+
+} // namespace
 
 void TestArchive::notRegularFilesFailWithoutWaiting_data()
 {
@@ -368,10 +372,10 @@ void TestArchive::notRegularFilesFailWithoutWaiting()
                 std::optional<ArchiveReader> r = ArchiveReader::open(archive);
                 if (!r || r->CardCount() != (file == u"journal" ? 2 : 0))
                     return 1;
-                r->ReadBlock(0, 2, block);
+                r->readBlock(0, 2, block);
             } else {
                 Archive a = Archive::OpenArchive(archive);
-                a.ReadBlock(0, 2, block);
+                a.readBlock(0, 2, block);
                 a.CloseArchive();
             }
         } catch (const ArchiveError& e) {

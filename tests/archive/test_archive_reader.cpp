@@ -1,6 +1,6 @@
 #include "archive/archive.h"
 #include "archive/archive_reader.h"
-#include "archive/write_lock.h"
+#include "archive/file_lock.h"
 #include "archive_cards.h"
 #include "held_lock.h"
 #include "program_folder_fixture.h"
@@ -62,13 +62,13 @@ QByteArray readOne(Way way, const QString& path, int index)
         if (!reader)
             return {};
         QByteArray out(kRecord, '\0');
-        return reader->ReadBlock(index, 1, out.data()) == 1 ? out : QByteArray();
+        return reader->readBlock(index, 1, out.data()) == 1 ? out : QByteArray();
     }
     Archive a = Archive::OpenArchive(path);
     if (way == Way::Card)
         return recordBytes(a.ReadCard(index));
     QByteArray out(kRecord, '\0');
-    return a.ReadBlock(index, 1, out.data()) == 1 ? out : QByteArray();
+    return a.readBlock(index, 1, out.data()) == 1 ? out : QByteArray();
 }
 
 // Forks a process that waits for a byte on `go`, then tries an exclusive lock on the file as a
@@ -159,11 +159,11 @@ void TestArchiveReader::blockReadsMatchCardReads()
     QByteArray fromReader = untouched;
     Archive a = Archive::OpenArchive(path);
     QCOMPARE(a.CardCount(), cards);
-    QCOMPARE(a.ReadBlock(first, count, fromArchive.data()), read);
+    QCOMPARE(a.readBlock(first, count, fromArchive.data()), read);
     std::optional<ArchiveReader> reader = ArchiveReader::open(path);
     QVERIFY(reader.has_value());
     QCOMPARE(reader->CardCount(), cards);
-    QCOMPARE(reader->ReadBlock(first, count, fromReader.data()), read);
+    QCOMPARE(reader->readBlock(first, count, fromReader.data()), read);
 
     for (int i = 0; i < read; ++i) {
         const QByteArray card = recordBytes(a.ReadCard(first + i));
@@ -187,10 +187,10 @@ void TestArchiveReader::negativeRangeFails()
     QVERIFY(reader.has_value());
     for (const auto& [first, count] : {std::pair{-1, 2}, std::pair{0, -1}}) {
         const std::optional<QString> error =
-            archiveErrorOf([&] { a.ReadBlock(first, count, out.data()); });
+            archiveErrorOf([&] { a.readBlock(first, count, out.data()); });
         QVERIFY(error.has_value());
         QVERIFY2(error->contains(QDir::toNativeSeparators(path)), qPrintable(*error));
-        QVERIFY(archiveErrorOf([&] { reader->ReadBlock(first, count, out.data()); }).has_value());
+        QVERIFY(archiveErrorOf([&] { reader->readBlock(first, count, out.data()); }).has_value());
     }
 }
 
@@ -245,7 +245,7 @@ void TestArchiveReader::readerNeverWrites()
         std::optional<ArchiveReader> reader = ArchiveReader::open(path);
         QVERIFY(reader.has_value());
         QByteArray out(8 * kRecord, '\0');
-        QCOMPARE(reader->ReadBlock(0, 8, out.data()), 4);
+        QCOMPARE(reader->readBlock(0, 8, out.data()), 4);
         QCOMPARE(out.left(4 * kRecord), bytes.left(4 * kRecord));
     }
     QCOMPARE(entriesBelow(folder.path()), before);
@@ -338,7 +338,7 @@ void TestArchiveReader::threadsShareOneReader()
                     for (int b = 0; b * kBlock < 1200; ++b) {
                         const int first =
                             ((b + t * 7) * kBlock) % (1200 / kBlock * kBlock + kBlock);
-                        const int got = reader->ReadBlock(first, kBlock, out.data());
+                        const int got = reader->readBlock(first, kBlock, out.data());
                         const int expected = std::max(0, std::min(kBlock, 1200 - first));
                         ok = ok && got == expected &&
                              out.left(qsizetype(got) * kRecord) ==
@@ -347,7 +347,7 @@ void TestArchiveReader::threadsShareOneReader()
                 }
                 same[std::size_t(t)] = ok;
                 try {
-                    reader->ReadBlock(-1, 1, out.data());
+                    reader->readBlock(-1, 1, out.data());
                 } catch (const ArchiveError&) {
                     negativeFailed[std::size_t(t)] = true;
                 }
@@ -394,7 +394,7 @@ void TestArchiveReader::threadsReadingLeaveTheWriterItsTurn()
             threads.emplace_back([&, t] {
                 std::vector<char> out(std::size_t(256) * kRecord);
                 for (int i = t; !stop; ++i) {
-                    reader->ReadBlock(i % 4 * 256, 256, out.data());
+                    reader->readBlock(i % 4 * 256, 256, out.data());
                     if (i == t)
                         reading.count_down();
                 }

@@ -332,7 +332,7 @@ void TestJournal::interruptedRewrite()
         std::optional<ArchiveReader> reader = ArchiveReader::open(path);
         QVERIFY(reader.has_value());
         QByteArray block(10 * kRecord, '\0');
-        QCOMPARE(reader->ReadBlock(0, 10, block.data()), kOldCount);
+        QCOMPARE(reader->readBlock(0, 10, block.data()), kOldCount);
         checkRecords(block.left(kOldCount * kRecord), expected, "reader");
     }
     QCOMPARE(archiveFileBytes(path), fileBefore);
@@ -415,7 +415,7 @@ void TestJournal::interruptedAppend()
         QVERIFY(reader.has_value());
         QCOMPARE(reader->CardCount(), count);
         QByteArray block(10 * kRecord, '\0');
-        QCOMPARE(reader->ReadBlock(0, 10, block.data()), count);
+        QCOMPARE(reader->readBlock(0, 10, block.data()), count);
         checkRecords(block.left(count * kRecord), expected, "reader");
     }
 
@@ -466,7 +466,7 @@ void TestJournal::interruptedCompletion()
         std::optional<ArchiveReader> reader = ArchiveReader::open(path);
         QVERIFY(reader.has_value());
         QByteArray block(kOldCount * kRecord, '\0');
-        QCOMPARE(reader->ReadBlock(0, kOldCount, block.data()), kOldCount);
+        QCOMPARE(reader->readBlock(0, kOldCount, block.data()), kOldCount);
         checkRecords(block, expected, "reader");
     }
     Archive a = Archive::OpenArchive(path);
@@ -616,7 +616,7 @@ void TestJournal::leftJournalIsUsedOnlyWhenItFits()
         std::optional<ArchiveReader> reader = ArchiveReader::open(path);
         QVERIFY(reader.has_value());
         QByteArray block(kOldCount * kRecord, '\0');
-        QCOMPARE(reader->ReadBlock(0, kOldCount, block.data()), kOldCount);
+        QCOMPARE(reader->readBlock(0, kOldCount, block.data()), kOldCount);
         QCOMPARE(block.mid(kRecord, kRecord), shown);
         QCOMPARE(block.left(kRecord), file.left(kRecord));
         QCOMPARE(block.mid(2 * kRecord), file.mid(2 * kRecord));
@@ -651,7 +651,7 @@ void TestJournal::openReaderMeetsAJournalLeftLater()
 
     QCOMPARE(recordBytes(a.ReadCard(kRewritten)), recordBytes(rewriteCard()));
     QByteArray block(2 * kRecord, '\0');
-    QCOMPARE(a.ReadBlock(1, 2, block.data()), 2);
+    QCOMPARE(a.readBlock(1, 2, block.data()), 2);
     QCOMPARE(block.left(kRecord), recordBytes(rewriteCard()));
     QCOMPARE(block.mid(kRecord), recordBytes(oldCard(2)));
     QCOMPARE(archiveFileBytes(path), tornFile);
@@ -680,7 +680,7 @@ void TestJournal::journalThatCannotBeRemovedFailsTheWrite()
     std::optional<ArchiveReader> reader = ArchiveReader::open(path);
     QVERIFY(reader.has_value());
     QByteArray block(kOldCount * kRecord, '\0');
-    QCOMPARE(reader->ReadBlock(0, kOldCount, block.data()), kOldCount);
+    QCOMPARE(reader->readBlock(0, kOldCount, block.data()), kOldCount);
     QCOMPARE(block, before);
 }
 

@@ -7,6 +7,7 @@
 #include "message_recorder.h"
 #include "opened_urls.h"
 #include "program_folder_fixture.h"
+#include "widgets/caller_mark.h"
 #include "widgets/resources.h"
 #include "widgets/shell_open.h"
 
@@ -102,7 +103,7 @@ void TestTfrmAllegaCartella::init()
         m_descs[i] = new QLabel(QStringLiteral("desc %1").arg(i + 1), m_owner.get());
     }
     m_dialog = std::make_unique<TfrmAllegaCartella>(m_owner.get());
-    m_dialog->setMemory(TfrmAllegaCartella::kMemoryMagazzino);
+    m_dialog->setMemory(kMagazzinoMark);
     m_dialog->setSlotTexts(
         {QStringLiteral(" scheda.pdf "), QString(), QString()},
         {QStringLiteral("Scheda tecnica"), QStringLiteral("Solo testo"), QString()});

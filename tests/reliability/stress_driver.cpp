@@ -14,7 +14,7 @@
 #include "stress_card.h"
 
 #include "archive/archive.h"
-#include "archive/write_lock.h"
+#include "archive/file_lock.h"
 #include "common/clock.h"
 #include "common/program_folder.h"
 #include "lists/filters.h"

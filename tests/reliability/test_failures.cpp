@@ -17,6 +17,7 @@
 #include "opened_urls.h"
 #include "output/TfrmExpMagazzino.h"
 #include "store_files.h"
+#include "widgets/caller_mark.h"
 #include "widgets/photo_view.h"
 #include "widgets/resources.h"
 #include "widgets/shell_open.h"
@@ -508,7 +509,7 @@ void TestFailures::failure()
         for (QLabel*& label : fileLabels)
             label = new QLabel(owner.get());
         auto* dialog = new TfrmAllegaCartella(owner.get());
-        dialog->setMemory(TfrmAllegaCartella::kMemoryMagazzino);
+        dialog->setMemory(kMagazzinoMark);
         dialog->setDestination(fileLabels, {nullptr, nullptr, nullptr});
         window = std::move(owner);
         dialogs.answers.enqueue(source);

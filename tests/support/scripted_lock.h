@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/write_lock.h"
+#include "archive/file_lock.h"
 #include "seam_guard.h"
 
 #include <utility>

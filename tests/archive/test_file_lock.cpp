@@ -1,5 +1,5 @@
 #include "archive/archive.h"
-#include "archive/write_lock.h"
+#include "archive/file_lock.h"
 #include "archive_cards.h"
 #include "held_lock.h"
 #include "program_folder_fixture.h"
@@ -29,7 +29,7 @@ void writeThreeCards()
 
 Q_DECLARE_METATYPE(Attempt)
 
-class TestWriteLock : public QObject
+class TestFileLock : public QObject
 {
     Q_OBJECT
 private slots:
@@ -41,14 +41,14 @@ private slots:
     void errnoTellsHeldFromUnsupported();
 };
 
-void TestWriteLock::lockHeldByAnotherProcessFailsTheWrite_data()
+void TestFileLock::lockHeldByAnotherProcessFailsTheWrite_data()
 {
     QTest::addColumn<bool>("append");
     QTest::newRow("append") << true;
     QTest::newRow("rewrite") << false;
 }
 
-void TestWriteLock::lockHeldByAnotherProcessFailsTheWrite()
+void TestFileLock::lockHeldByAnotherProcessFailsTheWrite()
 {
     QFETCH(bool, append);
     TempProgramFolder folder;
@@ -93,7 +93,7 @@ void TestWriteLock::lockHeldByAnotherProcessFailsTheWrite()
     }
 }
 
-void TestWriteLock::writeGoesOnOnceTakenOrWhereLockingIsUnsupported_data()
+void TestFileLock::writeGoesOnOnceTakenOrWhereLockingIsUnsupported_data()
 {
     QTest::addColumn<int>("held");
     QTest::addColumn<Attempt>("last");
@@ -103,7 +103,7 @@ void TestWriteLock::writeGoesOnOnceTakenOrWhereLockingIsUnsupported_data()
     QTest::newRow("held, then the lock fails as unsupported") << 2 << Attempt::Unsupported;
 }
 
-void TestWriteLock::writeGoesOnOnceTakenOrWhereLockingIsUnsupported()
+void TestFileLock::writeGoesOnOnceTakenOrWhereLockingIsUnsupported()
 {
     QFETCH(int, held);
     QFETCH(Attempt, last);
@@ -125,31 +125,25 @@ void TestWriteLock::writeGoesOnOnceTakenOrWhereLockingIsUnsupported()
     QCOMPARE(a.CardCount(), 1);
 }
 
-void TestWriteLock::errnoTellsHeldFromUnsupported_data()
+void TestFileLock::errnoTellsHeldFromUnsupported_data()
 {
     QTest::addColumn<int>("error");
     QTest::addColumn<Attempt>("attempt");
-#ifndef Q_OS_WIN
     QTest::newRow("EACCES") << EACCES << Attempt::HeldElsewhere;
     QTest::newRow("EAGAIN") << EAGAIN << Attempt::HeldElsewhere;
     QTest::newRow("ENOLCK") << ENOLCK << Attempt::Unsupported;
     QTest::newRow("EOPNOTSUPP") << EOPNOTSUPP << Attempt::Unsupported;
     QTest::newRow("EINVAL") << EINVAL << Attempt::Unsupported;
     QTest::newRow("ENOSYS") << ENOSYS << Attempt::Unsupported;
-#endif
 }
 
-void TestWriteLock::errnoTellsHeldFromUnsupported()
+void TestFileLock::errnoTellsHeldFromUnsupported()
 {
-#ifdef Q_OS_WIN
-    QSKIP("fcntl errors exist only on POSIX systems");
-#else
     QFETCH(int, error);
     QFETCH(Attempt, attempt);
     QCOMPARE(archive_lock::attemptFromErrno(error), attempt);
-#endif
 }
 
-QTEST_GUILESS_MAIN(TestWriteLock)
+QTEST_GUILESS_MAIN(TestFileLock)
 
-#include "test_write_lock.moc"
+#include "test_file_lock.moc"

@@ -1,7 +1,7 @@
 #pragma once
 
-// Internal to the archive: the exclusive lock a write holds on the archive file, the shared lock
-// a read holds, and the small seams through which tests replace the OS lock calls.
+// Internal to the archive: the lock a write (exclusive) or a read (shared) holds on the archive
+// file, and the small seams through which tests replace the OS lock calls.
 
 #include "archive/archive_seams.h"
 
@@ -29,41 +29,28 @@ enum class Attempt {
     Unsupported,   // the file system cannot lock this file at all
 };
 
-#ifndef Q_OS_WIN
 // The outcome a failed fcntl(F_SETLK) call stands for, from its errno.
 Attempt attemptFromErrno(int error);
-#endif
 
 // One try at a lock on the whole file (tests replace it: archive/archive_seams.h).
 using AttemptFunction = std::function<Attempt(QFile& file)>;
 
-// An exclusive lock on the whole file for the object's lifetime. The constructor retries a lock
-// held elsewhere for kWait and then throws ArchiveError; where the file system cannot lock, it
-// holds nothing and the write goes on unlocked.
-class WriteLock
+// A lock on the whole file for the object's lifetime: an exclusive one for a write, a shared one
+// for a read (other readers may hold it at the same time, a writer may not). The constructor
+// retries a lock held elsewhere for kWait and then throws ArchiveError; where the file system
+// cannot lock, it holds nothing and the action goes on unlocked.
+// Never take a shared lock while this process holds an exclusive one on the same file: an fcntl
+// lock of one process is one lock, and the shared request would turn the exclusive lock into a
+// shared one.
+class FileLock
 {
 public:
-    explicit WriteLock(QFile& file);
-    ~WriteLock();
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
+    enum class Kind { Shared, Exclusive };
 
-private:
-    QFile& m_file;
-    bool m_locked = false;
-};
-
-// A shared lock on the whole file for the object's lifetime: other readers may hold it at the
-// same time, a writer may not. Same waiting and same "cannot lock, go on" rule as WriteLock.
-// Never take it while this process holds a WriteLock on the same file: an fcntl lock of one
-// process is one lock, and the shared request would turn the exclusive lock into a shared one.
-class ReadLock
-{
-public:
-    explicit ReadLock(QFile& file);
-    ~ReadLock();
-    ReadLock(const ReadLock&) = delete;
-    ReadLock& operator=(const ReadLock&) = delete;
+    FileLock(QFile& file, Kind kind);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
 
 private:
     QFile& m_file;

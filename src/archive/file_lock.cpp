@@ -1,4 +1,4 @@
-#include "archive/write_lock.h"
+#include "archive/file_lock.h"
 
 #include "archive/archive.h"
 #include "archive/record_io.h"
@@ -10,53 +10,13 @@
 #include <string>
 #include <thread>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#include <windows.h>
-#else
 #include <cerrno>
 #include <fcntl.h>
-#endif
 
 namespace archive_lock {
 
 namespace {
 
-#ifdef Q_OS_WIN
-HANDLE handleOf(QFile& file)
-{
-    return reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
-}
-
-Attempt osAttemptOf(QFile& file, DWORD kind)
-{
-    OVERLAPPED ov{};
-    if (LockFileEx(handleOf(file), kind | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &ov))
-        return Attempt::Taken;
-    // A lock held by another handle is a lock violation; any other failure means this file
-    // system (some network shares) cannot lock, and the write goes on without it.
-    const DWORD error = GetLastError();
-    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
-        return Attempt::HeldElsewhere;
-    return Attempt::Unsupported;
-}
-
-Attempt osAttempt(QFile& file)
-{
-    return osAttemptOf(file, LOCKFILE_EXCLUSIVE_LOCK);
-}
-
-Attempt osSharedAttempt(QFile& file)
-{
-    return osAttemptOf(file, 0);
-}
-
-void osUnlock(QFile& file)
-{
-    OVERLAPPED ov{};
-    UnlockFileEx(handleOf(file), 0, MAXDWORD, MAXDWORD, &ov);
-}
-#else
 struct flock wholeFile(short type)
 {
     struct flock fl
@@ -92,7 +52,6 @@ void osUnlock(QFile& file)
     struct flock fl = wholeFile(F_UNLCK);
     ::fcntl(file.handle(), F_SETLK, &fl);
 }
-#endif
 
 AttemptFunction g_attempt = osAttempt;
 AttemptFunction g_sharedAttempt = osSharedAttempt;
@@ -126,7 +85,6 @@ bool acquire(QFile& file, const AttemptFunction& attempt)
 
 } // namespace
 
-#ifndef Q_OS_WIN
 Attempt attemptFromErrno(int error)
 {
     // EACCES and EAGAIN are the two answers for a conflicting lock of another process. Every
@@ -136,7 +94,6 @@ Attempt attemptFromErrno(int error)
         return Attempt::HeldElsewhere;
     return Attempt::Unsupported;
 }
-#endif
 
 void setAttemptForTesting(AttemptFunction attempt)
 {
@@ -148,17 +105,12 @@ void setSharedAttemptForTesting(AttemptFunction attempt)
     g_sharedAttempt = attempt ? std::move(attempt) : AttemptFunction(osSharedAttempt);
 }
 
-WriteLock::WriteLock(QFile& file) : m_file(file), m_locked(acquire(file, g_attempt)) {}
-
-WriteLock::~WriteLock()
+FileLock::FileLock(QFile& file, Kind kind)
+    : m_file(file), m_locked(acquire(file, kind == Kind::Exclusive ? g_attempt : g_sharedAttempt))
 {
-    if (m_locked)
-        osUnlock(m_file);
 }
 
-ReadLock::ReadLock(QFile& file) : m_file(file), m_locked(acquire(file, g_sharedAttempt)) {}
-
-ReadLock::~ReadLock()
+FileLock::~FileLock()
 {
     if (m_locked)
         osUnlock(m_file);
