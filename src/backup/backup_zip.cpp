@@ -120,10 +120,13 @@ QString write(const QString& path, const std::vector<Source>& entries)
             if (!source)
                 return causeOf(zip_get_error(zip.get()));
             index = zip_file_add(zip.get(), name.constData(), source, ZIP_FL_ENC_UTF_8);
+            // The fastest deflate: the archive's blank-padded records shrink almost as much as
+            // with the best, in a fraction of the time.
             if (index < 0) {
                 zip_source_free(source);
-            } else if (!entry.compress && zip_set_file_compression(zip.get(), zip_uint64_t(index),
-                                                                   ZIP_CM_STORE, 0) != 0) {
+            } else if (zip_set_file_compression(zip.get(), zip_uint64_t(index),
+                                                entry.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                                entry.compress ? 1 : 0) != 0) {
                 index = -1;
             }
         }
