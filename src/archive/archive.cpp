@@ -19,6 +19,17 @@ namespace {
 
 constexpr qint64 kRecord = TSchedaProdotto::Size;
 
+// A restore may have put another file in the archive's place (ReplaceArchive) since this one
+// was opened: a write to this one would be lost. Checked under the write lock, which the
+// restore takes too.
+void checkStillInPlace(const QFile& file)
+{
+    const std::optional<FileId> open = fileIdOf(file);
+    if (open && open != fileIdOf(fileNameOf(file)))
+        throw ArchiveError("archive replaced since it was opened (" + archive_io::pathOf(file) +
+                           ")");
+}
+
 } // namespace
 
 QString archivePath()
@@ -103,6 +114,7 @@ void Archive::WriteCard(int index, const TSchedaProdotto& card)
 {
     checkIndex(index, "write");
     archive_lock::WriteLock lock(*m_file);
+    checkStillInPlace(*m_file);
     archive_journal::complete(*m_file, m_journal);
 
     archive_journal::Entry entry;
@@ -124,6 +136,7 @@ void Archive::WriteCard(int index, const TSchedaProdotto& card)
 int Archive::AppendCard(const TSchedaProdotto& card)
 {
     archive_lock::WriteLock lock(file());
+    checkStillInPlace(*m_file);
     archive_journal::complete(*m_file, m_journal);
     // The count is taken under the lock, so two copies never write the same record. Stray bytes
     // of an interrupted append are shorter than a record: this write covers them all.

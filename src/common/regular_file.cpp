@@ -42,6 +42,11 @@ std::optional<FileId> fileIdOf(const QString&)
     return std::nullopt;
 }
 
+std::optional<FileId> fileIdOf(const QFile&)
+{
+    return std::nullopt;
+}
+
 std::optional<FileProblem> folderProblem(const QString& path)
 {
     const QFileInfo info(path);
@@ -105,6 +110,14 @@ std::optional<FileId> fileIdOf(const QString& path)
 {
     struct stat st = {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileId{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+std::optional<FileId> fileIdOf(const QFile& file)
+{
+    struct stat st = {};
+    if (file.handle() < 0 || ::fstat(file.handle(), &st) != 0)
         return std::nullopt;
     return FileId{quint64(st.st_dev), quint64(st.st_ino)};
 }
