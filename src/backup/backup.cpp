@@ -150,13 +150,17 @@ Outcome makeBackup(const QString& dataFolder, const QString& destinationFolder)
 }
 
 // Deletes the oldest automatic backups beyond kAutomaticKept. Their names sort by date.
-void pruneAutomatic(const QString& folder)
+void pruneAutomatic(const QString& folder, const QString& spare)
 {
     QDir dir(folder);
     QStringList zips = dir.entryList({QStringLiteral("Ostrivel-copia-*.zip")},
                                      QDir::Files | QDir::NoSymLinks, QDir::Name);
-    while (zips.size() > kAutomaticKept)
-        dir.remove(zips.takeFirst());
+    const std::optional<FileId> spared = spare.isEmpty() ? std::nullopt : fileIdOf(spare);
+    while (zips.size() > kAutomaticKept) {
+        const QString oldest = dir.filePath(zips.takeFirst());
+        if (!spared || fileIdOf(oldest) != spared)
+            QFile::remove(oldest);
+    }
 }
 
 } // namespace
@@ -177,7 +181,7 @@ Outcome makeUserBackup(const QString& dataFolder, const QString& destinationFold
     return makeBackup(dataFolder, destinationFolder);
 }
 
-Outcome makeAutomaticBackup(const QString& dataFolder)
+Outcome makeAutomaticBackup(const QString& dataFolder, const QString& spare)
 {
     const QString folder = automaticFolder(dataFolder);
     if (!QDir().mkpath(folder)) {
@@ -189,7 +193,7 @@ Outcome makeAutomaticBackup(const QString& dataFolder)
     }
     Outcome outcome = makeBackup(dataFolder, folder);
     if (outcome.ok)
-        pruneAutomatic(folder);
+        pruneAutomatic(folder, spare);
     return outcome;
 }
 

@@ -38,8 +38,9 @@ inline constexpr int kAutomaticKept = 10;
 // temporary name first and renamed when whole; a failure (a full disk) leaves no zip behind.
 Outcome makeUserBackup(const QString& dataFolder, const QString& destinationFolder);
 // A backup into automaticFolder (made when missing), before imports and restores; keeps the
-// last kAutomaticKept automatic backups.
-Outcome makeAutomaticBackup(const QString& dataFolder);
+// last kAutomaticKept automatic backups, and `spare` (the backup a restore is about to use)
+// whatever its age.
+Outcome makeAutomaticBackup(const QString& dataFolder, const QString& spare = QString());
 
 struct Contents
 {

@@ -233,7 +233,7 @@ Outcome restore(const QString& dataFolder, const QString& zipPath)
         return outcome;
     if (!inspect(zipPath, nullptr, &outcome.message))
         return outcome;
-    const Outcome safety = makeAutomaticBackup(dataFolder);
+    const Outcome safety = makeAutomaticBackup(dataFolder, zipPath);
     if (!safety.ok) {
         outcome.message = backup_texts::kNoSafetyCopy.arg(safety.message);
         return outcome;

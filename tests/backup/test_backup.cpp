@@ -479,6 +479,15 @@ void TestBackup::keepsTheLastTenAutomaticBackups()
     QVERIFY(QFileInfo::exists(user.zipPath));
     QVERIFY(QFileInfo::exists(other));
 
+    // Restoring the oldest one keeps it, though the backup taken first makes it the eleventh.
+    const QString oldest = QDir(backup::automaticFolder(data())).filePath(kept.first());
+    setNow(QDateTime(QDate(2026, 4, 20), QTime(8, 0, 0)));
+    const backup::Outcome restored = backup::restore(data(), oldest);
+    QVERIFY2(restored.ok, qPrintable(restored.message));
+    QVERIFY(QFileInfo::exists(oldest));
+    QVERIFY(QFileInfo::exists(restored.zipPath));
+    setNow(QDateTime(QDate(2026, 4, 12), QTime(8, 0, 0)));
+
     // Two in the same second get two names.
     const backup::Outcome again = backup::makeAutomaticBackup(data());
     QVERIFY(again.ok);
