@@ -1,6 +1,7 @@
 #include "app/Shell.h"
 #include "app/program_options.h"
 #include "app/start_folder.h"
+#include "backup/backup.h"
 #include "common/data_folder.h"
 #include "common/program_folder.h"
 #include "widgets/messages.h"
@@ -86,6 +87,11 @@ int main(int argc, char** argv)
         return 1;
     }
     setProgramFolder(folder.path);
+    // A restore cut short by a crash or a power loss is finished before anything reads the
+    // folder, so the program sees the old files or the restored ones, never a mix.
+    QString unfinished;
+    if (!backup::completeInterruptedRestore(folder.path, &unfinished))
+        messages::show(nullptr, messages::Kind::Error, unfinished);
     setShippedFolder(shippedFolderOf(QCoreApplication::applicationDirPath()));
 
     Shell shell;

@@ -3,6 +3,7 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
+#include "app/backup_links.h"
 #include "app/summary_line.h"
 #include "common/settings.h"
 #include "ui_TfrmAvvio.h"
@@ -17,6 +18,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<U
 {
     m_ui->setupUi(this);
     setVerticalGradient(this, QColor(0x67, 0x92, 0xB7), Qt::white);
+    new BackupLinks(m_ui->panContainer);
     fitPanelToWindow(this, m_ui->panContainer);
 
     connect(m_ui->imgApp01, &QAbstractButton::clicked, this, &TfrmAvvio::openCards);

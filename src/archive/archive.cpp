@@ -7,6 +7,10 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
 #include <limits>
 #include <string>
 #include <utility>
@@ -14,6 +18,17 @@
 namespace {
 
 constexpr qint64 kRecord = TSchedaProdotto::Size;
+
+// A restore may have put another file in the archive's place (ReplaceArchive) since this one
+// was opened: a write to this one would be lost. Checked under the write lock, which the
+// restore takes too.
+void checkStillInPlace(const QFile& file)
+{
+    const std::optional<FileId> open = fileIdOf(file);
+    if (open && open != fileIdOf(fileNameOf(file)))
+        throw ArchiveError("archive replaced since it was opened (" + archive_io::pathOf(file) +
+                           ")");
+}
 
 } // namespace
 
@@ -35,6 +50,30 @@ Archive Archive::OpenArchive(const QString& path)
         archive_journal::complete(*archive.m_file, archive.m_journal);
     }
     return archive;
+}
+
+void ReplaceArchive(const QString& path, const QString& replacement)
+{
+    auto file = std::make_unique<QFile>();
+    const std::optional<OpenFailure> failure =
+        openRegularFile(*file, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (failure && failure->problem != FileProblem::NotFound)
+        archive_io::failOpen(path, "open failed", *failure);
+    // Held on the old file until it is replaced: copies wait for it, as for any save.
+    std::optional<archive_lock::FileLock> lock;
+    if (!failure)
+        lock.emplace(*file, archive_lock::FileLock::Kind::Exclusive);
+    const QByteArray target = QFile::encodeName(path);
+    if (replacement.isEmpty()) {
+        if (!failure && std::remove(target.constData()) != 0 && errno != ENOENT)
+            archive_io::failOs(*file, "remove failed", errno);
+    } else if (std::rename(QFile::encodeName(replacement).constData(), target.constData()) != 0) {
+        throw ArchiveError("replace failed (" + path.toStdString() + ")", fileProblemOf(errno));
+    }
+    archive_io::syncFolderOf(path);
+    const QString journal = archive_journal::journalPath(path);
+    if (QFile::exists(journal))
+        archive_journal::remove(journal);
 }
 
 Archive::Archive(std::unique_ptr<QFile> file, QString journal)
@@ -75,6 +114,7 @@ void Archive::WriteCard(int index, const TSchedaProdotto& card)
 {
     checkIndex(index, "write");
     archive_lock::FileLock lock(*m_file, archive_lock::FileLock::Kind::Exclusive);
+    checkStillInPlace(*m_file);
     archive_journal::complete(*m_file, m_journal);
 
     archive_journal::Entry entry;
@@ -96,6 +136,7 @@ void Archive::WriteCard(int index, const TSchedaProdotto& card)
 int Archive::AppendCard(const TSchedaProdotto& card)
 {
     archive_lock::FileLock lock(file(), archive_lock::FileLock::Kind::Exclusive);
+    checkStillInPlace(*m_file);
     archive_journal::complete(*m_file, m_journal);
     // The count is taken under the lock, so two copies never write the same record. Stray bytes
     // of an interrupted append are shorter than a record: this write covers them all.

@@ -137,3 +137,18 @@ int ArchiveReader::readBlock(int first, int count, char* out)
     } leave{shared};
     return archive_io::readBlockUnlocked(*m_file, size, m_journal, first, count, out);
 }
+
+QByteArray ArchiveReader::readAll()
+{
+    const std::lock_guard<std::mutex> guard(m_shared->mutex);
+    const archive_lock::FileLock lock(*m_file, archive_lock::FileLock::Kind::Shared);
+    const qint64 size = m_file->size();
+    const int count = archive_io::cardCountOf(*m_file, size);
+    QByteArray bytes(qsizetype(count) * TSchedaProdotto::Size, Qt::Uninitialized);
+    const int read =
+        archive_io::readBlockUnlocked(*m_file, size, m_journal, 0, count, bytes.data());
+    if (read != count)
+        archive_io::failShort(*m_file, "read failed", qint64(read) * TSchedaProdotto::Size,
+                              bytes.size(), 0);
+    return bytes;
+}

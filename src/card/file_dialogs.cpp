@@ -50,13 +50,34 @@ Request attachFile()
     return r;
 }
 
+Request backupFolder()
+{
+    Request r;
+    r.mode = Mode::Folder;
+    r.title = QStringLiteral("Selezionare la cartella in cui salvare la copia di sicurezza.");
+    return r;
+}
+
+Request openBackup(const QString& folder)
+{
+    Request r;
+    r.mode = Mode::Open;
+    r.title = QStringLiteral("Selezionare la copia di sicurezza da ripristinare.");
+    r.filter = QStringLiteral("Copia di sicurezza di Ostrivel (*.zip) (*.zip)");
+    r.folder = folder;
+    return r;
+}
+
 QString choose(QWidget* parent, const Request& request)
 {
     if (testDialog())
         return testDialog()(parent, request);
 
     QFileDialog dialog(parent, request.title);
-    dialog.setNameFilters(request.filter.split(QStringLiteral(";;")));
+    if (!request.filter.isEmpty())
+        dialog.setNameFilters(request.filter.split(QStringLiteral(";;")));
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
     dialog.setSizeGripEnabled(true);
     // Each type is shown by its description alone; the pattern in the last brackets is Qt's.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -66,6 +87,10 @@ QString choose(QWidget* parent, const Request& request)
         dialog.setOption(QFileDialog::ReadOnly, false);
         dialog.setDefaultSuffix(request.defaultSuffix);
         dialog.selectFile(request.proposedName);
+    } else if (request.mode == Mode::Folder) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);

@@ -40,6 +40,8 @@ std::optional<ReportCommand> commandNamed(const QString& name)
         return ReportCommand::Riepilogo;
     if (name == u"avvisi")
         return ReportCommand::Avvisi;
+    if (name == u"copia")
+        return ReportCommand::Copia;
     return std::nullopt;
 }
 
@@ -123,6 +125,9 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
             case ReportCommand::Avvisi:
                 known = name == u"--giorni" || name == u"--notifica";
                 break;
+            case ReportCommand::Copia:
+                known = name == u"--destinazione";
+                break;
             case ReportCommand::Sottoscorta:
             case ReportCommand::DaSaldare:
                 break;
@@ -173,6 +178,10 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
             if (text->isEmpty())
                 return usageError(QStringLiteral("il percorso di --file \u00E8 vuoto"));
             options.file = *text;
+        } else if (name == u"--destinazione") {
+            if (text->isEmpty())
+                return usageError(QStringLiteral("la cartella di --destinazione \u00E8 vuota"));
+            options.destination = *text;
         } else if (*command == ReportCommand::Scadenze) {
             options.category = *text; // --categoria
         } else {
@@ -193,6 +202,9 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
         return usageError(QStringLiteral("il comando esporta non ha il formato testo: senza "
                                          "--formato scrive il foglio di calcolo, con --formato "
                                          "csv o json tutte le schede in quel formato"));
+    if (*command == ReportCommand::Copia && seen.contains(QStringLiteral("--formato")))
+        return usageError(QStringLiteral("il comando copia non ha --formato: scrive sempre un "
+                                         "file .zip"));
     options.command = *command;
     return {options, {}};
 }
@@ -204,7 +216,8 @@ QString reportUsage()
         " COMANDO [OPZIONI]\n"
         "\n"
         "Elenca le schede dell'archivio dei prodotti come le finestre di riepilogo del\n"
-        "programma. Non scrive e non crea nulla nella cartella dei dati.\n"
+        "programma, e ne fa copie di sicurezza. Non scrive e non crea nulla nella cartella\n"
+        "dei dati.\n"
         "\n"
         "Comandi:\n"
         "  scadenze --giorni N [--categoria TESTO]\n"
@@ -233,6 +246,12 @@ QString reportUsage()
         "      tutte le schede dell'archivio: il foglio di calcolo oppure, con --formato csv o\n"
         "      json, le schede in quel formato; scritte nel file indicato oppure, senza --file,\n"
         "      sullo standard output. Il file non pu\u00F2 trovarsi nella cartella dell'archivio.\n"
+        "  copia [--destinazione CARTELLA]\n"
+        "      copia di sicurezza della cartella dei dati (archivio, foto, allegati e password)\n"
+        "      in un file Ostrivel-copia-AAAA-MM-GG-hhmmss.zip nella cartella indicata oppure,\n"
+        "      senza --destinazione, nella cartella corrente; stampa il percorso del file. La\n"
+        "      cartella non pu\u00F2 trovarsi nella cartella dei dati. Il ripristino si fa dalla\n"
+        "      finestra iniziale del programma.\n"
         "\n"
         "Opzioni:\n"
         "  --cartella CARTELLA  cartella dell'archivio; senza questa opzione, la cartella\n"
@@ -250,9 +269,10 @@ QString reportUsage()
         "Codici di uscita:\n"
         "  0  elenco completo (anche quando chi legge l'uscita smette prima della fine, e\n"
         "     quando la notifica di avvisi --notifica non \u00E8 stata inviata)\n"
-        "  1  cartella o archivio illeggibile, oppure uscita o file non scrivibile\n"
-        "  2  uso errato del comando, oppure --file indica un file dell'archivio o della sua\n"
-        "     cartella\n"
+        "  1  cartella o archivio illeggibile, oppure uscita o file non scrivibile (anche la\n"
+        "     copia di sicurezza)\n"
+        "  2  uso errato del comando, oppure --file o --destinazione indicano un file o una\n"
+        "     cartella nella cartella dell'archivio\n"
         "  3  elenco interrotto a una scheda danneggiata (sono stampate le schede precedenti)\n"
         "\n"
         "I messaggi dicono la causa di un errore; i dettagli del sistema si ottengono con\n"

@@ -9,7 +9,16 @@
 
 // The command line of the report tool.
 
-enum class ReportCommand { Scadenze, Sottoscorta, DaSaldare, Cerca, Esporta, Riepilogo, Avvisi };
+enum class ReportCommand {
+    Scadenze,
+    Sottoscorta,
+    DaSaldare,
+    Cerca,
+    Esporta,
+    Riepilogo,
+    Avvisi,
+    Copia
+};
 enum class ReportFormat { Testo, Csv, Json };
 
 struct ReportOptions
@@ -24,6 +33,7 @@ struct ReportOptions
     QString category;               // scadenze
     std::array<QString, 10> search; // cerca, in the order of the search fields
     std::optional<QString> file;    // esporta
+    QString destination;            // copia; empty: the current folder
 };
 
 // The options, or the reason the command line is wrong (a usage error).

@@ -2,6 +2,7 @@
 
 #include "archive/archive.h"
 #include "archive/codec.h"
+#include "backup/backup.h"
 #include "cli/report_args.h"
 #include "cli/report_io.h"
 #include "cli/report_scan.h"
@@ -182,6 +183,25 @@ int runExport(const ReportOptions& options, const QString& folder, const QString
     return kExitOk;
 }
 
+int runBackup(const ReportOptions& options, const QString& folder, QIODevice& out, QIODevice& err)
+{
+    const QString destination =
+        options.destination.isEmpty() ? QDir::currentPath() : options.destination;
+    if (const std::optional<QString> refused = refusedBackupFolder(destination, folder)) {
+        message(err, *refused);
+        return kExitUsage;
+    }
+    const backup::Outcome made = backup::makeUserBackup(folder, destination);
+    if (!made.ok) {
+        message(err, made.message);
+        return kExitUnreadable;
+    }
+    const QByteArray line = (QDir::toNativeSeparators(made.zipPath) + u'\n').toUtf8();
+    if (const std::optional<int> error = writeAll(out, line))
+        return outputFailed(err, QStringLiteral("il percorso della copia"), *error);
+    return kExitOk;
+}
+
 } // namespace
 
 int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
@@ -213,6 +233,8 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
                          .arg(QDir::toNativeSeparators(folder), cause));
         return kExitUnreadable;
     }
+    if (options.command == ReportCommand::Copia)
+        return runBackup(options, folder, out, err);
     const QString archive = QDir(folder).filePath(kArchiveFileName);
     if (options.command == ReportCommand::Esporta)
         return runExport(options, folder, archive, out, err);
@@ -245,6 +267,7 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
     case ReportCommand::Esporta:
     case ReportCommand::Riepilogo:
     case ReportCommand::Avvisi:
+    case ReportCommand::Copia:
         break;
     }
 

@@ -67,3 +67,13 @@ std::optional<QString> refusedExportTarget(const QString& target, const QString&
             .arg(shown);
     return std::nullopt;
 }
+
+std::optional<QString> refusedBackupFolder(const QString& destination, const QString& folder)
+{
+    if (insideFolder(destination, folder))
+        return QStringLiteral("la cartella %1 \u00E8 nella cartella dei dati, dove "
+                              "ostrivel-report non scrive nulla: indicare con --destinazione "
+                              "un'altra cartella")
+            .arg(QDir::toNativeSeparators(destination));
+    return std::nullopt;
+}

@@ -73,6 +73,14 @@ std::optional<FileId> fileIdOf(const QString& path)
     return FileId{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
+std::optional<FileId> fileIdOf(const QFile& file)
+{
+    struct stat st = {};
+    if (file.handle() < 0 || ::fstat(file.handle(), &st) != 0)
+        return std::nullopt;
+    return FileId{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
 std::optional<FileProblem> folderProblem(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);

@@ -48,6 +48,8 @@ struct FileId
 // The identity of the file or folder at `path`, links followed; nothing when it cannot be
 // looked up.
 std::optional<FileId> fileIdOf(const QString& path);
+// The identity of the open file itself, whatever its name leads to now.
+std::optional<FileId> fileIdOf(const QFile& file);
 
 // Text for the log: the errno's own words, or what the failure was when there is none.
 QString openFailureDetail(const OpenFailure& failure);

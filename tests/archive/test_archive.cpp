@@ -52,6 +52,8 @@ private slots:
     void missingFileIsCreatedEmpty();
     void strayTailIsIgnoredAndOverwrittenByTheNextAppend();
     void updateInPlaceKeepsTheNumber();
+    void replacedArchive_data();
+    void replacedArchive();
     void readAndWriteOutsideTheFileFail_data();
     void readAndWriteOutsideTheFileFail();
     void openFailsWhereNoFileCanBe_data();
@@ -121,6 +123,54 @@ void TestArchive::updateInPlaceKeepsTheNumber()
     QCOMPARE(a.ReadCard(2).field(Field::Codice), QStringLiteral("C"));
     // A new card always goes after the last one, whatever was read or written before.
     QCOMPARE(a.AppendCard(cardNamed(QStringLiteral("D"))), 4);
+}
+
+void TestArchive::replacedArchive_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<bool>("append");
+    QTest::newRow("replaced, append") << false << true;
+    QTest::newRow("replaced, rewrite") << false << false;
+    QTest::newRow("removed, append") << true << true;
+    QTest::newRow("removed, rewrite") << true << false;
+}
+
+void TestArchive::replacedArchive()
+{
+    // A copy that opened the archive before a restore replaced it must not save into the old
+    // file, where the card would be lost: the save fails, the new archive is untouched.
+    QFETCH(bool, removed);
+    QFETCH(bool, append);
+    TempProgramFolder folder;
+    Archive old = Archive::OpenArchive();
+    old.AppendCard(cardNamed(QStringLiteral("A")));
+    QByteArray restored;
+    if (!removed) {
+        const QString replacement = folder.file(QStringLiteral("nuovo.pro"));
+        restored = recordBytes(cardNamed(QStringLiteral("R"))).repeated(2);
+        QFile file(replacement);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(restored), restored.size());
+        file.close();
+        ReplaceArchive(archivePath(), replacement);
+    } else {
+        ReplaceArchive(archivePath(), QString());
+    }
+    const std::optional<QString> error = archiveErrorOf([&] {
+        if (append)
+            old.AppendCard(cardNamed(QStringLiteral("B")));
+        else
+            old.WriteCard(0, cardNamed(QStringLiteral("B")));
+    });
+    QVERIFY(error.has_value());
+    QVERIFY2(error->contains(QStringLiteral("replaced")), qPrintable(*error));
+    QCOMPARE(QFileInfo::exists(archivePath()), !removed);
+    if (!removed)
+        QCOMPARE(archiveFileBytes(archivePath()), restored);
+    // Opened again, the archive is the new one and takes the save.
+    old.CloseArchive();
+    Archive again = Archive::OpenArchive();
+    QCOMPARE(again.AppendCard(cardNamed(QStringLiteral("B"))), removed ? 1 : 3);
 }
 
 void TestArchive::readAndWriteOutsideTheFileFail_data()

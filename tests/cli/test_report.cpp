@@ -1,10 +1,12 @@
 #include "archive/archive.h"
 #include "archive_cards.h"
+#include "backup/backup.h"
 #include "cli/report_run.h"
 #include "common/clock.h"
 #include "common_seam_guards.h"
 #include "file_bytes.h"
 #include "file_size_limit.h"
+#include "folder_snapshot.h"
 #include "lists/list_build.h"
 #include "output/spreadsheet.h"
 
@@ -263,6 +265,8 @@ private slots:
     void controlCharactersNeverReachTheSpreadsheet();
     void exportInTheFormatAsked_data();
     void exportInTheFormatAsked();
+    void backupCommand_data();
+    void backupCommand();
 
 private:
     std::optional<FixedClock> m_clock;
@@ -1041,6 +1045,68 @@ void TestReport::exportInTheFormatAsked()
     QCOMPARE(toFile ? archiveFileBytes(file) : r.out, expected);
     if (format == u"json")
         QCOMPARE(QJsonDocument::fromJson(expected).array().size(), cards.size());
+}
+
+void TestReport::backupCommand_data()
+{
+    // The destination, as a path below the scratch folder holding "dati" (the data folder)
+    // and "fuori"; "" for none (the current folder, "fuori").
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("another folder") << u"fuori"_s << QStringList() << int(kExitOk) << QString();
+    QTest::newRow("current folder") << QString() << QStringList() << int(kExitOk) << QString();
+    QTest::newRow("the data folder")
+        << u"dati"_s << QStringList() << int(kExitUsage) << u"nella cartella dei dati"_s;
+    QTest::newRow("inside the data folder") << u"dati/Documenti_Allegati"_s << QStringList()
+                                            << int(kExitUsage) << u"nella cartella dei dati"_s;
+    QTest::newRow("missing folder")
+        << u"manca"_s << QStringList() << int(kExitUnreadable) << u"non esiste"_s;
+    QTest::newRow("with a format") << u"fuori"_s << QStringList{u"--formato=csv"_s}
+                                   << int(kExitUsage) << u"non ha --formato"_s;
+}
+
+void TestReport::backupCommand()
+{
+    QFETCH(QString, destination);
+    QFETCH(QStringList, extra);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    QVERIFY(dir.mkpath(u"dati/Documenti_Allegati"_s) && dir.mkpath(u"fuori"_s));
+    writeArchive(dir.filePath(u"dati"_s), edgeCards());
+    const QMap<QString, QByteArray> before = folderSnapshot(dir.filePath(u"dati"_s));
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.filePath(u"fuori"_s)));
+    QStringList args{u"--cartella"_s, dir.filePath(u"dati"_s), u"copia"_s};
+    if (!destination.isEmpty())
+        args << u"--destinazione"_s << dir.filePath(destination);
+    const Run r = run(args + extra);
+    QDir::setCurrent(current);
+
+    QCOMPARE(r.code, code);
+    QCOMPARE(folderSnapshot(dir.filePath(u"dati"_s)), before);
+    if (code != kExitOk) {
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(QString::fromUtf8(r.err).contains(says), r.err.constData());
+        QCOMPARE(QDir(dir.filePath(u"fuori"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+        return;
+    }
+    QCOMPARE(r.err, QByteArray());
+    const QStringList made =
+        QDir(dir.filePath(u"fuori"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    QCOMPARE(made.size(), 1);
+    QVERIFY(QRegularExpression(u"^Ostrivel-copia-\\d{4}-\\d\\d-\\d\\d-\\d{6}\\.zip$"_s)
+                .match(made.first())
+                .hasMatch());
+    const QString zip = QDir(dir.filePath(u"fuori"_s)).filePath(made.first());
+    QCOMPARE(r.out, (QDir::toNativeSeparators(zip) + u'\n').toUtf8());
+    backup::Contents contents;
+    QVERIFY(backup::inspect(zip, &contents, nullptr));
+    QCOMPARE(contents.cards, qint64(edgeCards().size()));
 }
 
 QTEST_GUILESS_MAIN(TestReport)

@@ -1,0 +1,109 @@
+#include "app/backup_links.h"
+
+#include "backup/backup.h"
+#include "card/file_dialogs.h"
+#include "common/program_folder.h"
+#include "widgets/messages.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// A link in the colours of the launcher's website line.
+QPushButton* makeLink(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* link = new QPushButton(text, parent);
+    link->setObjectName(name);
+    link->setFlat(true);
+    link->setAutoDefault(false);
+    link->setFocusPolicy(Qt::NoFocus);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: #1F2F4A; "
+                       "font-family: Verdana, 'DejaVu Sans', sans-serif; font-size: 12px; "
+                       "text-decoration: underline; padding: 0 4px; }"
+                       "QPushButton:hover { color: #3030DD; }"
+                       "QPushButton:pressed { color: #E07000; }"));
+    return link;
+}
+
+} // namespace
+
+BackupLinks::BackupLinks(QWidget* panel) : QWidget(panel)
+{
+    setObjectName(QStringLiteral("panCopie"));
+    m_copy =
+        makeLink(this, QStringLiteral("btnCopiaSicurezza"), QStringLiteral("Copia di sicurezza"));
+    m_restore =
+        makeLink(this, QStringLiteral("btnRipristinaCopia"), QStringLiteral("Ripristina copia"));
+    auto* dot = new QLabel(QStringLiteral("\u00B7"), this);
+    dot->setStyleSheet(QStringLiteral("color: #1F2F4A;"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addStretch();
+    row->addWidget(m_copy);
+    row->addWidget(dot);
+    row->addWidget(m_restore);
+    row->addStretch();
+
+    // Below everything the panel holds: the panel grows, its white card with it.
+    const QSize size = panel->minimumSize();
+    const QSize grown(size.width(), size.height() + kHeight);
+    panel->setMinimumSize(grown);
+    panel->setMaximumSize(grown);
+    if (auto* card =
+            panel->findChild<QWidget*>(QStringLiteral("shpSfondo"), Qt::FindDirectChildrenOnly))
+        card->resize(card->width(), card->height() + kHeight);
+    setGeometry(0, size.height() - 6, grown.width(), kHeight - 4);
+
+    connect(m_copy, &QPushButton::clicked, this, &BackupLinks::btnCopiaSicurezzaClick);
+    connect(m_restore, &QPushButton::clicked, this, &BackupLinks::btnRipristinaCopiaClick);
+}
+
+void BackupLinks::btnCopiaSicurezzaClick()
+{
+    const QString folder = fileDialogs::choose(window(), fileDialogs::backupFolder());
+    if (folder.isEmpty())
+        return;
+    const backup::Outcome made = backup::makeUserBackup(programFolder(), folder);
+    if (!made.ok) {
+        messages::show(window(), messages::Kind::Error, made.message);
+        return;
+    }
+    messages::show(window(), messages::Kind::Plain,
+                   kMsgCopiaCreata.arg(QDir::toNativeSeparators(made.zipPath)));
+}
+
+void BackupLinks::btnRipristinaCopiaClick()
+{
+    const QString zip = fileDialogs::choose(
+        window(), fileDialogs::openBackup(backup::automaticFolder(programFolder())));
+    if (zip.isEmpty())
+        return;
+    backup::Contents contents;
+    QString problem;
+    if (!backup::inspect(zip, &contents, &problem)) {
+        messages::show(window(), messages::Kind::Error, problem);
+        return;
+    }
+    const QString question =
+        kMsgConfermaRipristino
+            .arg(QDir::toNativeSeparators(zip),
+                 contents.taken.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
+            .arg(contents.cards)
+            .arg(contents.photos)
+            .arg(contents.attachments);
+    if (messages::show(window(), messages::Kind::Confirmation, question) != messages::Answer::Yes)
+        return;
+    const backup::Outcome restored = backup::restore(programFolder(), zip);
+    if (!restored.ok) {
+        messages::show(window(), messages::Kind::Error, restored.message);
+        return;
+    }
+    messages::show(window(), messages::Kind::Plain,
+                   kMsgRipristinoFatto.arg(QDir::toNativeSeparators(restored.zipPath)));
+}

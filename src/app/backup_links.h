@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+
+// The launcher's two discreet links below its panel's layout: "Copia di sicurezza" writes a
+// backup of the data folder into a folder the user chooses; "Ripristina copia" shows what a
+// chosen backup holds and, once confirmed, puts it in place of the data folder's files.
+class BackupLinks final : public QWidget
+{
+    Q_OBJECT
+public:
+    // Adds the links to the bottom of `panel`, which grows by their height.
+    explicit BackupLinks(QWidget* panel);
+
+    static constexpr int kHeight = 28;
+
+    void btnCopiaSicurezzaClick();
+    void btnRipristinaCopiaClick();
+
+private:
+    QPushButton* m_copy;
+    QPushButton* m_restore;
+};
+
+// The messages of the links. "%1".. are the zip's path, then the contents.
+inline const QString kMsgCopiaCreata = QStringLiteral("Copia di sicurezza creata:\n\r\n\r%1");
+inline const QString kMsgConfermaRipristino = QStringLiteral(
+    "Ripristinare questa copia di sicurezza?\n\r\n\r%1\n\r"
+    "Data della copia: %2\n\rSchede: %3\n\rFoto: %4\n\rAllegati: %5\n\r\n\r"
+    "Archivio, foto, allegati e password di accesso attuali saranno sostituiti da quelli della "
+    "copia. Prima del ripristino i dati attuali vengono salvati in una copia automatica.");
+inline const QString kMsgRipristinoFatto = QStringLiteral(
+    "Ripristino completato.\n\r\n\rI dati di prima sono salvati nella copia automatica:\n\r%1");

@@ -1,0 +1,208 @@
+#include "app/TfrmAvvio.h"
+#include "app/backup_links.h"
+#include "archive/archive.h"
+#include "archive_cards.h"
+#include "backup/backup.h"
+#include "common/clock.h"
+#include "common/common_seams.h"
+#include "file_bytes.h"
+#include "file_dialog_recorder.h"
+#include "folder_snapshot.h"
+#include "message_recorder.h"
+#include "program_folder_fixture.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void writeCards(const QString& folder, std::initializer_list<char> letters)
+{
+    QFile archive(QDir(folder).filePath(kArchiveFileName));
+    QVERIFY(archive.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (char letter : letters)
+        QCOMPARE(archive.write(recordBytes(filledCard(letter))), qint64(TSchedaProdotto::Size));
+}
+
+QMap<QString, QByteArray> dataState(const QString& folder)
+{
+    return folderSnapshot(folder, [](const QString& name) {
+        return name.startsWith(QLatin1String("Copie_Automatiche"));
+    });
+}
+
+QPushButton* link(QWidget& window, const char* name)
+{
+    return window.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestBackupLinks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        setClockForTesting([m = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53))] { return m; });
+    }
+    void cleanup() { setClockForTesting({}); }
+
+    void linksStandBelowTheLauncherPanel();
+    void backupIntoTheChosenFolder();
+    void backupCancelledWritesNothing();
+    void backupFailureIsShown();
+    void restoreAfterConfirmation();
+    void restoreDeclinedChangesNothing();
+    void foreignZipIsRefusedBeforeAsking();
+};
+
+void TestBackupLinks::linksStandBelowTheLauncherPanel()
+{
+    TfrmAvvio launcher;
+    QWidget* panel = launcher.findChild<QWidget*>(QStringLiteral("panContainer"));
+    QVERIFY(panel);
+    QCOMPARE(panel->minimumSize(), QSize(995, 692 + BackupLinks::kHeight));
+    QWidget* card = launcher.findChild<QWidget*>(QStringLiteral("shpSfondo"));
+    QCOMPARE(card->geometry().bottom(), 4 + 684 + BackupLinks::kHeight - 1);
+    QWidget* links = launcher.findChild<QWidget*>(QStringLiteral("panCopie"));
+    QVERIFY(links);
+    // Below every control of the launcher's own layout, inside the white card.
+    for (const char* name : {"imgSito", "imgCopyright", "imgEsci", "btnApp01", "btnApp02"}) {
+        QWidget* control = launcher.findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(control->geometry().bottom() < links->geometry().top(), name);
+    }
+    QVERIFY(links->geometry().bottom() <= card->geometry().bottom());
+    QCOMPARE(link(launcher, "btnCopiaSicurezza")->text(), QStringLiteral("Copia di sicurezza"));
+    QCOMPARE(link(launcher, "btnRipristinaCopia")->text(), QStringLiteral("Ripristina copia"));
+    QCOMPARE(link(launcher, "btnCopiaSicurezza")->focusPolicy(), Qt::NoFocus);
+}
+
+void TestBackupLinks::backupIntoTheChosenFolder()
+{
+    TempProgramFolder data;
+    writeCards(data.path(), {'A', 'B'});
+    QTemporaryDir out;
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    FileDialogRecorder dialogs;
+    dialogs.answers.enqueue(out.path());
+    link(launcher, "btnCopiaSicurezza")->click();
+    QCOMPARE(dialogs.asked.size(), 1);
+    QCOMPARE(dialogs.asked.first().mode, fileDialogs::Mode::Folder);
+    const QString zip =
+        QDir(out.path()).filePath(QStringLiteral("Ostrivel-copia-2026-03-14-092653.zip"));
+    QVERIFY(QFileInfo::exists(zip));
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().kind, messages::Kind::Plain);
+    QCOMPARE(messages.shown.first().text, kMsgCopiaCreata.arg(zip));
+}
+
+void TestBackupLinks::backupCancelledWritesNothing()
+{
+    TempProgramFolder data;
+    writeCards(data.path(), {'A'});
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    FileDialogRecorder dialogs; // no answer: the dialog is cancelled
+    link(launcher, "btnCopiaSicurezza")->click();
+    QCOMPARE(dialogs.asked.size(), 1);
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void TestBackupLinks::backupFailureIsShown()
+{
+    TempProgramFolder data;
+    writeCards(data.path(), {'A'});
+    QTemporaryDir out;
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    FileDialogRecorder dialogs;
+    const QString missing = QDir(out.path()).filePath(QStringLiteral("manca"));
+    dialogs.answers.enqueue(missing);
+    link(launcher, "btnCopiaSicurezza")->click();
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().kind, messages::Kind::Error);
+    QVERIFY2(messages.shown.first().text.contains(QStringLiteral("non esiste")),
+             qPrintable(messages.shown.first().text));
+}
+
+void TestBackupLinks::restoreAfterConfirmation()
+{
+    TempProgramFolder data;
+    writeCards(data.path(), {'A', 'B', 'C'});
+    writeAll(data.file(QStringLiteral("4.jpg")), "\xFF\xD8 photo");
+    const QMap<QString, QByteArray> taken = dataState(data.path());
+    QTemporaryDir out;
+    const backup::Outcome made = backup::makeUserBackup(data.path(), out.path());
+    QVERIFY(made.ok);
+    writeCards(data.path(), {'Z'});
+
+    setClockForTesting([m = QDateTime(QDate(2026, 3, 20), QTime(12, 0, 0))] { return m; });
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    messages.answers.enqueue(messages::Answer::Yes);
+    FileDialogRecorder dialogs;
+    dialogs.answers.enqueue(made.zipPath);
+    link(launcher, "btnRipristinaCopia")->click();
+
+    QCOMPARE(dialogs.asked.first().folder, backup::automaticFolder(data.path()));
+    QCOMPARE(messages.shown.size(), 2);
+    QCOMPARE(messages.shown[0].kind, messages::Kind::Confirmation);
+    QCOMPARE(messages.shown[0].text,
+             QStringLiteral("Ripristinare questa copia di sicurezza?\n\r\n\r%1\n\r"
+                            "Data della copia: 14/03/2026 09:26:53\n\rSchede: 3\n\rFoto: 1\n\r"
+                            "Allegati: 0\n\r\n\rArchivio, foto, allegati e password di accesso "
+                            "attuali saranno sostituiti da quelli della copia. Prima del "
+                            "ripristino i dati attuali vengono salvati in una copia automatica.")
+                 .arg(made.zipPath));
+    QCOMPARE(messages.shown[1].kind, messages::Kind::Plain);
+    QCOMPARE(messages.shown[1].text,
+             kMsgRipristinoFatto.arg(
+                 QDir(backup::automaticFolder(data.path()))
+                     .filePath(QStringLiteral("Ostrivel-copia-2026-03-20-120000.zip"))));
+    QCOMPARE(dataState(data.path()), taken);
+}
+
+void TestBackupLinks::restoreDeclinedChangesNothing()
+{
+    TempProgramFolder data;
+    writeCards(data.path(), {'A'});
+    QTemporaryDir out;
+    const backup::Outcome made = backup::makeUserBackup(data.path(), out.path());
+    QVERIFY(made.ok);
+    writeCards(data.path(), {'Z', 'Y'});
+    const QMap<QString, QByteArray> before = folderSnapshot(data.path());
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    messages.answers.enqueue(messages::Answer::No);
+    FileDialogRecorder dialogs;
+    dialogs.answers.enqueue(made.zipPath);
+    link(launcher, "btnRipristinaCopia")->click();
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(folderSnapshot(data.path()), before);
+}
+
+void TestBackupLinks::foreignZipIsRefusedBeforeAsking()
+{
+    TempProgramFolder data;
+    writeCards(data.path(), {'A'});
+    QTemporaryDir out;
+    const QString notZip = QDir(out.path()).filePath(QStringLiteral("foto.zip"));
+    writeAll(notZip, "just some bytes, not a zip at all");
+    const QMap<QString, QByteArray> before = folderSnapshot(data.path());
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    FileDialogRecorder dialogs;
+    dialogs.answers.enqueue(notZip);
+    link(launcher, "btnRipristinaCopia")->click();
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().kind, messages::Kind::Error);
+    QCOMPARE(messages.shown.first().text,
+             QStringLiteral("Il file scelto non \u00E8 una copia di sicurezza di Ostrivel."));
+    QCOMPARE(folderSnapshot(data.path()), before);
+}
+
+QTEST_MAIN(TestBackupLinks)
+#include "test_backup_links.moc"
