@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -253,20 +254,22 @@ ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const
         result.backupFailed = true;
         return result;
     }
+    std::optional<Archive> archive;
+    int batchStart = -1; // the cards in the archive before the batch being appended
     try {
-        Archive archive = Archive::OpenArchive(archivePath);
+        archive.emplace(Archive::OpenArchive(archivePath));
         for (const auto& [index, row] : updates) {
             // Another copy may have changed the card since the preview: a card that no longer
             // has the code is left alone and the row becomes a new card.
             TSchedaProdotto card =
-                index < archive.CardCount() ? archive.ReadCard(index) : TSchedaProdotto{};
+                index < archive->CardCount() ? archive->ReadCard(index) : TSchedaProdotto{};
             if (trimText(card.field(Field::Codice)) != plan.code(row)) {
                 if (plan.newCardsComplete())
                     additions.append(row);
                 continue;
             }
             plan.fillCard(row, card, false);
-            archive.WriteCard(index, card);
+            archive->WriteCard(index, card);
             ++result.written;
         }
         std::vector<TSchedaProdotto> batch;
@@ -278,13 +281,22 @@ ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const
                 plan.fillCard(additions.at(j), card, true);
                 batch.push_back(card);
             }
-            archive.AppendCards(batch.data(), int(batch.size()));
+            batchStart = archive->CardCount();
+            archive->AppendCards(batch.data(), int(batch.size()));
+            batchStart = -1;
             result.written += int(batch.size());
         }
-        archive.CloseArchive();
+        archive->CloseArchive();
     } catch (const ArchiveError& error) {
         result.failed = true;
         result.detail = QString::fromStdString(error.what());
+        // A batch cut short may have left some of its cards whole: they count as imported.
+        if (archive && batchStart >= 0) {
+            try {
+                result.written += std::max(0, archive->CardCount() - batchStart);
+            } catch (const ArchiveError&) {
+            }
+        }
     }
     return result;
 }
