@@ -1,9 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
 # Keeps the layers apart (run by CTest). The arrows, as the README draws them:
-#   common <- archive <- the core parts of access, card, lists, output, and the report tool
+#   common <- archive <- the core parts of access, card, lists, output, backup, and the report tool
 #          <- widgets <- the windows of each folder <- app
 # Checked for every include of one of our headers:
-#  - common includes only common; archive only common and archive;
+#  - common includes only common; archive only common and archive; backup (a core module with
+#    no windows) only common, archive, the password store's core and backup;
 #  - a core source (and the report tool) includes no UI source of ours, and no Qt header
 #    outside QtCore;
 #  - widgets includes core sources and widgets, never a window;
@@ -54,6 +55,8 @@ foreach(source IN LISTS all_sources)
             set(broken "a layer above common")
         elseif(folder STREQUAL "archive" AND NOT to MATCHES "^(common|archive)$")
             set(broken "a layer above the archive")
+        elseif(folder STREQUAL "backup" AND (to_ui OR NOT to MATCHES "^(common|archive|access|backup)$"))
+            set(broken "a layer the backups do not use")
         elseif(folder STREQUAL "widgets" AND to_ui AND NOT to STREQUAL "widgets")
             set(broken "a window")
         elseif(to_ui AND NOT to STREQUAL "widgets")

@@ -7,6 +7,10 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
 #include <limits>
 #include <string>
 #include <utility>
@@ -35,6 +39,30 @@ Archive Archive::OpenArchive(const QString& path)
         archive_journal::complete(*archive.m_file, archive.m_journal);
     }
     return archive;
+}
+
+void ReplaceArchive(const QString& path, const QString& replacement)
+{
+    auto file = std::make_unique<QFile>();
+    const std::optional<OpenFailure> failure =
+        openRegularFile(*file, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (failure && failure->problem != FileProblem::NotFound)
+        archive_io::failOpen(path, "open failed", *failure);
+    // Held on the old file until it is replaced: copies wait for it, as for any save.
+    std::optional<archive_lock::WriteLock> lock;
+    if (!failure)
+        lock.emplace(*file);
+    const QByteArray target = QFile::encodeName(path);
+    if (replacement.isEmpty()) {
+        if (!failure && std::remove(target.constData()) != 0 && errno != ENOENT)
+            archive_io::failOs(*file, "remove failed", errno);
+    } else if (std::rename(QFile::encodeName(replacement).constData(), target.constData()) != 0) {
+        throw ArchiveError("replace failed (" + path.toStdString() + ")", fileProblemOf(errno));
+    }
+    archive_io::syncFolderOf(path);
+    const QString journal = archive_journal::journalPath(path);
+    if (QFile::exists(journal))
+        archive_journal::remove(journal);
 }
 
 Archive::Archive(std::unique_ptr<QFile> file, QString journal)

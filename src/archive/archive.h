@@ -30,6 +30,13 @@ private:
 inline const QString kArchiveFileName = QStringLiteral("Magazzino.pro");
 QString archivePath();
 
+// Puts the file `replacement` (in the archive's folder) in place of the archive at `path`, or
+// removes the archive when `replacement` is empty, under the archive's write lock, so that no
+// save of another copy is halfway through it. The rename is atomic: a crash leaves the old or
+// the new archive. A journal left beside the old archive belongs to it and is removed. Throws
+// ArchiveError when the lock cannot be taken or the file cannot be replaced.
+void ReplaceArchive(const QString& path, const QString& replacement);
+
 // Test seam: the next CloseArchive closes the file and then fails, as a failing close of the
 // OS (a network share losing the connection) would.
 void failNextArchiveCloseForTesting();

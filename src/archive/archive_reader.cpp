@@ -137,3 +137,18 @@ int ArchiveReader::ReadBlock(int first, int count, char* out)
     } leave{shared};
     return archive_io::readBlockUnlocked(*m_file, size, m_journal, first, count, out);
 }
+
+QByteArray ArchiveReader::ReadAll()
+{
+    const std::lock_guard<std::mutex> guard(m_shared->mutex);
+    const archive_lock::ReadLock lock(*m_file);
+    const qint64 size = m_file->size();
+    const int count = archive_io::cardCountOf(*m_file, size);
+    QByteArray bytes(qsizetype(count) * TSchedaProdotto::Size, Qt::Uninitialized);
+    const int read =
+        archive_io::readBlockUnlocked(*m_file, size, m_journal, 0, count, bytes.data());
+    if (read != count)
+        archive_io::failShort(*m_file, "read failed", qint64(read) * TSchedaProdotto::Size,
+                              bytes.size(), 0);
+    return bytes;
+}

@@ -2,6 +2,7 @@
 
 #include "archive/archive.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -35,6 +36,9 @@ public:
     // and a run of reads leaves the file unlocked for a moment now and then, so that a copy
     // waiting to save gets its turn (see lists/list_scan.h).
     int ReadBlock(int first, int count, char* out);
+    // Every whole record, read under one shared lock held for the whole read, with the card of
+    // an interrupted rewrite in its place: a copy of the archive in which no card is torn.
+    QByteArray ReadAll();
 
 private:
     struct Shared;

@@ -21,17 +21,6 @@ namespace {
 
 constexpr int kRecord = TSchedaProdotto::Size;
 
-// A card whose every field is filled to its width with one letter: two such cards differ in
-// every text byte, so any mix of them is told apart from both.
-TSchedaProdotto filledCard(char letter)
-{
-    TSchedaProdotto card;
-    for (int i = 0; i < kFieldCount; ++i)
-        card.setField(Field(i),
-                      QString(kFieldLayout[std::size_t(i)].width, QChar::fromLatin1(letter)));
-    return card;
-}
-
 // The archive before every interrupted save: three cards A, B, C.
 const char kOldLetters[] = {'A', 'B', 'C'};
 constexpr int kOldCount = 3;

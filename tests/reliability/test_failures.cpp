@@ -11,6 +11,7 @@
 #include "common/program_folder.h"
 #include "file_dialog_recorder.h"
 #include "file_size_limit.h"
+#include "folder_snapshot.h"
 #include "lists/TfrmSottoscorta.h"
 #include "lists/TfrmTrovaMagazzino.h"
 #include "message_recorder.h"
@@ -194,21 +195,6 @@ QList<Case> cases()
          {}, {}, kNoPosition, false},
     };
     // clang-format on
-}
-
-// Every file and folder under a folder: relative path -> bytes ("<folder>" for a folder).
-QMap<QString, QByteArray> snapshot(const QString& root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = QDir(root).relativeFilePath(path);
-        files.insert(name, it.fileInfo().isDir() ? QByteArrayLiteral("<folder>")
-                                                 : archiveFileBytes(path));
-    }
-    return files;
 }
 
 QByteArray jpegOf(const QImage& image)
@@ -524,7 +510,7 @@ void TestFailures::failure()
     }
     }
 
-    const QMap<QString, QByteArray> before = snapshot(root.path());
+    const QMap<QString, QByteArray> before = folderSnapshot(root.path());
     recorder.shown.clear();
     {
         std::optional<FileSizeLimit> limit;
@@ -534,7 +520,7 @@ void TestFailures::failure()
         }
         act();
     }
-    const QMap<QString, QByteArray> after = snapshot(root.path());
+    const QMap<QString, QByteArray> after = folderSnapshot(root.path());
 
     QCOMPARE(recorder.texts(), c.messages);
     for (const MessageRecorder::Shown& shown : recorder.shown)

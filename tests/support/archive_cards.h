@@ -21,6 +21,17 @@ inline TSchedaProdotto cardNamed(const QString& code)
     return card;
 }
 
+// A card whose every field is filled to its width with one letter: two such cards differ in
+// every text byte, so any mix of them is told apart from both.
+inline TSchedaProdotto filledCard(char letter)
+{
+    TSchedaProdotto card;
+    for (int i = 0; i < kFieldCount; ++i)
+        card.setField(Field(i),
+                      QString(kFieldLayout[std::size_t(i)].width, QChar::fromLatin1(letter)));
+    return card;
+}
+
 // The record's bytes as the archive holds them.
 inline QByteArray recordBytes(const TSchedaProdotto& card)
 {

@@ -1,0 +1,252 @@
+#include "backup/backup.h"
+
+#include "access/password_store.h"
+#include "archive/archive.h"
+#include "archive/archive_reader.h"
+#include "backup/backup_texts.h"
+#include "backup/backup_zip.h"
+#include "common/clock.h"
+#include "common/file_problem.h"
+#include "common/regular_file.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace backup {
+
+namespace {
+
+const QString kAutomaticFolderName = QStringLiteral("Copie_Automatiche");
+const QString kDateFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+QString manifestText(qint64 cards, const QDateTime& taken, int photos, int attachments)
+{
+    return QStringLiteral("[Ostrivel-copia]\nformato=1\nschede=%1\ndata=%2\nfoto=%3\nallegati=%4\n")
+        .arg(cards)
+        .arg(taken.toString(kDateFormat))
+        .arg(photos)
+        .arg(attachments);
+}
+
+// The entries of a backup of the folder, the archive read under its shared lock; nothing, with
+// the message, when a file of the folder cannot be read.
+std::optional<std::vector<backup_zip::Source>> snapshot(const QString& dataFolder, QString* message)
+{
+    const QDir folder(dataFolder);
+    std::vector<backup_zip::Source> entries;
+    qint64 cards = 0;
+    const QString archive = folder.filePath(kArchiveFileName);
+    try {
+        if (std::optional<ArchiveReader> reader = ArchiveReader::open(archive)) {
+            QByteArray bytes = reader->ReadAll();
+            cards = bytes.size() / TSchedaProdotto::Size;
+            entries.push_back({kArchiveFileName, std::move(bytes), QString(), true});
+        }
+    } catch (const ArchiveError& error) {
+        *message =
+            backup_texts::kCannotReadData.arg(kArchiveFileName, fileProblemText(error.problem()));
+        return std::nullopt;
+    }
+    const QDateTime taken = now();
+
+    const QString store = folder.filePath(kStoreFileName);
+    if (QFileInfo(store).isFile()) {
+        QFile file(store);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *message = backup_texts::kCannotReadData.arg(kStoreFileName,
+                                                         fileProblemText(fileProblemOf(errno)));
+            return std::nullopt;
+        }
+        entries.push_back({kStoreFileName, file.readAll(), QString(), true});
+    }
+
+    int photos = 0;
+    const QStringList files = folder.entryList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (const QString& name : files) {
+        if (!backup_zip::isPhotoName(name))
+            continue;
+        // A JPEG does not shrink: stored as it is.
+        entries.push_back({name, QByteArray(), folder.filePath(name), false});
+        ++photos;
+    }
+
+    int attachments = 0;
+    const QString attachmentFolder = folder.filePath(backup_zip::kAttachmentFolderName);
+    if (QFileInfo(attachmentFolder).isDir()) {
+        entries.push_back({backup_zip::kAttachmentFolderName + QLatin1Char('/'), {}, {}, true});
+        QDirIterator it(attachmentFolder,
+                        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden |
+                            QDir::NoSymLinks,
+                        QDirIterator::Subdirectories);
+        std::vector<backup_zip::Source> found;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = backup_zip::kAttachmentFolderName + QLatin1Char('/') +
+                                 QDir(attachmentFolder).relativeFilePath(path);
+            if (it.fileInfo().isDir()) {
+                found.push_back({name + QLatin1Char('/'), {}, {}, true});
+            } else {
+                found.push_back({name, QByteArray(), path, true});
+                ++attachments;
+            }
+        }
+        std::sort(found.begin(), found.end(),
+                  [](const backup_zip::Source& a, const backup_zip::Source& b) {
+                      return a.name < b.name;
+                  });
+        std::move(found.begin(), found.end(), std::back_inserter(entries));
+    }
+
+    entries.insert(entries.begin(),
+                   {backup_zip::kManifestName,
+                    manifestText(cards, taken, photos, attachments).toUtf8(), QString(), true});
+    return entries;
+}
+
+// A name in `folder` for a backup taken now, not yet used there.
+QString freshZipPath(const QString& folder)
+{
+    const QDir dir(folder);
+    const QString name = backupFileName(now());
+    QString path = dir.filePath(name);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(name.chopped(4) + QStringLiteral("-%1.zip").arg(n));
+    return path;
+}
+
+Outcome makeBackup(const QString& dataFolder, const QString& destinationFolder)
+{
+    Outcome outcome;
+    if (restorePending(dataFolder)) {
+        outcome.message = backup_texts::kRestorePending;
+        return outcome;
+    }
+    if (const std::optional<FileProblem> problem = folderProblem(destinationFolder)) {
+        outcome.message = backup_texts::kNoDestination.arg(
+            QDir::toNativeSeparators(destinationFolder), fileProblemText(*problem));
+        return outcome;
+    }
+    const std::optional<std::vector<backup_zip::Source>> entries =
+        snapshot(dataFolder, &outcome.message);
+    if (!entries)
+        return outcome;
+    const QString path = freshZipPath(destinationFolder);
+    const QString cause = backup_zip::write(path, *entries);
+    if (!cause.isEmpty()) {
+        outcome.message = backup_texts::kCannotWrite.arg(cause);
+        return outcome;
+    }
+    outcome.ok = true;
+    outcome.zipPath = path;
+    return outcome;
+}
+
+// Deletes the oldest automatic backups beyond kAutomaticKept. Their names sort by date.
+void pruneAutomatic(const QString& folder)
+{
+    QDir dir(folder);
+    QStringList zips = dir.entryList({QStringLiteral("Ostrivel-copia-*.zip")},
+                                     QDir::Files | QDir::NoSymLinks, QDir::Name);
+    while (zips.size() > kAutomaticKept)
+        dir.remove(zips.takeFirst());
+}
+
+} // namespace
+
+QString backupFileName(const QDateTime& moment)
+{
+    return QStringLiteral("Ostrivel-copia-%1.zip")
+        .arg(moment.toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+}
+
+QString automaticFolder(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(kAutomaticFolderName);
+}
+
+Outcome makeUserBackup(const QString& dataFolder, const QString& destinationFolder)
+{
+    return makeBackup(dataFolder, destinationFolder);
+}
+
+Outcome makeAutomaticBackup(const QString& dataFolder)
+{
+    const QString folder = automaticFolder(dataFolder);
+    if (!QDir().mkpath(folder)) {
+        Outcome outcome;
+        outcome.message = backup_texts::kNoDestination.arg(
+            QDir::toNativeSeparators(folder),
+            fileProblemText(folderProblem(folder).value_or(FileProblem::Other)));
+        return outcome;
+    }
+    Outcome outcome = makeBackup(dataFolder, folder);
+    if (outcome.ok)
+        pruneAutomatic(folder);
+    return outcome;
+}
+
+bool inspect(const QString& zipPath, Contents* contents, QString* message)
+{
+    Contents found;
+    qint64 listedCards = -1;
+    bool archive = false;
+    const QString problem =
+        backup_zip::read(zipPath, [&](const QString& name, backup_zip::Kind kind,
+                                      const QByteArray& bytes, QString* visitMessage) {
+            switch (kind) {
+            case backup_zip::Kind::Manifest: {
+                const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+                if (lines.value(0) != QLatin1String("[Ostrivel-copia]") ||
+                    !lines.contains(QLatin1String("formato=1"))) {
+                    *visitMessage = backup_texts::kNotOurs;
+                    return false;
+                }
+                for (const QString& line : lines) {
+                    if (line.startsWith(QLatin1String("data=")))
+                        found.taken = QDateTime::fromString(line.mid(5), kDateFormat);
+                    else if (line.startsWith(QLatin1String("schede=")))
+                        listedCards = line.mid(7).toLongLong();
+                }
+                return true;
+            }
+            case backup_zip::Kind::Archive:
+                archive = true;
+                found.cards = bytes.size() / TSchedaProdotto::Size;
+                if (bytes.size() % TSchedaProdotto::Size != 0) {
+                    *visitMessage = backup_texts::kDamaged.arg(name);
+                    return false;
+                }
+                return true;
+            case backup_zip::Kind::Photo:
+                ++found.photos;
+                return true;
+            case backup_zip::Kind::Attachment:
+                ++found.attachments;
+                return true;
+            default:
+                return true;
+            }
+        });
+    QString refusal = problem;
+    // The description and the archive must agree: a zip that was changed by hand is not ours.
+    if (refusal.isEmpty() && (!found.taken.isValid() || listedCards != (archive ? found.cards : 0)))
+        refusal = backup_texts::kNotOurs;
+    if (!refusal.isEmpty()) {
+        if (message)
+            *message = refusal;
+        return false;
+    }
+    if (contents)
+        *contents = found;
+    return true;
+}
+
+} // namespace backup

@@ -1,0 +1,84 @@
+#pragma once
+
+// Backups of the data folder: one zip file holding the archive, the photos, the attachments
+// folder and the password store as they were at one moment, and the restore of such a zip.
+//
+// A zip of ours holds "Magazzino.pro", "unins000.dll", the photos "<number>.jpg", the files of
+// "Documenti_Allegati/" and a description "Ostrivel-copia.ini" (the number of cards, the moment
+// of the copy, the number of photos and attachments). The archive is read under its shared
+// lock, with the card of a rewrite being completed in its place, so no card of it is torn.
+// Every function here fails with an Outcome or a message in Italian, for the user; none throws.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace backup {
+
+struct Outcome
+{
+    bool ok = false;
+    QString zipPath; // the zip made (backups) or the automatic backup taken first (restore)
+    QString message; // Italian, for the user, when !ok
+};
+
+// The name of a backup taken at `moment`: Ostrivel-copia-AAAA-MM-GG-hhmmss.zip.
+QString backupFileName(const QDateTime& moment);
+
+// The folder of the automatic backups inside the data folder. A backup never holds it.
+QString automaticFolder(const QString& dataFolder);
+// How many automatic backups are kept; older ones are deleted. A backup the user made
+// elsewhere is never touched.
+inline constexpr int kAutomaticKept = 10;
+
+// A backup of the data folder written into `destinationFolder` (which must exist), under a
+// temporary name first and renamed when whole; a failure (a full disk) leaves no zip behind.
+Outcome makeUserBackup(const QString& dataFolder, const QString& destinationFolder);
+// A backup into automaticFolder (made when missing), before imports and restores; keeps the
+// last kAutomaticKept automatic backups.
+Outcome makeAutomaticBackup(const QString& dataFolder);
+
+struct Contents
+{
+    qint64 cards = 0;
+    QDateTime taken;
+    int photos = 0;
+    int attachments = 0;
+};
+
+// Reads a zip through: true when it is one of ours, whole (every entry's CRC checked) and with
+// every path inside the folder (no "../", no absolute path, no link). Otherwise false with the
+// reason in `message`. Either pointer may be null.
+bool inspect(const QString& zipPath, Contents* contents, QString* message);
+
+// Replaces the data folder's archive, photos, attachments and password store with the zip's.
+// The zip is checked first (as inspect); the current files are then saved as an automatic
+// backup, the zip is unpacked beside them, and the files are swapped in, the archive under the
+// archive's write lock. A failure before the swap changes nothing; an interruption during it
+// is finished by completeInterruptedRestore, so the folder is the old one or the new one.
+Outcome restore(const QString& dataFolder, const QString& zipPath);
+
+// Finishes a restore that was interrupted during its swap (a crash, a power loss), or throws
+// away one interrupted before it. Called at start-up by the window program. Returns false with
+// a message when the folder could not be put right.
+bool completeInterruptedRestore(const QString& dataFolder, QString* message);
+// True when a restore was interrupted in this folder and not yet completed.
+bool restorePending(const QString& dataFolder);
+
+// The points a restore passes, for the fault tests.
+enum class RestoreStep {
+    Unpacked,     // the zip unpacked into the staging folder, nothing swapped yet
+    Committed,    // the staging folder marked whole: from here on the restore rolls forward
+    ItemSetAside, // a current file or folder moved out of the way of the zip's
+    ItemMoved,    // one more file or folder of the zip moved into its place
+    ArchiveMoved, // the archive swapped in, under the write lock
+    Done,         // staging folder removed
+};
+// Test seam: every following restore step is reported to `hook`, which may throw to stop
+// the restore there; an empty function ends it.
+void setRestoreStepHookForTesting(std::function<void(RestoreStep)> hook);
+
+} // namespace backup

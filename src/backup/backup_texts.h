@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// The backup module's messages to the user. "%1" is a cause (fileProblemText) or a file name.
+namespace backup_texts {
+
+inline const QString kNotOurs =
+    QStringLiteral("Il file scelto non \u00E8 una copia di sicurezza di Ostrivel.");
+inline const QString kDamaged = QStringLiteral(
+    "La copia di sicurezza \u00E8 danneggiata: il file \u00AB%1\u00BB non supera il controllo "
+    "di integrit\u00E0.");
+inline const QString kUnsafePath = QStringLiteral(
+    "La copia di sicurezza contiene un percorso fuori dalla cartella dei dati (\u00AB%1\u00BB): "
+    "per sicurezza non viene usata.");
+inline const QString kLink = QStringLiteral(
+    "La copia di sicurezza contiene un collegamento (\u00AB%1\u00BB): per sicurezza non viene "
+    "usata.");
+inline const QString kCannotOpen = QStringLiteral("Impossibile leggere la copia di sicurezza: %1.");
+inline const QString kCannotWrite =
+    QStringLiteral("Impossibile creare la copia di sicurezza: %1. Non \u00E8 rimasto alcun file "
+                   "incompleto.");
+inline const QString kNoDestination =
+    QStringLiteral("Impossibile creare la copia di sicurezza nella cartella \u00AB%1\u00BB: %2.");
+inline const QString kCannotReadData =
+    QStringLiteral("Impossibile leggere i dati per la copia di sicurezza (\u00AB%1\u00BB): %2.");
+inline const QString kRestorePending = QStringLiteral(
+    "Un ripristino precedente \u00E8 stato interrotto: avviare Ostrivel per completarlo.");
+inline const QString kNoSafetyCopy = QStringLiteral(
+    "Il ripristino non \u00E8 stato fatto, perch\u00E9 non \u00E8 stato possibile salvare prima "
+    "i dati attuali.\n\r\n\r%1");
+inline const QString kRestoreFailed =
+    QStringLiteral("Il ripristino non \u00E8 riuscito (%1). I dati non sono stati modificati.");
+inline const QString kRestoreInterrupted = QStringLiteral(
+    "Il ripristino \u00E8 stato interrotto (%1). Verr\u00E0 completato al prossimo avvio di "
+    "Ostrivel.");
+inline const QString kRecoveryFailed = QStringLiteral(
+    "Non \u00E8 stato possibile completare il ripristino interrotto (%1). Nella cartella dei "
+    "dati, la cartella \u00AB.ripristino\u00BB contiene i file della copia.");
+
+} // namespace backup_texts

@@ -1,0 +1,296 @@
+#include "backup/backup.h"
+
+#include "archive/archive.h"
+#include "backup/backup_texts.h"
+#include "backup/backup_zip.h"
+#include "common/file_problem.h"
+#include "common/regular_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <utility>
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+// A restore unpacks the zip into ".ripristino/nuovo" in the data folder (the same disk, so that
+// files move by renaming), then writes the list of the items it brings, ".ripristino/elenco":
+// from then on the restore only rolls forward. The swap moves each current item aside into
+// ".ripristino/vecchio" and the new one into its place; it can run again from any point, so a
+// restore interrupted during it is finished at the next start, and one interrupted before it
+// is thrown away: the folder is either the old one or the new one.
+
+namespace backup {
+
+namespace {
+
+const QString kStagingName = QStringLiteral(".ripristino");
+const QString kNewName = QStringLiteral("nuovo");
+const QString kOldName = QStringLiteral("vecchio");
+const QString kListName = QStringLiteral("elenco");
+
+std::function<void(RestoreStep)>& stepHook()
+{
+    static std::function<void(RestoreStep)> hook;
+    return hook;
+}
+
+void reach(RestoreStep step)
+{
+    if (stepHook())
+        stepHook()(step);
+}
+
+// A failing step of a restore, with its cause.
+struct StepFailure
+{
+    FileProblem problem = FileProblem::Other;
+};
+
+[[noreturn]] void failWithErrno()
+{
+    throw StepFailure{fileProblemOf(errno)};
+}
+
+// The cause of whatever a step threw, in the user's words.
+QString causeOfCurrent()
+{
+    try {
+        throw;
+    } catch (const StepFailure& failure) {
+        return fileProblemText(failure.problem);
+    } catch (const ArchiveError& error) {
+        return fileProblemText(error.problem());
+    } catch (...) {
+        return fileProblemText(FileProblem::Other);
+    }
+}
+
+void syncPath(const QString& path, bool folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    Q_UNUSED(folder);
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0)
+        failWithErrno();
+    const int rc = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    // Some file systems refuse to sync a folder; a disk error is a failure like any other.
+    if (rc != 0 && (!folder || error == EIO)) {
+        errno = error;
+        failWithErrno();
+    }
+#endif
+}
+
+void writeSynced(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush())
+        failWithErrno();
+    file.close();
+    syncPath(path, false);
+}
+
+bool exists(const QString& path)
+{
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+void removeAll(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink() ? !QDir(path).removeRecursively()
+                                          : exists(path) && !QFile::remove(path))
+        throw StepFailure{};
+}
+
+void renameOver(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        failWithErrno();
+}
+
+// The items of the data folder a backup holds: the archive, the password store, the photos and
+// the attachments folder.
+QStringList currentItems(const QDir& data)
+{
+    QStringList items;
+    const QStringList files = data.entryList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : files) {
+        const backup_zip::Kind kind = backup_zip::kindOf(name);
+        if (kind == backup_zip::Kind::Archive || kind == backup_zip::Kind::PasswordStore ||
+            kind == backup_zip::Kind::Photo || name == backup_zip::kAttachmentFolderName)
+            items << name;
+    }
+    return items;
+}
+
+// Moves a current item out of the way; the archive goes under its write lock.
+void setAside(const QDir& data, const QString& item, const QDir& old)
+{
+    if (item == kArchiveFileName) {
+        ReplaceArchive(data.filePath(item), QString());
+        return;
+    }
+    removeAll(old.filePath(item));
+    renameOver(data.filePath(item), old.filePath(item));
+}
+
+// The swap, from wherever an earlier run of it stopped.
+void finishSwap(const QString& dataFolder)
+{
+    const QDir data(dataFolder);
+    const QDir staging(data.filePath(kStagingName));
+    const QDir fresh(staging.filePath(kNewName));
+    const QDir old(staging.filePath(kOldName));
+    QFile list(staging.filePath(kListName));
+    if (!list.open(QIODevice::ReadOnly))
+        failWithErrno();
+    const QStringList items =
+        QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    list.close();
+    if (!QDir().mkpath(old.path()))
+        throw StepFailure{};
+
+    for (const QString& item : currentItems(data)) {
+        if (!items.contains(item)) {
+            setAside(data, item, old);
+            reach(RestoreStep::ItemSetAside);
+        }
+    }
+    for (const QString& item : items) {
+        if (!exists(fresh.filePath(item)))
+            continue; // moved in by an earlier run
+        if (item == kArchiveFileName) {
+            ReplaceArchive(data.filePath(item), fresh.filePath(item));
+            reach(RestoreStep::ArchiveMoved);
+            continue;
+        }
+        if (exists(data.filePath(item))) {
+            setAside(data, item, old);
+            reach(RestoreStep::ItemSetAside);
+        }
+        renameOver(fresh.filePath(item), data.filePath(item));
+        reach(RestoreStep::ItemMoved);
+    }
+    syncPath(data.path(), true);
+    removeAll(staging.path());
+    reach(RestoreStep::Done);
+}
+
+QString stagingOf(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(kStagingName);
+}
+
+} // namespace
+
+void setRestoreStepHookForTesting(std::function<void(RestoreStep)> hook)
+{
+    stepHook() = std::move(hook);
+}
+
+bool restorePending(const QString& dataFolder)
+{
+    return exists(QDir(stagingOf(dataFolder)).filePath(kListName));
+}
+
+bool completeInterruptedRestore(const QString& dataFolder, QString* message)
+{
+    const QString staging = stagingOf(dataFolder);
+    if (!exists(staging))
+        return true;
+    try {
+        if (restorePending(dataFolder))
+            finishSwap(dataFolder);
+        else
+            removeAll(staging);
+        return true;
+    } catch (...) {
+        if (message)
+            *message = backup_texts::kRecoveryFailed.arg(causeOfCurrent());
+        return false;
+    }
+}
+
+Outcome restore(const QString& dataFolder, const QString& zipPath)
+{
+    Outcome outcome;
+    if (!completeInterruptedRestore(dataFolder, &outcome.message))
+        return outcome;
+    if (!inspect(zipPath, nullptr, &outcome.message))
+        return outcome;
+    const Outcome safety = makeAutomaticBackup(dataFolder);
+    if (!safety.ok) {
+        outcome.message = backup_texts::kNoSafetyCopy.arg(safety.message);
+        return outcome;
+    }
+    outcome.zipPath = safety.zipPath;
+
+    const QDir staging(stagingOf(dataFolder));
+    const QDir fresh(staging.filePath(kNewName));
+    QStringList items;
+    QString problem;
+    try {
+        if (!QDir().mkpath(fresh.path()))
+            throw StepFailure{folderProblem(fresh.path()).value_or(FileProblem::Other)};
+        problem = backup_zip::read(zipPath, [&](const QString& name, backup_zip::Kind kind,
+                                                const QByteArray& bytes, QString*) {
+            if (kind == backup_zip::Kind::Manifest)
+                return true;
+            const QString path = fresh.filePath(name);
+            if (kind == backup_zip::Kind::AttachmentFolder) {
+                if (!QDir().mkpath(path))
+                    throw StepFailure{};
+            } else {
+                if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+                    throw StepFailure{};
+                writeSynced(path, bytes);
+            }
+            const QString item = name.section(QLatin1Char('/'), 0, 0);
+            if (!items.contains(item))
+                items << item;
+            return true;
+        });
+        if (problem.isEmpty()) {
+            syncPath(fresh.path(), true);
+            reach(RestoreStep::Unpacked);
+            const QString listPath = staging.filePath(kListName);
+            writeSynced(listPath + QStringLiteral(".tmp"), items.join(QLatin1Char('\n')).toUtf8());
+            renameOver(listPath + QStringLiteral(".tmp"), listPath);
+            syncPath(staging.path(), true);
+        }
+    } catch (...) {
+        problem = backup_texts::kRestoreFailed.arg(causeOfCurrent());
+    }
+    if (!problem.isEmpty()) {
+        QDir(staging.path()).removeRecursively();
+        outcome.message = problem;
+        return outcome;
+    }
+
+    try {
+        reach(RestoreStep::Committed);
+        finishSwap(dataFolder);
+    } catch (...) {
+        outcome.message = backup_texts::kRestoreInterrupted.arg(causeOfCurrent());
+        return outcome;
+    }
+    outcome.ok = true;
+    return outcome;
+}
+
+} // namespace backup
