@@ -36,14 +36,11 @@ TextEncoding detectEncoding(QByteArrayView bytes)
 
 QString decodeText(QByteArrayView bytes)
 {
-    switch (detectEncoding(bytes)) {
-    case TextEncoding::Utf8WithBom:
-        return QString::fromUtf8(bytes.sliced(3));
-    case TextEncoding::Utf8:
-        return QString::fromUtf8(bytes);
-    case TextEncoding::Windows1252:
-        break;
-    }
+    const QByteArrayView body = startsWithBom(bytes) ? bytes.sliced(3) : bytes;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(body);
+    if (!decoder.hasError() || body.data() != bytes.data())
+        return text;
     return fromWindows1252(bytes);
 }
 
@@ -57,28 +54,34 @@ Sheet scan(QStringView text, QChar separator, int maxRows)
     QString field;
     bool quoted = false;     // inside a quoted part of a field
     bool rowHasData = false; // the row holds a separator or a character
+    qsizetype columns = 0;   // of the last row, to size the next one at once
     const auto endRow = [&] {
         if (rowHasData || !field.isEmpty()) {
-            row.append(field);
-            rows.append(row);
+            row.append(std::move(field));
+            columns = row.size();
+            rows.append(std::move(row));
         }
-        row.clear();
-        field.clear();
+        row = QStringList();
+        row.reserve(columns);
+        field = QString();
         rowHasData = false;
     };
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (quoted) {
-            if (c == u'"') {
+            // The run up to the next quote in one piece.
+            const qsizetype quote = text.indexOf(u'"', i);
+            const qsizetype end = quote < 0 ? n : quote;
+            field += text.mid(i, end - i);
+            i = end;
+            if (i < n) {
                 if (i + 1 < n && text[i + 1] == u'"') {
                     field += u'"';
                     ++i;
                 } else {
                     quoted = false;
                 }
-            } else {
-                field += c;
             }
             continue;
         }
@@ -86,8 +89,8 @@ Sheet scan(QStringView text, QChar separator, int maxRows)
             quoted = true;
             rowHasData = true;
         } else if (c == separator) {
-            row.append(field);
-            field.clear();
+            row.append(std::move(field));
+            field = QString();
             rowHasData = true;
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
@@ -96,7 +99,19 @@ Sheet scan(QStringView text, QChar separator, int maxRows)
             if (maxRows >= 0 && rows.size() >= maxRows)
                 return rows;
         } else {
-            field += c;
+            // The run of plain characters in one piece.
+            qsizetype end = i + 1;
+            while (end < n) {
+                const QChar d = text[end];
+                if (d == separator || d == u'"' || d == u'\r' || d == u'\n')
+                    break;
+                ++end;
+            }
+            if (field.isEmpty())
+                field = text.mid(i, end - i).toString();
+            else
+                field += text.mid(i, end - i);
+            i = end - 1;
             rowHasData = true;
         }
     }

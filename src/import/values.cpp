@@ -64,6 +64,8 @@ bool isRequired(Field f)
 // The characters of the text Windows-1252 cannot carry, each once.
 QString foreignCharacters(const QString& text)
 {
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return {};
     const QString back = fromWindows1252(toWindows1252(text));
     QString foreign;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -76,6 +78,8 @@ QString foreignCharacters(const QString& text)
 // A cell on one line: line breaks, tabs and other control characters as blanks.
 QString oneLine(const QString& cell)
 {
+    if (std::all_of(cell.begin(), cell.end(), [](QChar c) { return c.unicode() >= 0x20; }))
+        return trimText(cell);
     QString s = cell;
     s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     for (QChar& c : s) {
