@@ -25,10 +25,11 @@ ImportPlan::ImportPlan(Sheet sheet) : m_rows(std::move(sheet))
     if (!m_rows.isEmpty())
         m_header = m_rows.takeFirst();
     // Rows with no text at all are not products.
-    m_rows.removeIf([](const QStringList& row) {
-        return std::all_of(row.begin(), row.end(),
-                           [](const QString& cell) { return trimText(cell).isEmpty(); });
-    });
+    const auto blank = [](const QString& cell) {
+        return std::all_of(cell.begin(), cell.end(), [](QChar c) { return c.unicode() <= 32; });
+    };
+    m_rows.removeIf(
+        [&](const QStringList& row) { return std::all_of(row.begin(), row.end(), blank); });
     m_mapping = matchColumns(m_header);
     computeValues();
 }
