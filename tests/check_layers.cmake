@@ -1,10 +1,13 @@
 cmake_minimum_required(VERSION 3.25)
 # Keeps the layers apart (run by CTest). The arrows, as the README draws them:
-#   common <- archive <- the core parts of access, card, lists, output, backup, and the report tool
+#   common <- archive <- the core parts of access, card, lists, output, backup, import, and the
+#   report tool
 #          <- widgets <- the windows of each folder <- app
 # Checked for every include of one of our headers:
 #  - common includes only common; archive only common and archive; backup (a core module with
-#    no windows) only common, archive, the password store's core and backup;
+#    no windows) only common, archive, the password store's core and backup; import (a core
+#    module, its preview window lives in output) only common, archive, the card's core rules
+#    and import;
 #  - a core source (and the report tool) includes no UI source of ours, and no Qt header
 #    outside QtCore;
 #  - widgets includes core sources and widgets, never a window;
@@ -57,6 +60,8 @@ foreach(source IN LISTS all_sources)
             set(broken "a layer above the archive")
         elseif(folder STREQUAL "backup" AND (to_ui OR NOT to MATCHES "^(common|archive|access|backup)$"))
             set(broken "a layer the backups do not use")
+        elseif(folder STREQUAL "import" AND (to_ui OR NOT to MATCHES "^(common|archive|card|import)$"))
+            set(broken "a layer the import does not use")
         elseif(folder STREQUAL "widgets" AND to_ui AND NOT to STREQUAL "widgets")
             set(broken "a window")
         elseif(to_ui AND NOT to STREQUAL "widgets")

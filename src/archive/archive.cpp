@@ -135,22 +135,31 @@ void Archive::WriteCard(int index, const TSchedaProdotto& card)
 
 int Archive::AppendCard(const TSchedaProdotto& card)
 {
+    return AppendCards(&card, 1);
+}
+
+int Archive::AppendCards(const TSchedaProdotto* cards, int count)
+{
+    if (count < 1)
+        throw ArchiveError("append of " + std::to_string(count) + " cards");
     archive_lock::FileLock lock(file(), archive_lock::FileLock::Kind::Exclusive);
     checkStillInPlace(*m_file);
     archive_journal::complete(*m_file, m_journal);
     // The count is taken under the lock, so two copies never write the same record. Stray bytes
     // of an interrupted append are shorter than a record: this write covers them all.
-    const int count = CardCount();
-    if (count == std::numeric_limits<int>::max()) {
+    const int existing = CardCount();
+    if (existing > std::numeric_limits<int>::max() - count) {
         throw ArchiveError("append beyond the last record number (" + archive_io::pathOf(*m_file) +
-                               "): " + std::to_string(count) + " cards",
+                               "): " + std::to_string(existing) + " cards",
                            FileProblem::TooLarge);
     }
-    archive_io::writeAt(*m_file, count * kRecord, card.bytes.data(), kRecord,
-                        archive_io::Step::AppendHalf, archive_io::Step::AppendWritten);
+    static_assert(sizeof(TSchedaProdotto) == kRecord, "cards lie back to back as records");
+    archive_io::writeAt(*m_file, qint64(existing) * kRecord, reinterpret_cast<const char*>(cards),
+                        qint64(count) * kRecord, archive_io::Step::AppendHalf,
+                        archive_io::Step::AppendWritten);
     archive_io::syncToDisk(*m_file);
     archive_io::reach(archive_io::Step::AppendSynced);
-    return count + 1;
+    return existing + 1;
 }
 
 void Archive::checkIndex(int index, const char* what) const

@@ -72,6 +72,10 @@ public:
     // Writes the record after the last whole one, over any stray bytes an interrupted append
     // left there, and returns its record number. Fails when that number could not be counted.
     int AppendCard(const TSchedaProdotto& card);
+    // Appends `count` cards as AppendCard does, in one write under one lock and one sync (an
+    // import of many cards), and returns the record number of the first. A failure part-way
+    // leaves the whole cards written before it and, at most, stray bytes after them.
+    int AppendCards(const TSchedaProdotto* cards, int count);
     // Closes the file, reporting a failing close.
     void CloseArchive();
 

@@ -3,7 +3,9 @@
 #include "archive/archive.h"
 #include "common/program_folder.h"
 #include "common/text.h"
+#include "output/TfrmImporta.h"
 #include "output/export_texts.h"
+#include "output/import_texts.h"
 #include "output/spreadsheet.h"
 #include "ui_TfrmExpMagazzino.h"
 #include "widgets/help.h"
@@ -13,6 +15,7 @@
 #include "widgets/window_style.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QShowEvent>
 
@@ -95,6 +98,10 @@ TfrmExpMagazzino::TfrmExpMagazzino(QWidget* parent)
     connect(m_ui->cmdEsporta, &QAbstractButton::clicked, this, &TfrmExpMagazzino::cmdEsportaClick);
     connect(m_ui->cmdGuida, &QAbstractButton::clicked, this, &TfrmExpMagazzino::cmdGuidaClick);
     connect(m_ui->cmdEsci, &QAbstractButton::clicked, this, &TfrmExpMagazzino::cmdEsciClick);
+
+    QPushButton* importa = makeImportButton(m_ui->panContainer);
+    m_hints->addHint(importa, kHintCmdImporta);
+    connect(importa, &QAbstractButton::clicked, this, &TfrmExpMagazzino::cmdImportaClick);
 }
 
 TfrmExpMagazzino::~TfrmExpMagazzino() = default;
@@ -185,6 +192,12 @@ void TfrmExpMagazzino::cmdEsportaClick()
 void TfrmExpMagazzino::cmdGuidaClick()
 {
     showHelp(this, HelpTopic::Export);
+}
+
+void TfrmExpMagazzino::cmdImportaClick()
+{
+    if (TfrmImporta::importInto(this))
+        FormShow();
 }
 
 void TfrmExpMagazzino::cmdEsciClick()

@@ -28,6 +28,7 @@ private:
     void cmdEsportaClick();
     void cmdGuidaClick();
     void cmdEsciClick();
+    void cmdImportaClick();
     // Writes the grid to the export file; false when the file cannot be created or written.
     bool writeExportFile() const;
 

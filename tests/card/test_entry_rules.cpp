@@ -1,6 +1,7 @@
 #include "card/entry_rules.h"
 
 #include "comma_locale.h"
+#include "entry_rule_cases.h"
 
 #include <QtTest>
 
@@ -66,73 +67,9 @@ void TestEntryRules::moneyRule_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
 
-    const auto row = [](const char* typed, const char* shown) {
-        QTest::newRow(typed) << QString::fromUtf8(typed) << QString::fromUtf8(shown);
-    };
-    // The rows every card window must show.
     QTest::newRow("nothing") << QString() << QStringLiteral("0,00");
-    row("12", "12,00");
-    row("12,5", "12,50");
-    row("12,346", "12,35");
-    row("12,344", "12,34");
-    row("12,345", "12,35"); // the double lies just above the half
-    row("2,675", "2,67");   // ... just below
-    row("0,015", "0,01");
-    row("0,004", "0,00");
-    row(",5", "0,50");
-    row("5,", "5,00");
-    row("007", "7,00");
-    row("1,2,3", "0,00");
-
-    // More halves: the side of the double decides, an exact half goes up.
-    row("0,005", "0,01");
-    row("1,005", "1,00");
-    row("0,125", "0,13");
-    row("12,3449", "12,34");
-    row("0", "0,00");
-    row("0,1", "0,10");
-    row("10,10", "10,10");
-    row("100", "100,00");
-
-    // Negatives (pasted): the mirror of the positive rule, two decimals stay as they are.
-    row("-5", "-5,00");
-    row("-5,00", "-5,00");
-    row("-12,5", "-12,50");
-    row("-12,345", "-12,35");
-    row("-2,675", "-2,67");
-    row("-0,125", "-0,13");
-    row("-0,004", "0,00");
-    row("+7", "7,00");
-
-    // Exponents (pasted).
-    row("1,5E2", "150,00");
-    row("1e-2", "0,01");
-    row("1234E-2", "12,34");
-    row("12345e-3", "12,35");
-    row("1E15", "1000000000000000,00");
-    row("1E20", "100000000000000000000,00");
-    row("1E400", "0,00");
-    row("1E-400", "0,00");
-
-    // The longest typed values: twelve characters.
-    row("999999999999", "999999999999,00");
-    row("123456789012", "123456789012,00");
-    row("12345678901,5", "12345678901,50");
-    row("1234567890,12", "1234567890,12");
-    row("999999999,999", "1000000000,00");
-    // Beyond 15 significant digits the general number form rounds.
-    row("12345678901234,56", "12345678901234,60");
-
-    // Blanks and unreadable texts.
-    row(" 12,5 ", "12,50");
-    row("\t3\t", "3,00");
-    row("   ", "0,00");
-    row("1.5", "0,00");
-    row("1 000", "0,00");
-    row("1,,5", "0,00");
-    row(",", "0,00");
-    row("-", "0,00");
-    row("abc", "0,00");
+    for (const TypedNumber& c : kMoneyCases)
+        QTest::newRow(c.typed) << QString::fromUtf8(c.typed) << QString::fromUtf8(c.shown);
 }
 
 void TestEntryRules::moneyRule()
@@ -149,35 +86,9 @@ void TestEntryRules::quantityRule_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
 
-    const auto row = [](const char* typed, const char* shown) {
-        QTest::newRow(typed) << QString::fromUtf8(typed) << QString::fromUtf8(shown);
-    };
     QTest::newRow("nothing") << QString() << QStringLiteral("0");
-    row("   ", "0");
-    row("0012", "12");
-    row("7", "7");
-    row("9999", "9999");
-    row("12345", "12345");
-    row(" 7 ", "7");
-    row("+5", "5");
-    row("1,6", "2");
-    row("1,4", "1");
-    row("2,5", "3");
-    row("0,5", "1");
-    // The largest double below one half: adding 0.5 in double precision would give 1.
-    row("0,49999999999999994", "0");
-    row("1E3", "1000");
-    row("1E20", "100000000000000000000");
-    // Negatives (a stock below zero, or pasted): whole numbers stay, halves go away from zero.
-    row("-3", "-3");
-    row("-8", "-8");
-    row("-2,5", "-3");
-    row("-2,4", "-2");
-    row("-0,4", "0");
-    row("1,2,3", "0");
-    row("1.5", "0");
-    row("abc", "0");
-    row("1E400", "0");
+    for (const TypedNumber& c : kQuantityCases)
+        QTest::newRow(c.typed) << QString::fromUtf8(c.typed) << QString::fromUtf8(c.shown);
 }
 
 void TestEntryRules::quantityRule()

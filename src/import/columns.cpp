@@ -1,0 +1,123 @@
+#include "import/columns.h"
+
+#include "common/text.h"
+
+namespace {
+
+struct FieldNames
+{
+    Field field;
+    const char16_t* title;
+    // Other names of the field, ';' between them.
+    const char16_t* others;
+};
+
+// The titles are the export's column titles (output/spreadsheet.cpp) and the card's own label for
+// the warning threshold.
+constexpr FieldNames kNames[] = {
+    {Field::Codice, u"Codice articolo",
+     u"Codice;Cod;Cod. articolo;Codice prodotto;Codice a barre;Barcode;EAN;SKU"},
+    {Field::Costo, u"Costo unitario",
+     u"Costo;Costo di acquisto;Costo acquisto;Prezzo di acquisto;Prezzo acquisto"},
+    {Field::Nome, u"Nome prodotto",
+     u"Nome;Descrizione;Descrizione prodotto;Prodotto;Articolo;Denominazione"},
+    {Field::Giacenza, u"Giacenza",
+     u"Quantit\u00E0;Q.t\u00E0;Qta;Qty;Quantit\u00E0 in magazzino;Disponibilit\u00E0;Pezzi;"
+     u"Esistenza;Scorta"},
+    {Field::Avviso, u"Soglia di avviso",
+     u"Soglia;Avviso;Scorta minima;Sottoscorta;Quantit\u00E0 minima"},
+    {Field::UM, u"Aspetto esteriore del bene",
+     u"Aspetto esteriore;Aspetto;UM;U.M.;Unit\u00E0 di misura;Unit\u00E0"},
+    {Field::Tipologia, u"Categoria merceologica", u"Categoria;Tipologia;Tipo;Reparto;Famiglia"},
+    {Field::Caratteristiche, u"Caratteristiche", u"Dettagli;Descrizione estesa"},
+    {Field::Collocazione, u"Collocazione in magazzino",
+     u"Collocazione;Ubicazione;Posizione;Scaffale"},
+    {Field::Ditta, u"Ditta fornitrice", u"Fornitore;Ditta;Produttore"},
+    {Field::Agente, u"Agente", u"Rappresentante"},
+    {Field::Recapito, u"Recapito telefonico", u"Recapito;Telefono;Tel;Cellulare"},
+    {Field::Documento, u"Documento di acquisto", u"Documento;Fattura;DDT;Bolla"},
+    {Field::Pagamento, u"Modalit\u00E0 di pagamento",
+     u"Pagamento;Modalit\u00E0 pagamento;Condizioni di pagamento"},
+    {Field::DataSca, u"Data scadenza", u"Scadenza;Data di scadenza;Scade il;Scade"},
+    {Field::Note, u"Note", u"Annotazioni;Osservazioni"},
+    {Field::Prezzo, u"Prezzo di vendita",
+     u"Prezzo;Prezzo vendita;Prezzo al pubblico;Prezzo unitario;Listino"},
+    {Field::Pagato, u"Pagato", u"Saldato;Pagata"},
+};
+static_assert(std::size(kNames) == kImportFields.size());
+
+// Latin letters with an accent, and the plain letter matching uses for them.
+constexpr char16_t kAccented[] = u"\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5\u00C8\u00C9\u00CA\u00CB"
+                                 u"\u00CC\u00CD\u00CE\u00CF\u00D2\u00D3\u00D4\u00D5\u00D6\u00D9"
+                                 u"\u00DA\u00DB\u00DC\u00C7\u00D1\u00E0\u00E1\u00E2\u00E3\u00E4"
+                                 u"\u00E5\u00E8\u00E9\u00EA\u00EB\u00EC\u00ED\u00EE\u00EF\u00F2"
+                                 u"\u00F3\u00F4\u00F5\u00F6\u00F9\u00FA\u00FB\u00FC\u00E7\u00F1";
+constexpr char16_t kPlain[] = u"AAAAAAEEEEIIIIOOOOOUUUUCNaaaaaaeeeeiiiiooooouuuucn";
+static_assert(std::size(kAccented) == std::size(kPlain));
+
+} // namespace
+
+QString fieldTitle(Field field)
+{
+    for (const FieldNames& names : kNames) {
+        if (names.field == field)
+            return QString::fromUtf16(names.title);
+    }
+    return {};
+}
+
+QString headerKey(const QString& header)
+{
+    QString key;
+    key.reserve(header.size());
+    for (QChar c : header) {
+        char16_t u = c.unicode();
+        for (std::size_t i = 0; kAccented[i]; ++i) {
+            if (kAccented[i] == u) {
+                u = kPlain[i];
+                break;
+            }
+        }
+        const bool letter = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+        if (letter || (u >= u'0' && u <= u'9'))
+            key += QChar(u);
+    }
+    return upperAZ(key);
+}
+
+std::optional<Field> fieldOfHeader(const QString& header)
+{
+    const QString key = headerKey(header);
+    if (key.isEmpty())
+        return std::nullopt;
+    for (const FieldNames& names : kNames) {
+        if (headerKey(QString::fromUtf16(names.title)) == key)
+            return names.field;
+        for (const QString& other : QString::fromUtf16(names.others).split(u';')) {
+            if (headerKey(other) == key)
+                return names.field;
+        }
+    }
+    return std::nullopt;
+}
+
+ColumnMapping matchColumns(const QStringList& header)
+{
+    ColumnMapping mapping;
+    for (const QString& text : header) {
+        std::optional<Field> field = fieldOfHeader(text);
+        if (field && mapping.contains(field))
+            field.reset();
+        mapping.append(field);
+    }
+    return mapping;
+}
+
+int columnOfField(const ColumnMapping& mapping, Field field)
+{
+    for (int c = 0; c < mapping.size(); ++c) {
+        if (mapping.at(c) == field)
+            return c;
+    }
+    return -1;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "archive/record.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+// Which card field each column of a sheet goes into.
+
+// The fields an import can fill: every text field of the card; the attachments stay as they are.
+inline constexpr std::array<Field, 18> kImportFields = {
+    Field::Codice,       Field::Costo,     Field::Nome,      Field::Giacenza,
+    Field::Avviso,       Field::UM,        Field::Tipologia, Field::Caratteristiche,
+    Field::Collocazione, Field::Ditta,     Field::Agente,    Field::Recapito,
+    Field::Documento,    Field::Pagamento, Field::DataSca,   Field::Note,
+    Field::Prezzo,       Field::Pagato,
+};
+
+// The field's name as the card window and the export call it ("Nome prodotto").
+QString fieldTitle(Field field);
+
+// A header text reduced to what matching looks at: accents dropped, letters A-Z upper case, every
+// character that is not a letter or a digit left out ("Q.tà " -> "QTA").
+QString headerKey(const QString& header);
+
+// The field a header names, by its title or one of the usual other names ("Descrizione",
+// "Prodotto" -> Nome; "Quantità", "Q.tà" -> Giacenza; "Fornitore" -> Ditta); nothing when it
+// names none.
+std::optional<Field> fieldOfHeader(const QString& header);
+
+// One entry per column: the field it goes into, or nothing (the column is not imported).
+using ColumnMapping = QList<std::optional<Field>>;
+
+// The mapping of a header row: each column to the field its header names; a field named by two
+// columns goes with the first, the later ones are not imported.
+ColumnMapping matchColumns(const QStringList& header);
+
+// The column a field comes from, or -1.
+int columnOfField(const ColumnMapping& mapping, Field field);

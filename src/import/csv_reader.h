@@ -1,0 +1,29 @@
+#pragma once
+
+#include "import/sheet.h"
+
+#include <QByteArrayView>
+#include <QChar>
+#include <QString>
+
+// Comma-separated text as spreadsheet programs save it.
+
+enum class TextEncoding { Utf8, Utf8WithBom, Windows1252 };
+
+// UTF-8 when the bytes start with its byte order mark or are valid UTF-8 throughout (plain
+// ASCII included); otherwise Windows-1252, what spreadsheet programs write on Windows.
+TextEncoding detectEncoding(QByteArrayView bytes);
+// The text of the bytes in the detected encoding, without the byte order mark.
+QString decodeText(QByteArrayView bytes);
+
+// The separator of the text: ';', ',' or tab, whichever splits the first lines (quoted fields
+// respected) into the same number of columns, more than one, most often; ';' on a tie, as
+// Italian spreadsheet programs write it.
+QChar detectSeparator(QStringView text);
+
+// Splits text into rows and fields. A field in double quotes may hold the separator, line
+// breaks and doubled quotes; line breaks are "\r\n", "\n" or "\r". Blank lines are skipped.
+Sheet parseCsv(QStringView text, QChar separator);
+
+// decodeText, detectSeparator and parseCsv in one.
+Sheet readCsv(QByteArrayView bytes);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A sheet read from a file: its rows of cell texts, top to bottom, the first row the header.
+// Rows may have different lengths; a missing cell is an empty text.
+using Sheet = QList<QStringList>;
+
+// What reading a file gave: the sheet, or the reason it could not be read (Italian, for the
+// user).
+struct SheetResult
+{
+    Sheet rows;
+    QString error; // empty when the file was read
+};
+
+// Reads the first sheet of a spreadsheet file: CSV, .xlsx, .ods or the program's own export
+// (Magazzino.xls). The format is told by the content, not by the name.
+SheetResult readSheetFile(const QString& path);
+SheetResult readSheetBytes(const QByteArray& bytes);

@@ -1,0 +1,209 @@
+#include "import/values.h"
+
+#include "archive/codec.h"
+#include "card/entry_rules.h"
+#include "card/save_rules.h"
+#include "common/formats.h"
+#include "common/text.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString missingError(Field field)
+{
+    switch (field) {
+    case Field::Codice:
+        return QStringLiteral("Manca il codice articolo, richiesto dalla scheda.");
+    case Field::Costo:
+        return QStringLiteral("Manca il costo unitario, richiesto dalla scheda.");
+    case Field::Nome:
+        return QStringLiteral("Manca il nome del prodotto, richiesto dalla scheda.");
+    case Field::Tipologia:
+        return QStringLiteral("Manca la categoria merceologica, richiesta dalla scheda.");
+    case Field::DataSca:
+        return QStringLiteral("Manca la data di scadenza, richiesta dalla scheda.");
+    case Field::Prezzo:
+        return QStringLiteral("Manca il prezzo di vendita, richiesto dalla scheda.");
+    default:
+        return {};
+    }
+}
+
+QString tooLongError(Field field)
+{
+    return QStringLiteral("Troppo lungo per la scheda: sono ammessi al massimo %1 caratteri.")
+        .arg(layoutOf(field).width);
+}
+
+const QString kNotNumber = QStringLiteral("Non \u00E8 un numero.");
+const QString kNotDate =
+    QStringLiteral("Non \u00E8 una data valida (ad esempio 31/12/2026, 31/12/26 o 2026-12-31).");
+const QString kNotPaid = QStringLiteral("Il pagamento va indicato con S\u00EC o No.");
+const QString kNot1252 =
+    QStringLiteral("Contiene caratteri che la scheda non pu\u00F2 memorizzare: %1");
+
+bool isMoney(Field f)
+{
+    return f == Field::Costo || f == Field::Prezzo;
+}
+
+bool isQuantity(Field f)
+{
+    return f == Field::Giacenza || f == Field::Avviso;
+}
+
+bool isRequired(Field f)
+{
+    return std::find(kRequiredFields.begin(), kRequiredFields.end(), f) != kRequiredFields.end();
+}
+
+// The characters of the text Windows-1252 cannot carry, each once.
+QString foreignCharacters(const QString& text)
+{
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return {};
+    const QString back = fromWindows1252(toWindows1252(text));
+    QString foreign;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (back.at(i) != text.at(i) && !foreign.contains(text.at(i)))
+            foreign += text.at(i);
+    }
+    return foreign;
+}
+
+// A cell on one line: line breaks, tabs and other control characters as blanks.
+QString oneLine(const QString& cell)
+{
+    if (std::all_of(cell.begin(), cell.end(), [](QChar c) { return c.unicode() >= 0x20; }))
+        return trimText(cell);
+    QString s = cell;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : s) {
+        if (c.unicode() < 0x20)
+            c = u' ';
+    }
+    return trimText(s);
+}
+
+std::optional<QDate> serialDate(const QString& text)
+{
+    static const QRegularExpression serial(QStringLiteral("^\\d{1,7}([.,]0*)?$"));
+    if (!serial.match(text).hasMatch())
+        return std::nullopt;
+    const qint64 days = text.section(QRegularExpression(QStringLiteral("[.,]")), 0, 0).toLongLong();
+    // Spreadsheet programs count 1900 as a leap year: day 60 is a 29 February that never was,
+    // and from day 61 on the count is one ahead of the calendar.
+    if (days < 1 || days == 60 || days > 2958465)
+        return std::nullopt;
+    const QDate base = days < 60 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
+    return base.addDays(days);
+}
+
+} // namespace
+
+std::optional<QDate> sheetDate(const QString& cell)
+{
+    const QString text = trimText(cell);
+    static const QRegularExpression dmy(
+        QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})$"));
+    static const QRegularExpression ymd(QStringLiteral(
+        "^(\\d{4})-(\\d{1,2})-(\\d{1,2})([T ]\\d{1,2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
+    QDate date;
+    if (const auto m = dmy.match(text); m.hasMatch()) {
+        int year = m.captured(4).toInt();
+        if (m.captured(4).size() == 2)
+            year += 2000;
+        date = QDate(year, m.captured(3).toInt(), m.captured(1).toInt());
+    } else if (const auto m2 = ymd.match(text); m2.hasMatch()) {
+        date = QDate(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());
+    } else {
+        return serialDate(text);
+    }
+    if (!date.isValid() || date.year() < 1)
+        return std::nullopt;
+    return date;
+}
+
+QString sheetNumberText(const QString& cell)
+{
+    QString s;
+    for (QChar c : trimText(cell)) {
+        const char16_t u = c.unicode();
+        if (u > u' ' && u != 0x00A0 && u != 0x202F && u != 0x20AC && u != u'\'')
+            s += c;
+    }
+    const qsizetype comma = s.lastIndexOf(u',');
+    const qsizetype point = s.lastIndexOf(u'.');
+    if (point >= 0 && comma >= 0) {
+        // The later one is the decimal separator; the other one groups thousands.
+        if (point > comma) {
+            s.remove(u',');
+            s.replace(u'.', u',');
+        } else {
+            s.remove(u'.');
+        }
+    } else if (point >= 0) {
+        if (s.count(u'.') == 1)
+            s.replace(u'.', u',');
+        else
+            s.remove(u'.');
+    }
+    return s;
+}
+
+CellValue importValue(Field field, const QString& cell)
+{
+    QString text = oneLine(cell);
+    if (text.isEmpty())
+        return missingValue(field);
+
+    if (isMoney(field) || isQuantity(field)) {
+        const QString number = sheetNumberText(text);
+        const std::optional<double> value = readNumber(number);
+        if (!value || !std::isfinite(*value))
+            return {text, kNotNumber};
+        text = isMoney(field) ? moneyRule(number) : quantityRule(number);
+    } else if (field == Field::DataSca) {
+        const std::optional<QDate> date = sheetDate(text);
+        if (!date)
+            return {text, kNotDate};
+        text = dateText(*date);
+    } else if (field == Field::Pagato) {
+        const QString key = upperAZ(text);
+        static const QStringList yes = {QStringLiteral("S\u00CC"), QStringLiteral("S\u00EC"),
+                                        QStringLiteral("SI"),      QStringLiteral("S"),
+                                        QStringLiteral("YES"),     QStringLiteral("Y"),
+                                        QStringLiteral("1"),       QStringLiteral("X"),
+                                        QStringLiteral("VERO"),    QStringLiteral("TRUE")};
+        static const QStringList no = {QStringLiteral("NO"), QStringLiteral("N"),
+                                       QStringLiteral("0"), QStringLiteral("FALSO"),
+                                       QStringLiteral("FALSE")};
+        if (yes.contains(key))
+            return {kPagatoSi, {}};
+        if (no.contains(key))
+            return {kPagatoNo, {}};
+        return {text, kNotPaid};
+    }
+
+    const QString foreign = foreignCharacters(text);
+    if (!foreign.isEmpty())
+        return {text, kNot1252.arg(foreign)};
+    if (!fitsRecordField(field, text))
+        return {text, tooLongError(field)};
+    return {text, {}};
+}
+
+CellValue missingValue(Field field)
+{
+    if (field == Field::Pagato)
+        return {kPagatoNo, {}};
+    if (isQuantity(field))
+        return {QStringLiteral("0"), {}};
+    if (isRequired(field))
+        return {QString(), missingError(field)};
+    return {};
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "import/sheet.h"
+
+#include <QByteArray>
+
+// The first sheet of an Office Open XML workbook (.xlsx) or an OpenDocument spreadsheet (.ods),
+// read from the zip with Qt's XML reader. Cell values as the file stores them: texts (shared or
+// inline), numbers in the program's form (comma, no exponent), booleans as "1"/"0", dates of an
+// .ods as dd/mm/yyyy; an .xlsx date stays its serial day number, which the date rule reads.
+
+// Whether the bytes are a zip archive (either kind of workbook, or another zip).
+bool isZip(const QByteArray& bytes);
+
+// Reads a workbook of either kind; anything else is an error.
+SheetResult readZipSheet(const QByteArray& bytes);

@@ -1,0 +1,247 @@
+#include "output/TfrmImporta.h"
+
+#include "archive/archive.h"
+#include "backup/backup.h"
+#include "common/program_folder.h"
+#include "output/import_table_model.h"
+#include "output/import_texts.h"
+#include "ui_TfrmImporta.h"
+#include "widgets/messages.h"
+#include "widgets/window_style.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPushButton>
+
+namespace {
+
+std::function<QString(QWidget*)>& fileChooser()
+{
+    static std::function<QString(QWidget*)> chooser;
+    return chooser;
+}
+
+QString chooseFile(QWidget* owner)
+{
+    if (fileChooser())
+        return fileChooser()(owner);
+    return QFileDialog::getOpenFileName(owner, kTitleScegliFoglio, programFolder(), kFilterFogli);
+}
+
+// Waits with the busy pointer while a long step runs.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The entry of a column's combo box for a field: 0 for none, then the fields of kImportFields.
+int choiceOf(std::optional<Field> field)
+{
+    const auto at =
+        field ? std::find(kImportFields.begin(), kImportFields.end(), *field) : kImportFields.end();
+    return at == kImportFields.end() ? 0 : int(at - kImportFields.begin()) + 1;
+}
+
+} // namespace
+
+void setImportFileChooserForTesting(std::function<QString(QWidget*)> chooser)
+{
+    fileChooser() = std::move(chooser);
+}
+
+QPushButton* makeImportButton(QWidget* panel)
+{
+    auto* button = new QPushButton(kTextImporta, panel);
+    button->setObjectName(QStringLiteral("cmdImporta"));
+    button->setAutoDefault(false);
+    button->setGeometry(530, 24, 100, 28);
+    return button;
+}
+
+TfrmImporta::TfrmImporta(QWidget* parent, Sheet sheet, const QString& fileName,
+                         QHash<QString, int> existingCodes)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmImporta>()), m_plan(std::move(sheet))
+{
+    m_ui->setupUi(this);
+    makeFixedDialog(this);
+    m_ui->lblFile->setText(fileName);
+    m_ui->panInfo->setText(kInfoAnteprima);
+    m_plan.setExistingCodes(std::move(existingCodes));
+
+    m_model = new ImportTableModel(m_plan, this);
+    QTableView* view = m_ui->grdAnteprima;
+    view->setModel(m_model);
+    // Fixed sizes: measuring 100,000 rows to fit them would take longer than reading them.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(21);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    view->horizontalHeader()->setDefaultSectionSize(130);
+    view->setColumnWidth(0, 150);
+
+    fillColumns();
+    showCounts();
+
+    connect(m_ui->optAggiorna, &QAbstractButton::clicked, this, &TfrmImporta::optModoClick);
+    connect(m_ui->optAggiungi, &QAbstractButton::clicked, this, &TfrmImporta::optModoClick);
+    connect(m_ui->cmdImporta, &QAbstractButton::clicked, this, &TfrmImporta::cmdImportaClick);
+    connect(m_ui->cmdAnnullaImportazione, &QAbstractButton::clicked, this,
+            &TfrmImporta::cmdAnnullaImportazioneClick);
+    connect(m_ui->cmdEsci, &QAbstractButton::clicked, this, &TfrmImporta::cmdEsciClick);
+}
+
+TfrmImporta::~TfrmImporta() = default;
+
+void TfrmImporta::fillColumns()
+{
+    QTableWidget* grid = m_ui->grdColonne;
+    const QStringList& header = m_plan.header();
+    grid->clear();
+    grid->setColumnCount(2);
+    grid->setHorizontalHeaderLabels({QStringLiteral("Nel foglio"), QStringLiteral("Nella scheda")});
+    grid->setColumnWidth(0, 120);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->setDefaultSectionSize(24);
+    grid->setRowCount(int(header.size()));
+    for (int c = 0; c < header.size(); ++c) {
+        auto* name = new QTableWidgetItem(header.at(c));
+        name->setToolTip(header.at(c));
+        grid->setItem(c, 0, name);
+        auto* combo = new QComboBox(grid);
+        combo->setObjectName(QStringLiteral("cboColonna%1").arg(c));
+        combo->addItem(kTextNonImportata);
+        for (Field f : kImportFields)
+            combo->addItem(fieldTitle(f));
+        combo->setCurrentIndex(choiceOf(m_plan.mapping().value(c)));
+        grid->setCellWidget(c, 1, combo);
+        connect(combo, &QComboBox::activated, this,
+                [this, c](int choice) { columnChanged(c, choice); });
+    }
+}
+
+void TfrmImporta::showCounts()
+{
+    const ImportPlan::Counts counts = m_plan.counts();
+    m_ui->lblConteggi->setText(
+        kTextConteggi.arg(counts.added).arg(counts.updated).arg(counts.skipped));
+}
+
+void TfrmImporta::columnChanged(int column, int choice)
+{
+    BusyCursor busy;
+    m_plan.setColumnField(column, choice <= 0 ? std::nullopt
+                                              : std::optional<Field>(kImportFields[choice - 1]));
+    // Another column may have given up the field: every combo shows the plan again.
+    for (int c = 0; c < m_plan.mapping().size(); ++c) {
+        auto* combo = qobject_cast<QComboBox*>(m_ui->grdColonne->cellWidget(c, 1));
+        combo->setCurrentIndex(choiceOf(m_plan.mapping().at(c)));
+    }
+    m_model->planChanged();
+    showCounts();
+}
+
+void TfrmImporta::optModoClick()
+{
+    m_plan.setMode(m_ui->optAggiungi->isChecked() ? ImportPlan::Mode::AlwaysAdd
+                                                  : ImportPlan::Mode::UpdateByCode);
+    m_model->planChanged();
+    showCounts();
+}
+
+void TfrmImporta::cmdImportaClick()
+{
+    const ImportPlan::Counts counts = m_plan.counts();
+    if (counts.added + counts.updated == 0) {
+        messages::show(this, messages::Kind::Plain, kMsgNienteDaImportare);
+        return;
+    }
+    if (counts.skipped > 0 &&
+        messages::show(
+            this, messages::Kind::Question,
+            kMsgImportaConErrori.arg(counts.skipped).arg(counts.added + counts.updated)) !=
+            messages::Answer::Yes)
+        return;
+
+    backup::Outcome copy;
+    ImportResult result;
+    {
+        BusyCursor busy;
+        result = runImport(m_plan, archivePath(), [&copy] {
+            copy = backup::makeAutomaticBackup(programFolder());
+            return copy.ok;
+        });
+    }
+    if (result.backupFailed) {
+        messages::show(this, messages::Kind::Warning, kMsgCopiaFallita.arg(copy.message));
+        return;
+    }
+    m_backupZip = copy.zipPath;
+    m_archiveChanged = true;
+    m_ui->cmdImporta->setEnabled(false);
+    m_ui->cmdAnnullaImportazione->setEnabled(!m_backupZip.isEmpty());
+    if (result.failed) {
+        qWarning("Import stopped: %s", qPrintable(result.detail));
+        messages::show(this, messages::Kind::Warning,
+                       kMsgImportazioneInterrotta.arg(result.written).arg(result.total));
+    } else {
+        messages::show(this, messages::Kind::Plain,
+                       kMsgImportazioneRiuscita.arg(counts.added).arg(counts.updated));
+    }
+}
+
+void TfrmImporta::cmdAnnullaImportazioneClick()
+{
+    if (messages::show(this, messages::Kind::Confirmation, kMsgAnnullaConferma) !=
+        messages::Answer::Yes)
+        return;
+    backup::Outcome outcome;
+    {
+        BusyCursor busy;
+        outcome = backup::restore(programFolder(), m_backupZip);
+    }
+    if (!outcome.ok) {
+        messages::show(this, messages::Kind::Warning, kMsgAnnullaFallita.arg(outcome.message));
+        return;
+    }
+    m_ui->cmdAnnullaImportazione->setEnabled(false);
+    messages::show(this, messages::Kind::Plain, kMsgAnnullata);
+}
+
+void TfrmImporta::cmdEsciClick()
+{
+    close();
+}
+
+bool TfrmImporta::importInto(QWidget* owner)
+{
+    const QString path = chooseFile(owner);
+    if (path.isEmpty())
+        return false;
+    SheetResult sheet;
+    QHash<QString, int> codes;
+    {
+        BusyCursor busy;
+        sheet = readSheetFile(path);
+        if (sheet.error.isEmpty()) {
+            try {
+                codes = archiveCodes(archivePath());
+            } catch (const ArchiveError& error) {
+                qWarning("Reading the codes for an import failed: %s", error.what());
+                sheet.error = kMsgArchivioIllegibile;
+            }
+        }
+    }
+    if (!sheet.error.isEmpty()) {
+        messages::show(owner, messages::Kind::Plain, sheet.error);
+        return false;
+    }
+    TfrmImporta window(owner, std::move(sheet.rows), QFileInfo(path).fileName(), std::move(codes));
+    window.exec();
+    return window.archiveChanged();
+}

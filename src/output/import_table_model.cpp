@@ -1,0 +1,84 @@
+#include "output/import_table_model.h"
+
+#include "import/columns.h"
+#include "import/import_plan.h"
+#include "output/import_texts.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+ImportTableModel::ImportTableModel(const ImportPlan& plan, QObject* parent)
+    : QAbstractTableModel(parent), m_plan(plan)
+{
+}
+
+void ImportTableModel::planChanged()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int ImportTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_plan.rowCount();
+}
+
+int ImportTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 1 + int(kImportFields.size());
+}
+
+QVariant ImportTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row();
+    if (index.column() == 0) {
+        const ImportPlan::Outcome outcome = m_plan.outcome(row);
+        if (role == Qt::DisplayRole) {
+            const QString line = QString::number(m_plan.sheetLine(row)) + QStringLiteral(". ");
+            switch (outcome) {
+            case ImportPlan::Outcome::New:
+                return line + kTextRigaNuova;
+            case ImportPlan::Outcome::Update:
+                return line + kTextRigaAggiorna;
+            case ImportPlan::Outcome::Skipped:
+                return line + kTextRigaScartata;
+            }
+        }
+        if (role == Qt::ForegroundRole && outcome == ImportPlan::Outcome::Skipped)
+            return QBrush(QColor(0xB0, 0x00, 0x00));
+        return {};
+    }
+    const int field = index.column() - 1;
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_plan.kept(row, field) ? kTextInvariato : m_plan.value(row, field);
+    case Qt::ToolTipRole: {
+        const QString error = m_plan.error(row, field);
+        if (!error.isEmpty())
+            return error;
+        return m_plan.kept(row, field) ? kTipInvariato : QVariant();
+    }
+    case Qt::BackgroundRole:
+        if (!m_plan.error(row, field).isEmpty())
+            return QBrush(QColor(0xFF, 0xC8, 0xC8));
+        return {};
+    case Qt::ForegroundRole:
+        if (m_plan.kept(row, field))
+            return QBrush(QColor(0x80, 0x80, 0x80));
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ImportTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == 0)
+        return kTextColonnaEsito;
+    return fieldTitle(kImportFields[section - 1]);
+}

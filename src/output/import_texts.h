@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+// Texts of the import from a spreadsheet: its button in the export window, its preview window
+// and its messages.
+
+inline const QString kTextImporta = QStringLiteral("Importa...");
+inline const QString kHintCmdImporta =
+    QStringLiteral("Importa le schede da un foglio di calcolo (CSV, Excel, OpenDocument).");
+inline const QString kTitleScegliFoglio = QStringLiteral("Scegliere il foglio da importare");
+inline const QString kFilterFogli =
+    QStringLiteral("Fogli di calcolo (*.csv *.txt *.xlsx *.ods *.xls);;Tutti i file (*)");
+
+// The preview.
+inline const QString kTextColonnaEsito = QStringLiteral("Riga del foglio");
+inline const QString kTextRigaNuova = QStringLiteral("Nuova scheda");
+inline const QString kTextRigaAggiorna = QStringLiteral("Aggiorna");
+inline const QString kTextRigaScartata = QStringLiteral("Scartata");
+inline const QString kTextInvariato = QStringLiteral("(invariato)");
+inline const QString kTipInvariato =
+    QStringLiteral("Il foglio non ha questa colonna: la scheda mantiene il valore attuale.");
+inline const QString kTextNonImportata = QStringLiteral("\u2014 non importata \u2014");
+inline const QString kTextConteggi =
+    QStringLiteral("%1 schede nuove \u00B7 %2 aggiornate \u00B7 %3 scartate");
+inline const QString kInfoAnteprima = QStringLiteral(
+    "Controllare le righe come saranno archiviate; le celle in rosso non possono essere "
+    "archiviate (il motivo compare passandoci sopra con il mouse).");
+
+// Messages.
+inline const QString kMsgImportaConErrori = QStringLiteral(
+    "%1 righe del foglio contengono valori che la scheda non pu\u00F2 archiviare e non saranno "
+    "importate.\n\r\n\rImportare comunque le altre %2 righe?");
+inline const QString kMsgNienteDaImportare = QStringLiteral(
+    "Nessuna riga del foglio pu\u00F2 essere importata: controllare le colonne e i valori "
+    "segnati in rosso.");
+inline const QString kMsgCopiaFallita = QStringLiteral(
+    "Attenzione: non \u00E8 stato possibile fare la copia di sicurezza dei dati, quindi "
+    "l'importazione non \u00E8 stata eseguita.\n\r\n\r%1");
+inline const QString kMsgImportazioneRiuscita = QStringLiteral(
+    "Importazione completata: %1 schede nuove e %2 schede aggiornate.\n\r\n\rPrima "
+    "dell'importazione \u00E8 stata fatta una copia di sicurezza dei dati: per tornare "
+    "indietro premere \"Annulla importazione\".");
+inline const QString kMsgImportazioneInterrotta = QStringLiteral(
+    "Attenzione: l'importazione si \u00E8 interrotta perch\u00E9 non \u00E8 stato possibile "
+    "scrivere nell'archivio. Sono state importate %1 schede su %2.\n\r\n\rPer rimettere "
+    "l'archivio com'era prima dell'importazione premere \"Annulla importazione\".");
+inline const QString kMsgAnnullaConferma = QStringLiteral(
+    "Rimettere i dati com'erano prima dell'importazione? Le schede importate e ogni modifica "
+    "fatta nel frattempo andranno perse.");
+inline const QString kMsgAnnullata =
+    QStringLiteral("I dati sono stati rimessi com'erano prima dell'importazione.");
+inline const QString kMsgAnnullaFallita =
+    QStringLiteral("Attenzione: non \u00E8 stato possibile rimettere i dati com'erano.\n\r\n\r%1");
+inline const QString kMsgArchivioIllegibile = QStringLiteral(
+    "Attenzione: non \u00E8 possibile leggere l'archivio, quindi l'importazione non pu\u00F2 "
+    "essere preparata.");

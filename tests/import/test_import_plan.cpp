@@ -1,0 +1,334 @@
+#include "archive/archive.h"
+#include "archive/record_io.h"
+#include "import/import_plan.h"
+#include "import/sheet.h"
+#include "output/spreadsheet.h"
+
+#include "archive_cards.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ImportPlan::Mode)
+
+namespace {
+
+const QStringList kHeader = {QStringLiteral("Codice"),    QStringLiteral("Descrizione"),
+                             QStringLiteral("Categoria"), QStringLiteral("Costo"),
+                             QStringLiteral("Prezzo"),    QStringLiteral("Scadenza"),
+                             QStringLiteral("IVA")};
+
+QStringList productRow(const QString& code, const QString& name, const QString& cost = {})
+{
+    return {code,
+            name,
+            QStringLiteral("Latticini"),
+            cost.isEmpty() ? QStringLiteral("1,5") : cost,
+            QStringLiteral("2"),
+            QStringLiteral("31/12/2027"),
+            QStringLiteral("22")};
+}
+
+// A card in the archive with every field a new card has.
+TSchedaProdotto storedCard(const QString& code, const QString& name)
+{
+    TSchedaProdotto card;
+    card.setField(Field::Codice, code);
+    card.setField(Field::Costo, QStringLiteral("9,00"));
+    card.setField(Field::Nome, name);
+    card.setField(Field::Giacenza, QStringLiteral("4"));
+    card.setField(Field::Avviso, QStringLiteral("1"));
+    card.setField(Field::Tipologia, QStringLiteral("Vecchia"));
+    card.setField(Field::Note, QStringLiteral("nota da tenere"));
+    card.setField(Field::DataSca, QStringLiteral("01/01/2027"));
+    card.setField(Field::Prezzo, QStringLiteral("10,00"));
+    card.setField(Field::Pagato, kPagatoSi);
+    card.setField(Field::File01, QStringLiteral("fattura.pdf"));
+    return card;
+}
+
+QList<TSchedaProdotto> archiveCards(const QString& path)
+{
+    QList<TSchedaProdotto> cards;
+    Archive archive = Archive::OpenArchive(path);
+    for (int i = 0; i < archive.CardCount(); ++i)
+        cards.append(archive.ReadCard(i));
+    archive.CloseArchive();
+    return cards;
+}
+
+int field(Field f)
+{
+    return int(std::find(kImportFields.begin(), kImportFields.end(), f) - kImportFields.begin());
+}
+
+// Fails the archive's n-th append half-way, as a full disk would.
+struct FailingAppend
+{
+    static inline int countdown = 0;
+    static void hook(archive_io::Step step)
+    {
+        if (step == archive_io::Step::AppendHalf && --countdown == 0)
+            throw ArchiveError("disk full (test)");
+    }
+    explicit FailingAppend(int n)
+    {
+        countdown = n;
+        archive_io::setStepHookForTesting(&hook);
+    }
+    ~FailingAppend() { archive_io::setStepHookForTesting(nullptr); }
+    FailingAppend(const FailingAppend&) = delete;
+    FailingAppend& operator=(const FailingAppend&) = delete;
+};
+
+} // namespace
+
+class TestImportPlan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void outcomes_data();
+    void outcomes();
+    void errorsSkipRows();
+    void missingRequiredColumn();
+    void remapping();
+    void importUpdatesAndAdds();
+    void backupComesFirst();
+    void failedBackupWritesNothing();
+    void failurePartWay();
+    void roundTripThroughExport();
+};
+
+void TestImportPlan::outcomes_data()
+{
+    QTest::addColumn<ImportPlan::Mode>("mode");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("updated");
+    QTest::addColumn<int>("skipped");
+
+    // Rows: A (in the archive), B (new), B again, C without a name, D (new).
+    QTest::newRow("update by code") << ImportPlan::Mode::UpdateByCode << 2 << 2 << 1;
+    QTest::newRow("always add") << ImportPlan::Mode::AlwaysAdd << 4 << 0 << 1;
+}
+
+void TestImportPlan::outcomes()
+{
+    QFETCH(ImportPlan::Mode, mode);
+    QFETCH(int, added);
+    QFETCH(int, updated);
+    QFETCH(int, skipped);
+    ImportPlan plan({kHeader, productRow(QStringLiteral("A"), QStringLiteral("Latte")),
+                     productRow(QStringLiteral("B"), QStringLiteral("Burro")),
+                     productRow(QStringLiteral("B"), QStringLiteral("Burro salato")),
+                     productRow(QStringLiteral("C"), QString()),
+                     productRow(QStringLiteral("D"), QStringLiteral("Panna"))});
+    plan.setExistingCodes({{QStringLiteral("A"), 7}});
+    plan.setMode(mode);
+    QCOMPARE(plan.rowCount(), 5);
+    QCOMPARE(plan.counts().added, added);
+    QCOMPARE(plan.counts().updated, updated);
+    QCOMPARE(plan.counts().skipped, skipped);
+    QCOMPARE(plan.outcome(3), ImportPlan::Outcome::Skipped);
+    if (mode == ImportPlan::Mode::UpdateByCode) {
+        // A updates card 7; the second B replaces the first B's values on one new card.
+        QCOMPARE(plan.updates(), (QList<std::pair<int, int>>{{7, 0}}));
+        QCOMPARE(plan.additions(), (QList<int>{2, 4}));
+    } else {
+        QCOMPARE(plan.updates(), (QList<std::pair<int, int>>{}));
+        QCOMPARE(plan.additions(), (QList<int>{0, 1, 2, 4}));
+    }
+}
+
+void TestImportPlan::errorsSkipRows()
+{
+    ImportPlan plan(
+        {kHeader, productRow(QStringLiteral("A"), QStringLiteral("Latte"), QStringLiteral("tre")),
+         productRow(QStringLiteral("B"), QStringLiteral("Burro"))});
+    QCOMPARE(plan.outcome(0), ImportPlan::Outcome::Skipped);
+    QVERIFY(!plan.error(0, field(Field::Costo)).isEmpty());
+    QCOMPARE(plan.error(0, field(Field::Nome)), QString());
+    QCOMPARE(plan.outcome(1), ImportPlan::Outcome::New);
+    QCOMPARE(plan.value(1, field(Field::Costo)), QStringLiteral("1,50"));
+    QCOMPARE(plan.value(1, field(Field::DataSca)), QStringLiteral("31/12/2027"));
+    // Columns the sheet lacks: what a new card holds.
+    QCOMPARE(plan.value(1, field(Field::Giacenza)), QStringLiteral("0"));
+    QCOMPARE(plan.value(1, field(Field::Pagato)), kPagatoNo);
+}
+
+void TestImportPlan::missingRequiredColumn()
+{
+    // No price column: a new card cannot be made, an update keeps the card's price.
+    QStringList header = kHeader;
+    header[4] = QStringLiteral("Sconto");
+    ImportPlan plan({header, productRow(QStringLiteral("A"), QStringLiteral("Latte")),
+                     productRow(QStringLiteral("B"), QStringLiteral("Burro"))});
+    plan.setExistingCodes({{QStringLiteral("A"), 0}});
+    QCOMPARE(plan.outcome(0), ImportPlan::Outcome::Update);
+    QVERIFY(plan.kept(0, field(Field::Prezzo)));
+    QCOMPARE(plan.error(0, field(Field::Prezzo)), QString());
+    QCOMPARE(plan.outcome(1), ImportPlan::Outcome::Skipped);
+    QVERIFY(!plan.error(1, field(Field::Prezzo)).isEmpty());
+}
+
+void TestImportPlan::remapping()
+{
+    QStringList header = kHeader;
+    header[1] = QStringLiteral("Articolo X"); // matches nothing
+    ImportPlan plan({header, productRow(QStringLiteral("A"), QStringLiteral("Latte"))});
+    QCOMPARE(plan.mapping().at(1), std::nullopt);
+    QCOMPARE(plan.outcome(0), ImportPlan::Outcome::Skipped);
+    plan.setColumnField(1, Field::Nome);
+    QCOMPARE(plan.outcome(0), ImportPlan::Outcome::New);
+    QCOMPARE(plan.value(0, field(Field::Nome)), QStringLiteral("Latte"));
+    // Giving a field to another column takes it from the first.
+    plan.setColumnField(6, Field::Nome);
+    QCOMPARE(plan.mapping().at(1), std::nullopt);
+    QCOMPARE(plan.value(0, field(Field::Nome)), QStringLiteral("22"));
+    plan.setColumnField(6, std::nullopt);
+    QCOMPARE(plan.outcome(0), ImportPlan::Outcome::Skipped);
+}
+
+void TestImportPlan::importUpdatesAndAdds()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kArchiveFileName);
+    {
+        Archive archive = Archive::OpenArchive(path);
+        archive.AppendCard(storedCard(QStringLiteral("X"), QStringLiteral("Altro")));
+        archive.AppendCard(storedCard(QStringLiteral("A"), QStringLiteral("Latte")));
+        archive.CloseArchive();
+    }
+    ImportPlan plan({kHeader, productRow(QStringLiteral("A"), QStringLiteral("Latte fresco")),
+                     productRow(QStringLiteral("N"), QStringLiteral("Nuovo"))});
+    plan.setExistingCodes(archiveCodes(path));
+    QCOMPARE(plan.counts().updated, 1);
+    QCOMPARE(plan.counts().added, 1);
+    const ImportResult result = runImport(plan, path, [] { return true; });
+    QVERIFY(!result.failed);
+    QCOMPARE(result.written, 2);
+
+    const QList<TSchedaProdotto> cards = archiveCards(path);
+    QCOMPARE(cards.size(), 3);
+    QCOMPARE(recordBytes(cards[0]),
+             recordBytes(storedCard(QStringLiteral("X"), QStringLiteral("Altro"))));
+    // The update takes the sheet's columns and keeps the rest of the card.
+    TSchedaProdotto updated = storedCard(QStringLiteral("A"), QStringLiteral("Latte fresco"));
+    updated.setField(Field::Tipologia, QStringLiteral("Latticini"));
+    updated.setField(Field::Costo, QStringLiteral("1,50"));
+    updated.setField(Field::Prezzo, QStringLiteral("2,00"));
+    updated.setField(Field::DataSca, QStringLiteral("31/12/2027"));
+    QCOMPARE(recordBytes(cards[1]), recordBytes(updated));
+    // The new card: the sheet's values, zeros, not paid, nothing else.
+    TSchedaProdotto added;
+    added.setField(Field::Codice, QStringLiteral("N"));
+    added.setField(Field::Costo, QStringLiteral("1,50"));
+    added.setField(Field::Nome, QStringLiteral("Nuovo"));
+    added.setField(Field::Giacenza, QStringLiteral("0"));
+    added.setField(Field::Avviso, QStringLiteral("0"));
+    added.setField(Field::Tipologia, QStringLiteral("Latticini"));
+    added.setField(Field::DataSca, QStringLiteral("31/12/2027"));
+    added.setField(Field::Prezzo, QStringLiteral("2,00"));
+    added.setField(Field::Pagato, kPagatoNo);
+    QCOMPARE(recordBytes(cards[2]), recordBytes(added));
+}
+
+void TestImportPlan::backupComesFirst()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kArchiveFileName);
+    ImportPlan plan({kHeader, productRow(QStringLiteral("A"), QStringLiteral("Latte"))});
+    bool archiveUntouched = false;
+    const ImportResult result = runImport(plan, path, [&] {
+        archiveUntouched = !QFile::exists(path);
+        return true;
+    });
+    QVERIFY(archiveUntouched);
+    QCOMPARE(result.written, 1);
+}
+
+void TestImportPlan::failedBackupWritesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kArchiveFileName);
+    ImportPlan plan({kHeader, productRow(QStringLiteral("A"), QStringLiteral("Latte"))});
+    const ImportResult result = runImport(plan, path, [] { return false; });
+    QVERIFY(result.backupFailed);
+    QCOMPARE(result.written, 0);
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestImportPlan::failurePartWay()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kArchiveFileName);
+    Sheet sheet = {kHeader};
+    for (int i = 0; i < 2500; ++i)
+        sheet.append(productRow(QStringLiteral("P%1").arg(i), QStringLiteral("Prodotto")));
+    ImportPlan plan(sheet);
+    ImportResult result;
+    {
+        FailingAppend failing(2); // the second batch stops half-way
+        result = runImport(plan, path, [] { return true; });
+    }
+    QVERIFY(result.failed);
+    QCOMPARE(result.total, 2500);
+    // The first batch of 1000 and the whole cards of the half of the second that reached the
+    // disk count as imported; the rest of the archive is stray bytes of no card.
+    const QList<TSchedaProdotto> cards = archiveCards(path);
+    QCOMPARE(result.written, 1500);
+    QCOMPARE(cards.size(), 1500);
+    QCOMPARE(cards.last().field(Field::Codice), QStringLiteral("P1499"));
+}
+
+void TestImportPlan::roundTripThroughExport()
+{
+    // Cards as the card window saves them (Avviso is not exported: zero, as an import makes it).
+    QList<TSchedaProdotto> cards;
+    for (int n = 1; n <= 3; ++n) {
+        TSchedaProdotto card;
+        const QString s = QString::number(n);
+        card.setField(Field::Codice, QStringLiteral("C-") + s);
+        card.setField(Field::Costo, s + QStringLiteral("234,50"));
+        card.setField(Field::Nome, QStringLiteral("Caff\u00E8 & <t\u00E8> ") + s);
+        card.setField(Field::Giacenza, n == 2 ? QStringLiteral("-3") : s);
+        card.setField(Field::Avviso, QStringLiteral("0"));
+        card.setField(Field::UM, QStringLiteral("Bottiglia"));
+        card.setField(Field::Tipologia, QStringLiteral("Bevande"));
+        card.setField(Field::Caratteristiche,
+                      n == 3 ? QString() : QStringLiteral("\"Bio\"; 1,5 l"));
+        card.setField(Field::Collocazione, QStringLiteral("Scaffale ") + s);
+        card.setField(Field::Ditta, QStringLiteral("Rossi S.p.A."));
+        card.setField(Field::Agente, QStringLiteral("Bianchi"));
+        card.setField(Field::Recapito, QStringLiteral("0123 456789"));
+        card.setField(Field::Documento, QStringLiteral("Fattura 12/2026"));
+        card.setField(Field::Pagamento, QStringLiteral("Bonifico 30 gg"));
+        card.setField(Field::DataSca, QStringLiteral("0") + s + QStringLiteral("/02/2027"));
+        card.setField(Field::Note, QStringLiteral("Nota \u20AC ") + s);
+        card.setField(Field::Prezzo, QStringLiteral("2,00"));
+        card.setField(Field::Pagato, n == 2 ? kPagatoNo : kPagatoSi);
+        cards.append(card);
+    }
+    QList<SpreadsheetRow> rows;
+    for (const TSchedaProdotto& card : cards)
+        rows.append(spreadsheetRowOf(card));
+    const SheetResult sheet = readSheetBytes(spreadsheetBytes(rows));
+    QCOMPARE(sheet.error, QString());
+
+    ImportPlan plan(sheet.rows);
+    for (int c = 0; c < plan.mapping().size(); ++c)
+        QVERIFY2(plan.mapping().at(c).has_value(), qPrintable(plan.header().at(c)));
+    QCOMPARE(plan.counts().added, 3);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kArchiveFileName);
+    const ImportResult result = runImport(plan, path, [] { return true; });
+    QCOMPARE(result.written, 3);
+    const QList<TSchedaProdotto> imported = archiveCards(path);
+    QCOMPARE(imported.size(), cards.size());
+    for (int i = 0; i < cards.size(); ++i)
+        QCOMPARE(recordBytes(imported[i]), recordBytes(cards[i]));
+}
+
+QTEST_GUILESS_MAIN(TestImportPlan)
+#include "test_import_plan.moc"

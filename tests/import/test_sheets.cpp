@@ -1,0 +1,279 @@
+#include "archive/codec.h"
+#include "import/csv_reader.h"
+#include "import/html_sheet.h"
+#include "import/sheet.h"
+#include "import/zip_sheet.h"
+
+#include "zip_writer.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TextEncoding)
+
+namespace {
+
+// A minimal .xlsx: a workbook whose first sheet is "Prodotti" (sheet2.xml, to check the
+// workbook's relationships are followed), shared strings with a rich-text run and a phonetic
+// run, an inline string, numbers and a date as a serial number, and a gap in the columns.
+QByteArray xlsxFixture()
+{
+    const QByteArray workbook =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<sheets><sheet name=\"Prodotti\" sheetId=\"1\" r:id=\"rId7\"/>"
+        "<sheet name=\"Altro\" sheetId=\"2\" r:id=\"rId8\"/></sheets></workbook>";
+    const QByteArray rels =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId8\" Type=\"x\" Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId7\" Type=\"x\" Target=\"worksheets/sheet2.xml\"/>"
+        "</Relationships>";
+    const QByteArray shared =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<si><t>Codice</t></si>"
+        "<si><t>Descrizione</t></si>"
+        "<si><r><t>Caff</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\">\xC3\xA8 &amp; "
+        "t\xC3\xA8</t></r>"
+        "<rPh><t>IGNORED</t></rPh></si>"
+        "</sst>";
+    const QByteArray sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+        "<c r=\"D1\" t=\"inlineStr\"><is><t>Scadenza</t></is></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><v>1001</v></c><c r=\"B3\" t=\"s\"><v>2</v></c>"
+        "<c r=\"C3\"><v>12.5</v></c><c r=\"D3\" s=\"1\"><v>45658</v></c>"
+        "<c r=\"E3\" t=\"str\"><f>A3</f><v>formula</v></c><c r=\"F3\" t=\"b\"><v>1</v></c></row>"
+        "</sheetData></worksheet>";
+    const QByteArray other =
+        "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/"
+        "spreadsheetml/2006/main\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>"
+        "wrong sheet</t></is></c></row></sheetData></worksheet>";
+    return zipBytes({{QStringLiteral("[Content_Types].xml"), "<Types/>"},
+                     {QStringLiteral("xl/workbook.xml"), workbook},
+                     {QStringLiteral("xl/_rels/workbook.xml.rels"), rels},
+                     {QStringLiteral("xl/sharedStrings.xml"), shared},
+                     {QStringLiteral("xl/worksheets/sheet1.xml"), other},
+                     {QStringLiteral("xl/worksheets/sheet2.xml"), sheet}});
+}
+
+// A minimal .ods: repeated columns and rows, a float, a date, a boolean, a text of two
+// paragraphs with a run of blanks, padding rows repeated a million times, and a second sheet.
+QByteArray odsFixture()
+{
+    const QByteArray content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
+        "<office:body><office:spreadsheet>"
+        "<table:table table:name=\"Prodotti\">"
+        "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Codice</text:p>"
+        "</table:table-cell><table:table-cell office:value-type=\"string\"><text:p>Q.t\xC3\xA0"
+        "</text:p></table:table-cell><table:table-cell table:number-columns-repeated=\"1020\"/>"
+        "</table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"2\"><table:table-cell "
+        "office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p></table:table-cell>"
+        "<table:table-cell table:number-columns-repeated=\"2\" office:value-type=\"float\" "
+        "office:value=\"0.5\"><text:p>0,50</text:p></table:table-cell></table:table-row>"
+        "<table:table-row><table:table-cell/><table:table-cell office:value-type=\"date\" "
+        "office:date-value=\"2027-02-03T00:00:00\"><text:p>03/02/27</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\">"
+        "<text:p>VERO</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"3\"/>b</text:p>"
+        "<text:p>c</text:p></table:table-cell></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"1048570\"><table:table-cell "
+        "table:number-columns-repeated=\"1024\"/></table:table-row>"
+        "</table:table>"
+        "<table:table table:name=\"Altro\"><table:table-row><table:table-cell "
+        "office:value-type=\"string\"><text:p>wrong sheet</text:p></table:table-cell>"
+        "</table:table-row></table:table>"
+        "</office:spreadsheet></office:body></office:document-content>";
+    return zipBytes({{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+                     {QStringLiteral("content.xml"), content}});
+}
+
+QStringList cells(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* t : texts)
+        list.append(QString::fromUtf8(t));
+    return list;
+}
+
+} // namespace
+
+class TestSheets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void encoding_data();
+    void encoding();
+    void separator_data();
+    void separator();
+    void csvFields_data();
+    void csvFields();
+    void xlsx();
+    void ods();
+    void exportTable();
+    void refusedFiles_data();
+    void refusedFiles();
+};
+
+void TestSheets::encoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ASCII") << QByteArray("Codice;Nome") << TextEncoding::Utf8
+                           << QStringLiteral("Codice;Nome");
+    QTest::newRow("UTF-8") << QByteArray("Quantit\xC3\xA0;\xE2\x82\xAC") << TextEncoding::Utf8
+                           << QStringLiteral("Quantit\u00E0;\u20AC");
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFQuantit\xC3\xA0")
+                                    << TextEncoding::Utf8WithBom << QStringLiteral("Quantit\u00E0");
+    QTest::newRow("BOM only") << QByteArray("\xEF\xBB\xBF") << TextEncoding::Utf8WithBom
+                              << QString();
+    QTest::newRow("Windows-1252") << QByteArray("Quantit\xE0;\x80") << TextEncoding::Windows1252
+                                  << QStringLiteral("Quantit\u00E0;\u20AC");
+    // Valid UTF-8 until the last byte: one stray byte makes the whole file Windows-1252.
+    QTest::newRow("mostly UTF-8") << QByteArray("\xC3\xA0 \xE8") << TextEncoding::Windows1252
+                                  << QStringLiteral("\u00C3\u00A0 \u00E8");
+    QTest::newRow("cut sequence") << QByteArray("caff\xC3") << TextEncoding::Windows1252
+                                  << QStringLiteral("caff\u00C3");
+}
+
+void TestSheets::encoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, text);
+    QCOMPARE(detectEncoding(bytes), encoding);
+    QCOMPARE(decodeText(bytes), text);
+}
+
+void TestSheets::separator_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("separator");
+
+    QTest::newRow("semicolon, decimal commas")
+        << QStringLiteral("Codice;Costo\nA;1,50\nB;2,00\n") << QChar(u';');
+    QTest::newRow("comma") << QStringLiteral("Codice,Costo,Nome\nA,1.5,x\nB,2,y\n") << QChar(u',');
+    QTest::newRow("tab") << QStringLiteral("Codice\tNome, esteso\tCosto\nA\tx, y\t1\nB\tz\t2\n")
+                         << QChar(u'\t');
+    QTest::newRow("comma inside quotes")
+        << QStringLiteral("\"a;b\",c,d\n\"e;f\",g,h\n") << QChar(u',');
+    QTest::newRow("semicolons win over an uneven comma")
+        << QStringLiteral("Codice;Nome;Costo\nA;Latte, intero;1\nB;Pane;2\n") << QChar(u';');
+    QTest::newRow("one column") << QStringLiteral("Codice\nA\n") << QChar(u';');
+    QTest::newRow("empty") << QString() << QChar(u';');
+}
+
+void TestSheets::separator()
+{
+    QFETCH(QString, text);
+    QFETCH(QChar, separator);
+    QCOMPARE(detectSeparator(text), separator);
+}
+
+void TestSheets::csvFields_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Sheet>("rows");
+
+    QTest::newRow("plain, CRLF") << QByteArray("a;b\r\nc;d\r\n")
+                                 << Sheet{cells({"a", "b"}), cells({"c", "d"})};
+    QTest::newRow("quoted separator and line break")
+        << QByteArray("Nome;Note\n\"Latte; intero\";\"riga 1\nriga 2\"\n")
+        << Sheet{cells({"Nome", "Note"}), cells({"Latte; intero", "riga 1\nriga 2"})};
+    QTest::newRow("doubled quotes") << QByteArray("a;b\n\"di \"\"Rossi\"\"\";x\n")
+                                    << Sheet{cells({"a", "b"}), cells({"di \"Rossi\"", "x"})};
+    QTest::newRow("empty fields, blank line, no final break")
+        << QByteArray("a;b;c\n\n;;z") << Sheet{cells({"a", "b", "c"}), cells({"", "", "z"})};
+    QTest::newRow("old Mac line breaks")
+        << QByteArray("a,b\rc,d") << Sheet{cells({"a", "b"}), cells({"c", "d"})};
+    QTest::newRow("Windows-1252 with tabs")
+        << QByteArray("Q.t\xE0\tNome\n3\tCaff\xE8\n")
+        << Sheet{cells({"Q.t\xC3\xA0", "Nome"}), cells({"3", "Caff\xC3\xA8"})};
+    QTest::newRow("unclosed quote keeps the rest")
+        << QByteArray("a;b\n\"x;y\nz") << Sheet{cells({"a", "b"}), cells({"x;y\nz"})};
+}
+
+void TestSheets::csvFields()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Sheet, rows);
+    QCOMPARE(readCsv(bytes), rows);
+    QCOMPARE(readSheetBytes(bytes).rows, rows);
+}
+
+void TestSheets::xlsx()
+{
+    const QByteArray bytes = xlsxFixture();
+    QVERIFY(isZip(bytes));
+    const SheetResult result = readSheetBytes(bytes);
+    QCOMPARE(result.error, QString());
+    const Sheet expected = {
+        cells({"Codice", "Descrizione", "", "Scadenza"}),
+        {},
+        cells({"1001", "Caff\xC3\xA8 & t\xC3\xA8", "12,5", "45658", "formula", "1"}),
+    };
+    QCOMPARE(result.rows, expected);
+}
+
+void TestSheets::ods()
+{
+    const SheetResult result = readSheetBytes(odsFixture());
+    QCOMPARE(result.error, QString());
+    const Sheet expected = {
+        cells({"Codice", "Q.t\xC3\xA0"}),
+        cells({"7", "0,5", "0,5"}),
+        cells({"7", "0,5", "0,5"}),
+        cells({"", "03/02/2027", "1", "a   b\nc"}),
+    };
+    QCOMPARE(result.rows, expected);
+}
+
+void TestSheets::exportTable()
+{
+    // The export's own markup: a head with a conditional comment, a header row and cells with
+    // escaped characters, in Windows-1252.
+    const QByteArray bytes = toWindows1252(QStringLiteral(
+        "<html><head><!--[if gte mso 9]><xml><x:Name>M</x:Name></xml><![endif]--></head><body>"
+        "<table x:str><tr><td style=\"x\" width=250>Codice articolo</td><td>Note</td></tr>"
+        "<tr><td style=\"text-align: left;\">A&amp;B</td><td>&lt;caff\u00E8&gt; &#8364;</td></tr>"
+        "</table><table><tr><td>other</td></tr></table></body></html>"));
+    QVERIFY(isHtml(bytes));
+    const Sheet expected = {cells({"Codice articolo", "Note"}),
+                            cells({"A&B", "<caff\xC3\xA8> \xE2\x82\xAC"})};
+    QCOMPARE(readSheetBytes(bytes).rows, expected);
+}
+
+void TestSheets::refusedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("old binary workbook") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest");
+    QTest::newRow("zip of something else") << zipBytes({{QStringLiteral("a.txt"), "hello"}});
+    QTest::newRow("damaged zip") << QByteArray("PK\x03\x04 not really a zip");
+    QTest::newRow("workbook without its sheet")
+        << zipBytes({{QStringLiteral("xl/workbook.xml"), "<workbook/>"}});
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("only blank lines") << QByteArray("\r\n\n\r\n");
+}
+
+void TestSheets::refusedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    const SheetResult result = readSheetBytes(bytes);
+    QVERIFY(!result.error.isEmpty());
+    QVERIFY(result.rows.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestSheets)
+#include "test_sheets.moc"

@@ -1,0 +1,248 @@
+#include "archive/archive.h"
+#include "archive_cards.h"
+#include "backup/backup.h"
+#include "import/columns.h"
+#include "import_file_chooser.h"
+#include "message_recorder.h"
+#include "output/TfrmExpMagazzino.h"
+#include "output/TfrmImporta.h"
+#include "program_folder_fixture.h"
+#include "widgets/resources.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using messages::Answer;
+using messages::Kind;
+
+namespace {
+
+// A sheet with a new card, an update of card "A", a row with a date that does not exist, and a
+// column the card has no field for.
+const QByteArray kCsv = "Codice;Descrizione;Categoria;Costo;Prezzo;Scadenza;IVA;Pagato\r\n"
+                        "A;Latte fresco;Latticini;1.20;1,90;31/12/27;4;s\xEC\r\n"
+                        "N;Burro;Latticini;2;3;2027-01-15;4;\r\n"
+                        "Z;Panna;Latticini;1;2;31/02/2027;4;No\r\n";
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void storeCodes(const QStringList& codes)
+{
+    Archive archive = Archive::OpenArchive();
+    for (const QString& code : codes)
+        archive.AppendCard(cardNamed(code));
+    archive.CloseArchive();
+}
+
+QStringList archiveCodesInOrder()
+{
+    QStringList codes;
+    Archive archive = Archive::OpenArchive();
+    for (int i = 0; i < archive.CardCount(); ++i)
+        codes << archive.ReadCard(i).field(Field::Codice);
+    archive.CloseArchive();
+    return codes;
+}
+
+// Runs `step` on the preview window once it is open, then closes it.
+void onPreview(std::function<void(TfrmImporta*)> step)
+{
+    QTimer::singleShot(0, [step] {
+        QTRY_VERIFY(qobject_cast<TfrmImporta*>(QApplication::activeModalWidget()));
+        auto* window = qobject_cast<TfrmImporta*>(QApplication::activeModalWidget());
+        step(window);
+        window->findChild<QAbstractButton*>(QStringLiteral("cmdEsci"))->click();
+    });
+}
+
+QString labelText(QWidget* window, const char* name)
+{
+    return window->findChild<QLabel*>(QString::fromLatin1(name))->text();
+}
+
+} // namespace
+
+class TestTfrmImporta : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { initArtwork(); }
+    void buttonInExportWindow();
+    void previewShowsRowsAndErrors();
+    void changingMappingAndMode();
+    void importWithErrorsAsksThenUndo();
+    void unreadableFileSaysSo();
+};
+
+void TestTfrmImporta::buttonInExportWindow()
+{
+    TempProgramFolder folder;
+    ImportFileChooser chooser; // cancels
+    TfrmExpMagazzino window;
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("cmdImporta"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Importa..."));
+    QVERIFY(!button->autoDefault());
+    button->click();
+    QCOMPARE(chooser.asked, 1);
+}
+
+void TestTfrmImporta::previewShowsRowsAndErrors()
+{
+    TempProgramFolder folder;
+    storeCodes({QStringLiteral("X"), QStringLiteral("A")});
+    writeFile(folder.file(QStringLiteral("foglio.csv")), kCsv);
+    ImportFileChooser chooser;
+    chooser.answers.enqueue(folder.file(QStringLiteral("foglio.csv")));
+    MessageRecorder messages;
+    bool seen = false;
+    onPreview([&](TfrmImporta* window) {
+        seen = true;
+        QCOMPARE(labelText(window, "lblConteggi"),
+                 QStringLiteral("1 schede nuove \u00B7 1 aggiornate \u00B7 1 scartate"));
+        auto* view = window->findChild<QTableView*>(QStringLiteral("grdAnteprima"));
+        QAbstractItemModel* model = view->model();
+        QCOMPARE(model->rowCount(), 3);
+        // Column 0 the outcome, then the fields in card order.
+        QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("2. Aggiorna"));
+        QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("3. Nuova scheda"));
+        QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("4. Scartata"));
+        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("1,20"));
+        QCOMPARE(model->index(0, 15).data().toString(), QStringLiteral("31/12/2027"));
+        QCOMPARE(model->index(0, 18).data().toString(), QStringLiteral("S\u00EC"));
+        // A field without a column: kept on the update, a zero on the new card.
+        QCOMPARE(model->index(0, 4).data().toString(), QStringLiteral("(invariato)"));
+        QCOMPARE(model->index(1, 4).data().toString(), QStringLiteral("0"));
+        // The error cell and its reason.
+        QVERIFY(model->index(2, 15).data(Qt::BackgroundRole).isValid());
+        QVERIFY(model->index(2, 15)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("data valida")));
+        QVERIFY(!model->index(1, 15).data(Qt::BackgroundRole).isValid());
+        // The column "IVA" goes nowhere and says so.
+        auto* combo = window->findChild<QComboBox*>(QStringLiteral("cboColonna6"));
+        QCOMPARE(combo->currentText(), QStringLiteral("\u2014 non importata \u2014"));
+        QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("cboColonna1"))->currentText(),
+                 QStringLiteral("Nome prodotto"));
+    });
+    QVERIFY(!TfrmImporta::importInto(nullptr));
+    QVERIFY(seen);
+    QCOMPARE(archiveCodesInOrder(), (QStringList{QStringLiteral("X"), QStringLiteral("A")}));
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void TestTfrmImporta::changingMappingAndMode()
+{
+    TempProgramFolder folder;
+    storeCodes({QStringLiteral("A")});
+    writeFile(folder.file(QStringLiteral("foglio.csv")), kCsv);
+    ImportFileChooser chooser;
+    chooser.answers.enqueue(folder.file(QStringLiteral("foglio.csv")));
+    onPreview([&](TfrmImporta* window) {
+        window->findChild<QAbstractButton*>(QStringLiteral("optAggiungi"))->click();
+        QCOMPARE(labelText(window, "lblConteggi"),
+                 QStringLiteral("2 schede nuove \u00B7 0 aggiornate \u00B7 1 scartate"));
+        // "Scadenza" taken away: every new card misses its expiry date.
+        auto* combo = window->findChild<QComboBox*>(QStringLiteral("cboColonna5"));
+        combo->setCurrentIndex(0);
+        emit combo->activated(0);
+        QCOMPARE(labelText(window, "lblConteggi"),
+                 QStringLiteral("0 schede nuove \u00B7 0 aggiornate \u00B7 3 scartate"));
+        // "IVA" as the expiry: 4 is a serial day of January 1900.
+        auto* iva = window->findChild<QComboBox*>(QStringLiteral("cboColonna6"));
+        const int expiry = iva->findText(QStringLiteral("Data scadenza"));
+        iva->setCurrentIndex(expiry);
+        emit iva->activated(expiry);
+        QCOMPARE(labelText(window, "lblConteggi"),
+                 QStringLiteral("3 schede nuove \u00B7 0 aggiornate \u00B7 0 scartate"));
+        QCOMPARE(window->plan().value(0, 14), QStringLiteral("04/01/1900"));
+    });
+    QVERIFY(!TfrmImporta::importInto(nullptr));
+}
+
+void TestTfrmImporta::importWithErrorsAsksThenUndo()
+{
+    TempProgramFolder folder;
+    storeCodes({QStringLiteral("X"), QStringLiteral("A")});
+    const QByteArray before = fileBytes(archivePath());
+    writeFile(folder.file(QStringLiteral("foglio.csv")), kCsv);
+    ImportFileChooser chooser;
+    chooser.answers.enqueue(folder.file(QStringLiteral("foglio.csv")));
+    MessageRecorder messages;
+    QStringList afterImport;
+    onPreview([&](TfrmImporta* window) {
+        auto* importa = window->findChild<QAbstractButton*>(QStringLiteral("cmdImporta"));
+        auto* annulla =
+            window->findChild<QAbstractButton*>(QStringLiteral("cmdAnnullaImportazione"));
+        QVERIFY(!annulla->isEnabled());
+        // Asked first; No leaves everything as it was.
+        messages.answers.enqueue(Answer::No);
+        importa->click();
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.at(0).kind, Kind::Question);
+        QCOMPARE(messages.shown.at(0).text,
+                 QStringLiteral("1 righe del foglio contengono valori che la scheda non "
+                                "pu\u00F2 archiviare e non saranno importate.\n\r\n\r"
+                                "Importare comunque le altre 2 righe?"));
+        QCOMPARE(fileBytes(archivePath()), before);
+
+        messages.answers.enqueue(Answer::Yes);
+        importa->click();
+        QCOMPARE(messages.shown.size(), 3);
+        QVERIFY(messages.shown.at(2).text.startsWith(
+            QStringLiteral("Importazione completata: 1 schede nuove e 1 schede aggiornate.")));
+        afterImport = archiveCodesInOrder();
+        QVERIFY(!importa->isEnabled());
+        QVERIFY(annulla->isEnabled());
+        // A backup was taken before the import.
+        const QStringList zips =
+            QDir(backup::automaticFolder(folder.path())).entryList({QStringLiteral("*.zip")});
+        QCOMPARE(zips.size(), 1);
+
+        messages.answers.enqueue(Answer::Yes);
+        annulla->click();
+        QCOMPARE(messages.shown.at(3).kind, Kind::Confirmation);
+        QCOMPARE(messages.shown.at(4).text,
+                 QStringLiteral("I dati sono stati rimessi com'erano prima dell'importazione."));
+        QVERIFY(!annulla->isEnabled());
+    });
+    QVERIFY(TfrmImporta::importInto(nullptr));
+    QCOMPARE(afterImport,
+             (QStringList{QStringLiteral("X"), QStringLiteral("A"), QStringLiteral("N")}));
+    QCOMPARE(fileBytes(archivePath()), before);
+}
+
+void TestTfrmImporta::unreadableFileSaysSo()
+{
+    TempProgramFolder folder;
+    writeFile(folder.file(QStringLiteral("vecchio.xls")), QByteArray("\xD0\xCF\x11\xE0 binary"));
+    ImportFileChooser chooser;
+    chooser.answers.enqueue(folder.file(QStringLiteral("vecchio.xls")));
+    MessageRecorder messages;
+    QVERIFY(!TfrmImporta::importInto(nullptr));
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY(messages.shown.at(0).text.contains(QStringLiteral("Excel 97-2003")));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(TestTfrmImporta)
+#include "test_TfrmImporta.moc"
