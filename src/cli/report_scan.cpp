@@ -21,7 +21,8 @@ std::optional<ArchiveReader> openForScan(const QString& path, ScanEnd& end)
 
 } // namespace
 
-ScanEnd forEachRecord(const QString& path, const RecordVisit& visit)
+ScanEnd forEachRecord(const QString& path, const RecordVisit& visit,
+                      const std::function<bool()>& ready)
 {
     ScanEnd end;
     std::optional<ArchiveReader> reader = openForScan(path, end);
@@ -34,6 +35,8 @@ ScanEnd forEachRecord(const QString& path, const RecordVisit& visit)
         end.fail(e, 0);
         return end;
     }
+    if (ready && !ready())
+        return end;
     return forEachRecordBlock(*reader, 0, count, visit);
 }
 
