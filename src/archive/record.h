@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 // The 24 text fields of a product card, in their order in the record.
 enum class Field {
@@ -74,3 +75,7 @@ struct TSchedaProdotto
 };
 
 static_assert(kFieldLayout.back().offset + 1 + kFieldLayout.back().width == TSchedaProdotto::Size);
+
+// The field's stored bytes in a raw record (length byte honoured, cut to the field's width) with
+// leading and trailing bytes of code 32 or less removed: the trimmed text, still encoded.
+std::string_view rawTrimmed(const char* record, Field f);

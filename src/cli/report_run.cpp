@@ -99,65 +99,132 @@ QByteArray jsonOf(const QList<int>& numbers, const QList<TSchedaProdotto>& cards
 
 namespace {
 
-// Every card of the archive in the asked format: the spreadsheet, or csv or json.
-std::optional<QByteArray> exportBytes(const ReportOptions& options, const QString& archive,
-                                      ScanEnd& status)
+// Every card of the archive in csv or json.
+std::optional<QByteArray> listBytes(const ReportOptions& options, const QString& archive,
+                                    ScanEnd& status)
 {
-    QList<SpreadsheetRow> rows;
     QList<int> numbers;
     QList<TSchedaProdotto> cards;
-    const bool spreadsheet = options.format == ReportFormat::Testo;
     TSchedaProdotto card;
     status = forEachRecord(archive, [&](const char* record, int number) {
         std::memcpy(card.bytes.data(), record, TSchedaProdotto::Size);
-        if (spreadsheet) {
-            rows.append(spreadsheetRowOf(card));
-        } else {
-            numbers.append(number);
-            cards.append(card);
-        }
+        numbers.append(number);
+        cards.append(card);
         return true;
     });
     if (status.archiveFailed)
         return std::nullopt;
-    if (spreadsheet)
-        return spreadsheetBytes(rows);
     return options.format == ReportFormat::Csv ? csvOf(numbers, cards) : jsonOf(numbers, cards);
 }
 
-// Writes the export file whole or not at all: into a new file beside it, which replaces it
+// The export file, written whole or not at all: into a new file beside it, which replaces it
 // only once complete, so a full disk leaves the previous file as it was.
+class ExportFile
+{
+public:
+    ExportFile(const QString& path, QIODevice& err) : m_file(path), m_err(err) {}
+
+    // Opens the new file; false, with the message said, when it cannot be made.
+    bool open()
+    {
+        // A pipe or a device in its place would be replaced by the new file: refused instead.
+        const QFileInfo info(m_file.fileName());
+        if (info.exists() && !info.isFile()) {
+            say(info.isDir() ? FileProblem::IsFolder : FileProblem::NotRegular);
+            return false;
+        }
+        // Unbuffered, so that a short write shows in write()'s count, not only at commit.
+        errno = 0;
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return failed(errno);
+        return true;
+    }
+    QIODevice& device() { return m_file; }
+    // Puts the new file in place of the old one once every write went through (`writeError`
+    // empty); false, with the message said, when it cannot.
+    bool commit(std::optional<int> writeError)
+    {
+        if (writeError)
+            return failed(*writeError);
+        errno = 0;
+        if (!m_file.commit())
+            return failed(errno);
+        return true;
+    }
+    void cancel() { m_file.cancelWriting(); }
+
+private:
+    bool failed(int error)
+    {
+        logDetail(QStringLiteral("%1: %2").arg(shown(), m_file.errorString()));
+        m_file.cancelWriting();
+        say(fileProblemOf(error));
+        return false;
+    }
+    void say(FileProblem problem)
+    {
+        message(m_err, QStringLiteral("impossibile scrivere il file %1: %2")
+                           .arg(shown(), fileProblemText(problem)));
+    }
+    QString shown() const { return QDir::toNativeSeparators(m_file.fileName()); }
+
+    QSaveFile m_file;
+    QIODevice& m_err;
+};
+
 int writeExportFile(const QString& path, const QByteArray& bytes, QIODevice& err)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    // A pipe or a device in its place would be replaced by the new file: refused instead.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        message(err, QStringLiteral("impossibile scrivere il file %1: %2")
-                         .arg(shown, fileProblemText(info.isDir() ? FileProblem::IsFolder
-                                                                  : FileProblem::NotRegular)));
+    ExportFile file(path, err);
+    if (!file.open())
+        return kExitUnreadable;
+    return file.commit(writeAll(file.device(), bytes)) ? kExitOk : kExitUnreadable;
+}
+
+// The spreadsheet, written as the archive is read, to the file or to `out`. Nothing is written
+// before the archive is open and counted, so an archive that cannot be read leaves the previous
+// file as it was and writes nothing out.
+int streamSpreadsheet(const ReportOptions& options, const QString& archive, QIODevice& out,
+                      QIODevice& err)
+{
+    std::optional<ExportFile> file;
+    std::optional<SpreadsheetWriter> writer;
+    bool started = false;
+    // Makes the file and starts the writer, once; false when the file cannot be made.
+    const auto start = [&] {
+        if (!started) {
+            started = true;
+            if (options.file) {
+                file.emplace(*options.file, err);
+                if (!file->open())
+                    return false;
+            }
+            writer.emplace(file ? file->device() : out);
+        }
+        return writer.has_value();
+    };
+    const ScanEnd status = forEachRecord(
+        archive,
+        [&](const char* record, int) {
+            writer->addRecord(record);
+            return !writer->failed();
+        },
+        start);
+    if (status.archiveFailed) {
+        if (file)
+            file->cancel();
+        archiveFailed(err, archive, status);
         return kExitUnreadable;
     }
-    // Unbuffered, so that a short write shows in write()'s count, not only at commit.
-    QSaveFile file(path);
-    const std::optional<int> failure = [&]() -> std::optional<int> {
-        errno = 0;
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return errno;
-        if (const std::optional<int> error = writeAll(file, bytes))
-            return error;
-        errno = 0;
-        if (!file.commit())
-            return errno;
-        return std::nullopt;
-    }();
-    if (failure) {
-        logDetail(QStringLiteral("%1: %2").arg(shown, file.errorString()));
-        file.cancelWriting();
-        message(err, QStringLiteral("impossibile scrivere il file %1: %2")
-                         .arg(shown, fileProblemText(fileProblemOf(*failure))));
-        return kExitUnreadable;
-    }
+    // An archive not made yet is an empty one.
+    if (!start())
+        return kExitUnreadable; // the file could not be made, as said
+    const bool written = writer->finish();
+    const std::optional<int> writeError =
+        written ? std::nullopt : std::optional<int>(writer->writeError());
+    if (file)
+        return file->commit(writeError) ? kExitOk : kExitUnreadable;
+    if (writeError)
+        return outputFailed(err, QStringLiteral("l'esportazione"), *writeError);
     return kExitOk;
 }
 
@@ -170,8 +237,10 @@ int runExport(const ReportOptions& options, const QString& folder, const QString
             return kExitUsage;
         }
     }
+    if (options.format == ReportFormat::Testo)
+        return streamSpreadsheet(options, archive, out, err);
     ScanEnd status;
-    const std::optional<QByteArray> bytes = exportBytes(options, archive, status);
+    const std::optional<QByteArray> bytes = listBytes(options, archive, status);
     if (!bytes) {
         archiveFailed(err, archive, status);
         return kExitUnreadable;

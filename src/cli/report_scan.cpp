@@ -5,7 +5,8 @@
 
 #include <optional>
 
-ScanEnd forEachRecord(const QString& path, const RecordVisit& visit)
+ScanEnd forEachRecord(const QString& path, const RecordVisit& visit,
+                      const std::function<bool()>& ready)
 {
     ScanEnd end;
     std::optional<ArchiveReader> reader = openForScan(path, end);
@@ -18,5 +19,7 @@ ScanEnd forEachRecord(const QString& path, const RecordVisit& visit)
         end.fail(e, 0);
         return end;
     }
+    if (ready && !ready())
+        return end;
     return forEachRecordBlock(*reader, 0, count, visit);
 }

@@ -44,26 +44,47 @@ BuiltList buildList(const QString& path, const ListFilter& filter, LineLayout la
 Recall recallCard(const QString& path, LineLayout layout, const QString& selectedLine)
 {
     Recall recall;
+    // Every byte of a line decodes to one character, and the characters trimmed away are those
+    // of the bytes trimmed away: so a line matches when its stored bytes, trimmed, are the
+    // selected line's. A line with a character no record can hold matches none.
     const QString wanted = trimText(selectedLine);
+    const QByteArray wantedBytes = toWindows1252(wanted);
+    const bool possible = fromWindows1252(wantedBytes) == wanted;
+    const std::string_view wantedRaw(wantedBytes.constData(), std::size_t(wantedBytes.size()));
+    // The match test on a record's bytes: a precheck (one copy per scanning thread, each with
+    // its own line) that settles every record, and the same test as the list's filter.
+    auto matches = [wantedRaw, layout, line = std::string()](const char* record) mutable {
+        line.clear();
+        appendRawSummaryLine(line, record, layout);
+        std::string_view text(line);
+        while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
+            text.remove_prefix(1);
+        while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
+            text.remove_suffix(1);
+        return text == wantedRaw;
+    };
+    const RecordPrecheck precheck = [matches](const char* record) mutable {
+        return matches(record) ? Quick::List : Quick::Skip;
+    };
+    const ListFilter filter = [matches](const TSchedaProdotto& card) mutable {
+        return matches(card.bytes.data()) ? Verdict::Listed : Verdict::Skipped;
+    };
     try {
         Archive archive = Archive::OpenArchive(path);
-        ArchiveReader reader = ArchiveReader::over(archive);
-        std::string line;
-        const ScanEnd end =
-            forEachRecordBlock(reader, 0, archive.CardCount(), [&](const char* record, int number) {
-                line.clear();
-                appendRawSummaryLine(line, record, layout);
-                const QString text =
-                    fromWindows1252(QByteArrayView(line.data(), qsizetype(line.size())));
-                if (trimText(text) == wanted) {
-                    recall.card.emplace();
-                    std::memcpy(recall.card->bytes.data(), record, TSchedaProdotto::Size);
-                    recall.number = number;
+        if (possible) {
+            ArchiveReader reader = ArchiveReader::over(archive);
+            // The matches of the records read before any failure, as a scan in file order
+            // would have met them; the last one wins.
+            const ScannedList found = scanList(reader, filter, precheck, layout, true);
+            for (std::size_t k = 0; k < found.size(); ++k) {
+                if (found.number(k) > recall.number) {
+                    recall.number = found.number(k);
+                    recall.card = found.card(k);
                 }
-                return true;
-            });
-        if (end.archiveFailed)
-            throw ArchiveError(end.error.toStdString());
+            }
+            if (found.end().archiveFailed)
+                throw ArchiveError(found.end().error.toStdString());
+        }
         archive.CloseArchive();
     } catch (const ArchiveError&) {
         recall.archiveFailed = true;

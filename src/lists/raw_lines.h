@@ -18,10 +18,6 @@ class QIODevice;
 // window's line character for character, and the list's order can be judged on the bytes.
 // This is the one implementation of the summary line: RigaRiepilogo decodes its result.
 
-// The field's stored bytes (length byte honoured, cut to the field's width) with leading and
-// trailing bytes of code 32 or less removed: the trimmed text, still encoded.
-std::string_view rawTrimmed(const char* record, Field f);
-
 // Appends the record's summary line in the layout, in Windows-1252 bytes.
 void appendRawSummaryLine(std::string& out, const char* record, LineLayout layout);
 

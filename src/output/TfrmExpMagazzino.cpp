@@ -1,9 +1,11 @@
 #include "output/TfrmExpMagazzino.h"
 
 #include "archive/archive.h"
+#include "archive/archive_reader.h"
 #include "common/program_folder.h"
 #include "common/text.h"
 #include "output/TfrmImporta.h"
+#include "output/export_grid.h"
 #include "output/export_texts.h"
 #include "output/import_texts.h"
 #include "output/spreadsheet.h"
@@ -18,50 +20,13 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QShowEvent>
+#include <QTableView>
+
+#include <new>
 
 namespace {
 
-struct GridColumn
-{
-    const char16_t* header;
-    int width;
-    bool editable;
-};
-
-// Column 0 is the record number; columns 1 to 17 are the exported fields (kExportFields).
-constexpr GridColumn kColumns[] = {
-    {u"N.", 60, false},
-    {u"Codice articolo", 160, false},
-    {u"Costo unitario", 150, false},
-    {u"Nome prodotto", 250, true},
-    {u"Giacenza", 100, false},
-    {u"Aspetto esteriore del bene", 250, true},
-    {u"Categoria merceologica", 250, true},
-    {u"Caratteristiche", 300, false},
-    {u"Collocazione in magazzino", 250, false},
-    {u"Ditta fornitrice", 250, false},
-    {u"Agente", 250, false},
-    {u"Recapito telefonico", 200, true},
-    {u"Documento di acquisto", 250, false},
-    {u"Modalit\u00F2 di pagamento", 250, false},
-    {u"Data scadenza", 150, false},
-    {u"Note", 300, true},
-    {u"Prezzo di vendita", 150, true},
-    {u"Pagato", 120, true},
-};
-static_assert(std::size(kColumns) == kExportFields.size() + 1);
-
-constexpr int kDesignRows = 10;
 constexpr int kRowHeight = 21;
-
-// A grid cell with the text; read-only unless its column is editable.
-QTableWidgetItem* cellOf(int column, const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    if (!kColumns[column].editable)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
 
 } // namespace
 
@@ -71,20 +36,12 @@ TfrmExpMagazzino::TfrmExpMagazzino(QWidget* parent)
     m_ui->setupUi(this);
     makeFixedDialog(this);
 
-    QTableWidget* grid = m_ui->grdRecords;
-    grid->setColumnCount(int(std::size(kColumns)));
+    QTableView* grid = m_ui->grdRecords;
+    m_grid = new ExportGrid(this);
+    grid->setModel(m_grid);
     grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     grid->verticalHeader()->setMinimumSectionSize(kRowHeight);
-    for (int c = 0; c < int(std::size(kColumns)); ++c) {
-        grid->setHorizontalHeaderItem(c,
-                                      new QTableWidgetItem(QString::fromUtf16(kColumns[c].header)));
-        grid->setColumnWidth(c, kColumns[c].width);
-    }
-    grid->setRowCount(kDesignRows);
-    for (int r = 0; r < kDesignRows; ++r) {
-        for (int c = 0; c < grid->columnCount(); ++c)
-            grid->setItem(r, c, cellOf(c, QString()));
-    }
+    setColumnWidths();
 
     m_hints = new StatusHints(m_ui->panInfo, this);
     m_hints->addHint(m_ui->cmdEsporta, kHintCmdEsporta);
@@ -113,51 +70,48 @@ void TfrmExpMagazzino::showEvent(QShowEvent* event)
         FormShow();
 }
 
+void TfrmExpMagazzino::setColumnWidths()
+{
+    for (int c = 0; c < ExportGrid::kColumns; ++c)
+        m_ui->grdRecords->setColumnWidth(c, ExportGrid::columnWidth(c));
+}
+
 void TfrmExpMagazzino::FormShow()
 {
     // Fills the grid from the archive. A failure keeps the rows filled so far and says nothing.
-    QTableWidget* grid = m_ui->grdRecords;
     try {
         Archive archive = Archive::OpenArchive();
+        // An empty archive gives the 10 empty rows, also after an import was undone.
         const int count = archive.CardCount();
-        if (count == 0) {
-            archive.CloseArchive();
-            return;
-        }
-        grid->setRowCount(count);
-        for (int r = 0; r < count; ++r) {
-            for (int c = 0; c < grid->columnCount(); ++c)
-                grid->setItem(r, c, cellOf(c, QString()));
-        }
-        for (int r = 0; r < count; ++r) {
-            const SpreadsheetRow row = spreadsheetRowOf(archive.ReadCard(r));
-            grid->item(r, 0)->setText(QString::number(r + 1));
-            for (int c = 1; c < grid->columnCount(); ++c)
-                grid->item(r, c)->setText(row.at(c - 1));
+        {
+            ArchiveReader reader = ArchiveReader::over(archive);
+            const ScanEnd end = m_grid->fill(reader, count);
+            setColumnWidths();
+            if (end.archiveFailed)
+                qWarning("Filling the export grid failed: %s", qPrintable(end.error));
         }
         archive.CloseArchive();
     } catch (const ArchiveError& error) {
         qWarning("Filling the export grid failed: %s", error.what());
+    } catch (const std::bad_alloc&) {
+        setColumnWidths();
+        outOfMemory();
+        // The grid cannot show the archive: the window closes rather than export an empty grid.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
+}
+
+void TfrmExpMagazzino::outOfMemory()
+{
+    messages::show(this, messages::Kind::Plain, kMsgMemoriaEsaurita);
 }
 
 bool TfrmExpMagazzino::writeExportFile() const
 {
-    const QTableWidget* grid = m_ui->grdRecords;
-    QList<SpreadsheetRow> rows;
-    rows.reserve(grid->rowCount());
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        SpreadsheetRow row;
-        for (int c = 1; c < grid->columnCount(); ++c) {
-            const QTableWidgetItem* item = grid->item(r, c);
-            row.append(item ? item->text() : QString());
-        }
-        rows.append(row);
-    }
-
     // The new file replaces the old one only once it is whole and synced: a failure half-way
     // (a full disk) leaves the previous export as it was. Unbuffered, so that a short write
-    // shows in write()'s count instead of being lost at commit.
+    // shows in write()'s count instead of being lost at commit (the grid writes through its
+    // own buffer).
     QSaveFile file(programFile(kSpreadsheetFileName));
     // A folder where no new file may be made, holding a file that may be written: written in
     // place, as there is no other way.
@@ -167,7 +121,7 @@ bool TfrmExpMagazzino::writeExportFile() const
                  qPrintable(file.errorString()));
         return false;
     }
-    if (!writeSpreadsheet(file, rows) || !file.commit()) {
+    if (!m_grid->write(file) || !file.commit()) {
         qWarning("Cannot write %s: %s", qPrintable(file.fileName()),
                  qPrintable(file.errorString()));
         file.cancelWriting();
@@ -181,7 +135,15 @@ void TfrmExpMagazzino::cmdEsportaClick()
     if (messages::show(this, messages::Kind::Confirmation, kMsgEsportaConferma) ==
         messages::Answer::No)
         return;
-    if (!writeExportFile()) {
+    bool written = false;
+    try {
+        written = writeExportFile();
+    } catch (const std::bad_alloc&) {
+        // The unfinished new file is dropped; the previous export stays as it was.
+        outOfMemory();
+        return;
+    }
+    if (!written) {
         messages::show(this, messages::Kind::Plain, kMsgEsportaFallita);
         return;
     }

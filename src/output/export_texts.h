@@ -13,6 +13,10 @@ inline const QString kMsgEsportaApri =
 inline const QString kMsgEsportaFallita =
     QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                    "Accertarsi che il file di Excel non sia gi\u00E0 aperto.");
+inline const QString kMsgMemoriaEsaurita =
+    QStringLiteral("Attenzione: la memoria del computer non basta per esportare tutte le schede "
+                   "dell'archivio.\r\n\r\nL'archivio non \u00E8 stato modificato. Chiudere "
+                   "gli altri programmi aperti e riprovare.");
 
 inline const QString kHintCmdEsporta =
     QStringLiteral("Esporta l'archivio in formato Microsoft Excel.");

@@ -3,7 +3,10 @@
 #include "archive/codec.h"
 #include "common/text.h"
 
+#include <QBuffer>
 #include <QIODevice>
+
+#include <cerrno>
 
 namespace {
 
@@ -79,16 +82,27 @@ QString documentStart()
     return s;
 }
 
-QString dataRow(const SpreadsheetRow& row)
-{
-    QString s = QStringLiteral("<tr>");
-    for (qsizetype i = 0; i < qsizetype(kExportFields.size()); ++i) {
-        s += QStringLiteral("<td style=\"text-align: left;\">") +
-             spreadsheetCellText(i < row.size() ? row.at(i) : QString()) + QStringLiteral("</td>");
+constexpr char kCellStart[] = "<td style=\"text-align: left;\">";
+constexpr char kCellEnd[] = "</td>";
+constexpr std::size_t kBufferBytes = 1 << 20;
+
+// What each stored byte becomes in a cell, as spreadsheetCellText treats the character it
+// decodes to: control characters other than tab, DEL and the five bytes Windows-1252 leaves
+// undefined (they decode to C1 controls) become blanks; "&", "<" and ">" are escaped; every
+// other byte stands for itself (an empty entry).
+constexpr std::array<std::string_view, 256> kStoredBytes = [] {
+    std::array<std::string_view, 256> out{};
+    for (int b = 0; b < 0x20; ++b) {
+        if (b != '\t')
+            out[std::size_t(b)] = " ";
     }
-    s += QStringLiteral("</tr>");
-    return s;
-}
+    for (int b : {0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        out[std::size_t(b)] = " ";
+    out['&'] = "&amp;";
+    out['<'] = "&lt;";
+    out['>'] = "&gt;";
+    return out;
+}();
 
 } // namespace
 
@@ -117,26 +131,134 @@ QString spreadsheetCellText(const QString& text)
     return s;
 }
 
+SpreadsheetWriter::SpreadsheetWriter(QIODevice& out) : m_out(out)
+{
+    m_buffer.reserve(kBufferBytes + 4096);
+    const QByteArray start = toWindows1252(documentStart());
+    m_buffer.append(start.constData(), std::size_t(start.size()));
+}
+
+void SpreadsheetWriter::addRecord(const char* record)
+{
+    beginRow();
+    for (Field f : kExportFields)
+        addStoredCell(rawTrimmed(record, f));
+    endRow();
+}
+
+void SpreadsheetWriter::beginRow()
+{
+    m_buffer.append("<tr>");
+    m_cells = 0;
+}
+
+void SpreadsheetWriter::startCell()
+{
+    m_buffer.append(kCellStart, sizeof kCellStart - 1);
+    ++m_cells;
+}
+
+void SpreadsheetWriter::addCell(const QString& text)
+{
+    if (m_cells >= qsizetype(kExportFields.size()))
+        return;
+    startCell();
+    const QByteArray bytes = toWindows1252(spreadsheetCellText(text));
+    m_buffer.append(bytes.constData(), std::size_t(bytes.size()));
+    m_buffer.append(kCellEnd, sizeof kCellEnd - 1);
+}
+
+void SpreadsheetWriter::addStoredCell(std::string_view stored)
+{
+    if (m_cells >= qsizetype(kExportFields.size()))
+        return;
+    startCell();
+    // The stored bytes, trimmed like the text they decode to; runs of bytes that stand for
+    // themselves are copied at once.
+    std::size_t begin = 0;
+    std::size_t end = stored.size();
+    while (begin < end && static_cast<unsigned char>(stored[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(stored[end - 1]) <= 32)
+        --end;
+    std::size_t run = begin;
+    for (std::size_t i = begin; i < end; ++i) {
+        const auto b = static_cast<unsigned char>(stored[i]);
+        if (kStoredBytes[b].empty())
+            continue;
+        m_buffer.append(stored.data() + run, i - run);
+        m_buffer.append(kStoredBytes[b]);
+        run = i + 1;
+    }
+    m_buffer.append(stored.data() + run, end - run);
+    m_buffer.append(kCellEnd, sizeof kCellEnd - 1);
+}
+
+void SpreadsheetWriter::endRow()
+{
+    while (m_cells < qsizetype(kExportFields.size())) {
+        startCell();
+        m_buffer.append(kCellEnd, sizeof kCellEnd - 1);
+    }
+    m_buffer.append("</tr>");
+    flushIfFull();
+}
+
+void SpreadsheetWriter::flushIfFull()
+{
+    if (m_buffer.size() >= kBufferBytes)
+        flush();
+}
+
+void SpreadsheetWriter::flush()
+{
+    if (!m_failed && !m_buffer.empty()) {
+        qint64 done = 0;
+        while (done < qint64(m_buffer.size())) {
+            errno = 0;
+            const qint64 n = m_out.write(m_buffer.data() + done, qint64(m_buffer.size()) - done);
+            if (n <= 0) {
+                m_failed = true;
+                m_writeError = errno;
+                break;
+            }
+            done += n;
+        }
+    }
+    m_buffer.clear();
+}
+
+bool SpreadsheetWriter::finish()
+{
+    m_buffer.append("</table></body></html>");
+    flush();
+    return !m_failed;
+}
+
 QByteArray spreadsheetBytes(const QList<SpreadsheetRow>& rows)
 {
-    QString s = documentStart();
-    for (const SpreadsheetRow& row : rows)
-        s += dataRow(row);
-    s += QStringLiteral("</table></body></html>");
-    return toWindows1252(s);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    writeSpreadsheet(out, rows);
+    return out.data();
 }
 
 bool writeSpreadsheet(QIODevice& out, const QList<SpreadsheetRow>& rows)
 {
-    const QByteArray bytes = spreadsheetBytes(rows);
-    return out.write(bytes) == bytes.size();
+    SpreadsheetWriter writer(out);
+    for (const SpreadsheetRow& row : rows) {
+        writer.beginRow();
+        for (const QString& text : row)
+            writer.addCell(text);
+        writer.endRow();
+    }
+    return writer.finish();
 }
 
 bool writeSpreadsheet(QIODevice& out, const QList<TSchedaProdotto>& cards)
 {
-    QList<SpreadsheetRow> rows;
-    rows.reserve(cards.size());
+    SpreadsheetWriter writer(out);
     for (const TSchedaProdotto& card : cards)
-        rows.append(spreadsheetRowOf(card));
-    return writeSpreadsheet(out, rows);
+        writer.addRecord(card.bytes.data());
+    return writer.finish();
 }

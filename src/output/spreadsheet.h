@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <array>
+#include <string>
+#include <string_view>
 
 class QIODevice;
 
@@ -38,6 +40,42 @@ SpreadsheetRow spreadsheetRowOf(const TSchedaProdotto& card);
 // cannot break the table or add markup (the spreadsheet shows the characters as typed), and
 // each control character other than tab written as a blank, so that the file stays valid.
 QString spreadsheetCellText(const QString& text);
+
+// Writes the file row by row through one buffer, so that no more than the buffer is ever held:
+// the start when made, each row as it is added, the end at finish().
+class SpreadsheetWriter
+{
+public:
+    explicit SpreadsheetWriter(QIODevice& out);
+    SpreadsheetWriter(const SpreadsheetWriter&) = delete;
+    SpreadsheetWriter& operator=(const SpreadsheetWriter&) = delete;
+
+    // A row of the exported fields of a raw record, as spreadsheetRowOf gives them.
+    void addRecord(const char* record);
+    // A row cell by cell: a text as typed, or a field's stored Windows-1252 bytes (as
+    // rawTrimmed gives them); endRow completes the row with empty cells.
+    void beginRow();
+    void addCell(const QString& text);
+    void addStoredCell(std::string_view stored);
+    void endRow();
+    // Writes the end of the file and what is left in the buffer; false when the device has not
+    // taken every byte written so far.
+    bool finish();
+    // Whether a write has failed so far, and the errno of that write (0 when it left none).
+    bool failed() const { return m_failed; }
+    int writeError() const { return m_writeError; }
+
+private:
+    void startCell();
+    void flushIfFull();
+    void flush();
+
+    QIODevice& m_out;
+    std::string m_buffer; // keeps its room between flushes
+    int m_cells = 0;
+    bool m_failed = false;
+    int m_writeError = 0;
+};
 
 // The whole file: the header row followed by one data row per given row.
 QByteArray spreadsheetBytes(const QList<SpreadsheetRow>& rows);

@@ -50,6 +50,8 @@ private slots:
     void recallLastMatch_data();
     void recallLastMatch();
     void recallFailure();
+    void recallAcrossSegments_data();
+    void recallAcrossSegments();
 };
 
 void TestListBuild::missingArchiveIsCreatedEmpty()
@@ -147,6 +149,60 @@ void TestListBuild::recallFailure()
     const Recall recall = recallCard(archivePath(), LineLayout::General, u"Cod. A"_s);
     QVERIFY(recall.archiveFailed);
     QVERIFY(!recall.card);
+}
+
+void TestListBuild::recallAcrossSegments_data()
+{
+    QTest::addColumn<int>("record");   // the record whose line is selected
+    QTest::addColumn<QString>("edit"); // how the selected line is changed first
+    QTest::addColumn<int>("expected"); // record number recalled, 0 for none
+    // Cards with the same line in many of the scan's segments: the last one in file order wins,
+    // whichever thread met it.
+    QTest::newRow("last of many") << 200 << QString() << 2900;
+    QTest::newRow("blanks around the selected line") << 500 << u"blanks"_s << 2900;
+    QTest::newRow("only in the first block") << 1 << QString() << 1;
+    QTest::newRow("accented code") << 1500 << QString() << 1500;
+    // No record can hold this character, so no line can be it.
+    QTest::newRow("character outside the records' set") << 1500 << u"alpha"_s << 0;
+    QTest::newRow("part of a line") << 200 << u"cut"_s << 0;
+}
+
+void TestListBuild::recallAcrossSegments()
+{
+    QFETCH(int, record);
+    QFETCH(QString, edit);
+    QFETCH(int, expected);
+    TempProgramFolder folder;
+    QList<TSchedaProdotto> cards;
+    for (int n = 1; n <= 3000; ++n) {
+        QString code = u"X%1"_s.arg(n);
+        if (n == 1)
+            code = u"F"_s;
+        else if (n == 1500)
+            code = u"\u00C8"_s;
+        else if (n % 300 == 200)
+            code = u"M"_s;
+        TSchedaProdotto card = cardNamed(code);
+        card.setField(Field::Note, QString::number(n)); // not in the line
+        cards.append(card);
+    }
+    writeArchive(archivePath(), cards);
+    const BuiltList all = buildList(
+        archivePath(), [](const TSchedaProdotto&) { return Verdict::Listed; }, LineLayout::General);
+    QCOMPARE(all.lines.size(), 3000);
+    QString selected = all.lines.at(all.numbers.indexOf(record));
+    if (edit == u"blanks")
+        selected = u" \t"_s + selected + u"   "_s;
+    else if (edit == u"alpha")
+        selected.replace(QChar(0xC8), QChar(0x3B1));
+    else if (edit == u"cut")
+        selected = selected.left(20);
+    const Recall recall = recallCard(archivePath(), LineLayout::General, selected);
+    QVERIFY(!recall.archiveFailed);
+    QCOMPARE(recall.number, expected);
+    QCOMPARE(recall.card.has_value(), expected != 0);
+    if (expected != 0)
+        QCOMPARE(recall.card->field(Field::Note), QString::number(expected));
 }
 
 QTEST_GUILESS_MAIN(TestListBuild)

@@ -2,12 +2,14 @@
 #include "archive_cards.h"
 #include "card/TfrmMagazzino.h"
 #include "expected_spreadsheet.h"
+#include "export_grid_allocation.h"
 #include "file_bytes.h"
 #include "file_size_limit.h"
 #include "message_recorder.h"
 #include "opened_urls.h"
 #include "output/TfrmExpMagazzino.h"
 #include "program_folder_fixture.h"
+#include "random_cards.h"
 #include "typing.h"
 #include "widgets/help.h"
 #include "widgets/resources.h"
@@ -19,7 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 using messages::Answer;
@@ -50,7 +52,7 @@ struct ExportWindow
     ExportWindow()
     {
         window.show();
-        grid = window.findChild<QTableWidget*>(QStringLiteral("grdRecords"));
+        grid = window.findChild<QTableView*>(QStringLiteral("grdRecords"));
         status = window.findChild<QLabel*>(QStringLiteral("panInfo"));
     }
     void click(const char* name)
@@ -58,8 +60,23 @@ struct ExportWindow
         window.findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
     }
 
+    // The text of a cell, its flags, a column's title; the number of rows.
+    QString text(int row, int column) const
+    {
+        return grid->model()->index(row, column).data().toString();
+    }
+    Qt::ItemFlags flags(int row, int column) const
+    {
+        return grid->model()->index(row, column).flags();
+    }
+    QString header(int column) const
+    {
+        return grid->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    int rowCount() const { return grid->model()->rowCount(); }
+
     TfrmExpMagazzino window;
-    QTableWidget* grid = nullptr;
+    QTableView* grid = nullptr;
     QLabel* status = nullptr;
 };
 
@@ -93,6 +110,9 @@ private slots:
     void statusHints();
     void helpButtonOpensTheExportPage();
     void cardWindowOpensExportAndHelp();
+    void damagedCardsExportAsBefore();
+    void outOfMemory_data();
+    void outOfMemory();
 };
 
 void TestExportWindow::gridColumns()
@@ -112,13 +132,13 @@ void TestExportWindow::gridColumns()
     const int widths[] = {60,  160, 150, 250, 100, 250, 250, 300, 250,
                           250, 250, 200, 250, 250, 150, 300, 150, 120};
     const QSet<int> editable = {3, 5, 6, 11, 15, 16, 17};
-    QCOMPARE(w.grid->columnCount(), 18);
+    QCOMPARE(w.grid->model()->columnCount(), 18);
     QVERIFY(w.grid->alternatingRowColors());
     for (int c = 0; c < 18; ++c) {
-        QCOMPARE(w.grid->horizontalHeaderItem(c)->text(), headers.at(c));
+        QCOMPARE(w.header(c), headers.at(c));
         QCOMPARE(w.grid->columnWidth(c), widths[c]);
         QCOMPARE(w.grid->rowHeight(0), 21);
-        const bool canEdit = w.grid->item(0, c)->flags().testFlag(Qt::ItemIsEditable);
+        const bool canEdit = w.flags(0, c).testFlag(Qt::ItemIsEditable);
         QVERIFY2(canEdit == editable.contains(c), qPrintable(headers.at(c)));
     }
 }
@@ -129,7 +149,7 @@ void TestExportWindow::emptyArchiveExportsTenEmptyRows()
     MessageRecorder recorder;
     recorder.answers << Answer::Yes << Answer::No;
     ExportWindow w;
-    QCOMPARE(w.grid->rowCount(), 10);
+    QCOMPARE(w.rowCount(), 10);
     w.click("cmdEsporta");
     QCOMPARE(readAll(folder.file(QStringLiteral("Magazzino.xls"))),
              expectedSpreadsheet(QList<QByteArrayList>(10)));
@@ -148,10 +168,10 @@ void TestExportWindow::cardsExportInArchiveOrder()
     MessageRecorder recorder;
     recorder.answers << Answer::Yes << Answer::No;
     ExportWindow w;
-    QCOMPARE(w.grid->rowCount(), 3);
+    QCOMPARE(w.rowCount(), 3);
     for (int r = 0; r < 3; ++r)
-        QCOMPARE(w.grid->item(r, 0)->text(), QString::number(r + 1));
-    QCOMPARE(w.grid->item(1, 1)->text(), QStringLiteral("A1"));
+        QCOMPARE(w.text(r, 0), QString::number(r + 1));
+    QCOMPARE(w.text(1, 1), QStringLiteral("A1"));
     w.click("cmdEsporta");
     QCOMPARE(readAll(folder.file(QStringLiteral("Magazzino.xls"))),
              expectedSpreadsheet({namedCells("B2"), namedCells("A1"), namedCells("C3")}));
@@ -167,23 +187,23 @@ void TestExportWindow::gridEditReachesTheFileNotTheArchive()
         recorder.answers << Answer::Yes << Answer::No;
         ExportWindow w;
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-        QTableWidgetItem* name = w.grid->item(0, 3);
-        w.grid->setCurrentItem(name);
-        w.grid->editItem(name);
+        const QModelIndex name = w.grid->model()->index(0, 3);
+        w.grid->setCurrentIndex(name);
+        w.grid->edit(name);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor);
         editor->selectAll();
         typeText(editor, QStringLiteral("Caff\u00E8 <tostato>"));
         QTest::keyClick(editor, Qt::Key_Return);
         // The view takes the edit when the event loop runs.
-        QTRY_COMPARE(name->text(), QStringLiteral("Caff\u00E8 <tostato>"));
+        QTRY_COMPARE(w.text(0, 3), QStringLiteral("Caff\u00E8 <tostato>"));
         w.click("cmdEsporta");
         QCOMPARE(readAll(folder.file(QStringLiteral("Magazzino.xls"))),
                  expectedSpreadsheet({namedCells("A1", "Caff\xE8 &lt;tostato&gt;")}));
     }
     QCOMPARE(archiveFileBytes(archivePath()), archiveBefore);
     ExportWindow again;
-    QCOMPARE(again.grid->item(0, 3)->text(), QStringLiteral("Prodotto A1"));
+    QCOMPARE(again.text(0, 3), QStringLiteral("Prodotto A1"));
 }
 
 void TestExportWindow::answers_data()
@@ -332,7 +352,7 @@ void TestExportWindow::cardWindowOpensExportAndHelp()
     QTimer::singleShot(0, [&] {
         opened = QApplication::activeModalWidget();
         if (auto* w = qobject_cast<TfrmExpMagazzino*>(opened.data())) {
-            rows = w->findChild<QTableWidget*>(QStringLiteral("grdRecords"))->rowCount();
+            rows = w->findChild<QTableView*>(QStringLiteral("grdRecords"))->model()->rowCount();
             w->findChild<QAbstractButton*>(QStringLiteral("cmdEsci"))->click();
         }
     });
@@ -348,6 +368,61 @@ void TestExportWindow::cardWindowOpensExportAndHelp()
     cards.findChild<QAbstractButton*>(QStringLiteral("btnGuida"))->click();
     setHelpWindow({});
     QCOMPARE(topics, QList<HelpTopic>{HelpTopic::Cards});
+}
+
+// Cards with every byte value and damaged length bytes reach the file through the grid exactly as
+// the export wrote them before it streamed.
+void TestExportWindow::damagedCardsExportAsBefore()
+{
+    TempProgramFolder folder;
+    {
+        Archive archive = Archive::OpenArchive();
+        for (const TSchedaProdotto& card : randomCards(40))
+            archive.AppendCard(card);
+        archive.CloseArchive();
+    }
+    QFile golden(QStringLiteral(OSTRIVEL_SPREADSHEET_GOLDEN));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    MessageRecorder recorder;
+    recorder.answers << Answer::Yes << Answer::No;
+    ExportWindow w;
+    QCOMPARE(w.rowCount(), 40);
+    w.click("cmdEsporta");
+    QCOMPARE(readAll(folder.file(QStringLiteral("Magazzino.xls"))), golden.readAll());
+}
+
+void TestExportWindow::outOfMemory_data()
+{
+    QTest::addColumn<int>("granted");
+    QTest::newRow("at the start") << 0;
+    QTest::newRow("half-way") << 1;
+}
+
+// An archive too large for the memory: a message, the window closes, and neither the archive
+// nor the previous export is touched.
+void TestExportWindow::outOfMemory()
+{
+    QFETCH(int, granted);
+    TempProgramFolder folder;
+    appendCards({QStringLiteral("A1"), QStringLiteral("B2")});
+    const QByteArray archiveBefore = archiveFileBytes(archivePath());
+    const QString file = folder.file(QStringLiteral("Magazzino.xls"));
+    writeAll(file, "previous");
+    MessageRecorder recorder;
+    {
+        ExportGridOutOfMemory memory(granted);
+        ExportWindow w;
+        QCOMPARE(memory.asked, granted + 1);
+        QCOMPARE(recorder.texts(),
+                 QStringList{QStringLiteral(
+                     "Attenzione: la memoria del computer non basta per esportare tutte le "
+                     "schede dell'archivio.\r\n\r\nL'archivio non \u00E8 stato modificato. "
+                     "Chiudere gli altri programmi aperti e riprovare.")});
+        QCOMPARE(recorder.shown.at(0).kind, Kind::Plain);
+        QTRY_VERIFY(!w.window.isVisible());
+    }
+    QCOMPARE(archiveFileBytes(archivePath()), archiveBefore);
+    QCOMPARE(readAll(file), QByteArray("previous"));
 }
 
 QTEST_MAIN(TestExportWindow)

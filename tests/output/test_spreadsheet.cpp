@@ -1,7 +1,9 @@
 #include "expected_spreadsheet.h"
 #include "output/spreadsheet.h"
+#include "random_cards.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -74,6 +76,9 @@ private slots:
     void cellTexts();
     void shortRowsAreCompleted();
     void failingDeviceIsReported();
+    void randomCardsAsBefore();
+    void recordsAndTextsGiveTheSameFile();
+    void deviceFailingHalfWayIsReported();
 };
 
 void TestSpreadsheet::emptyRowsGiveEmptyCells()
@@ -148,6 +153,69 @@ void TestSpreadsheet::failingDeviceIsReported()
     readOnly.open(QIODevice::ReadOnly);
     QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
     QVERIFY(!writeSpreadsheet(readOnly, QList<SpreadsheetRow>(1)));
+}
+
+// The bytes of cards with every byte value and damaged length bytes are those the export wrote
+// before it streamed (kept in a file made by that version).
+void TestSpreadsheet::randomCardsAsBefore()
+{
+    QFile golden(QStringLiteral(OSTRIVEL_SPREADSHEET_GOLDEN));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QByteArray expected = golden.readAll();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QVERIFY(writeSpreadsheet(out, randomCards(40)));
+    QCOMPARE(out.data().size(), expected.size());
+    QCOMPARE(out.data(), expected);
+}
+
+// Rows from raw records (the streaming path) and from the cards' texts (the grid's path) give
+// the same file, over more rows than the writer's buffer holds.
+void TestSpreadsheet::recordsAndTextsGiveTheSameFile()
+{
+    const QList<TSchedaProdotto> cards = randomCards(2000);
+    QList<SpreadsheetRow> rows;
+    for (const TSchedaProdotto& card : cards)
+        rows.append(spreadsheetRowOf(card));
+    QBuffer fromRecords;
+    fromRecords.open(QIODevice::WriteOnly);
+    QVERIFY(writeSpreadsheet(fromRecords, cards));
+    QVERIFY(fromRecords.data().size() > 2 * 1024 * 1024);
+    QBuffer fromCells;
+    fromCells.open(QIODevice::WriteOnly);
+    {
+        SpreadsheetWriter writer(fromCells);
+        for (const TSchedaProdotto& card : cards) {
+            writer.beginRow();
+            for (Field f : kExportFields)
+                writer.addStoredCell(rawTrimmed(card.bytes.data(), f));
+            writer.endRow();
+        }
+        QVERIFY(writer.finish());
+    }
+    const QByteArray fromTexts = spreadsheetBytes(rows);
+    QCOMPARE(fromRecords.data(), fromTexts);
+    QCOMPARE(fromCells.data(), fromTexts);
+}
+
+// A device that takes the first megabytes and then refuses: the writer says so at the end.
+void TestSpreadsheet::deviceFailingHalfWayIsReported()
+{
+    class ShortDevice final : public QIODevice
+    {
+    public:
+        qint64 room = 1500 * 1024;
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char*, qint64 size) override
+        {
+            const qint64 n = std::min(size, room);
+            room -= n;
+            return n > 0 ? n : -1;
+        }
+    } device;
+    device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QVERIFY(!writeSpreadsheet(device, randomCards(2000)));
+    QCOMPARE(device.room, 0);
 }
 
 QTEST_GUILESS_MAIN(TestSpreadsheet)

@@ -1,0 +1,234 @@
+#include "output/export_grid.h"
+
+#include "archive/archive.h"
+#include "archive/archive_reader.h"
+#include "archive/codec.h"
+#include "common/large_memory.h"
+#include "output/spreadsheet.h"
+
+#include <QByteArrayView>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct GridColumn
+{
+    const char16_t* header;
+    int width;
+    bool editable;
+};
+
+// Column 0 is the record number; columns 1 to 17 are the exported fields (kExportFields).
+constexpr GridColumn kGridColumns[] = {
+    {u"N.", 60, false},
+    {u"Codice articolo", 160, false},
+    {u"Costo unitario", 150, false},
+    {u"Nome prodotto", 250, true},
+    {u"Giacenza", 100, false},
+    {u"Aspetto esteriore del bene", 250, true},
+    {u"Categoria merceologica", 250, true},
+    {u"Caratteristiche", 300, false},
+    {u"Collocazione in magazzino", 250, false},
+    {u"Ditta fornitrice", 250, false},
+    {u"Agente", 250, false},
+    {u"Recapito telefonico", 200, true},
+    {u"Documento di acquisto", 250, false},
+    {u"Modalit\u00F2 di pagamento", 250, false},
+    {u"Data scadenza", 150, false},
+    {u"Note", 300, true},
+    {u"Prezzo di vendita", 150, true},
+    {u"Pagato", 120, true},
+};
+static_assert(std::size(kGridColumns) == ExportGrid::kColumns);
+static_assert(std::size(kGridColumns) == kExportFields.size() + 1);
+
+std::function<void()>& allocationHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+constexpr std::size_t kChunkBytes = std::size_t(4) << 20;
+
+} // namespace
+
+void setExportGridAllocationForTesting(std::function<void()> hook)
+{
+    allocationHook() = std::move(hook);
+}
+
+// The cards' texts, row after row, in chunks of large memory; a row never spans two chunks.
+// Every exported field is at most 250 bytes wide, so one byte holds a text's length.
+class ExportGrid::Cells
+{
+public:
+    void reserveRows(int count)
+    {
+        if (allocationHook())
+            allocationHook()();
+        m_rows.reserve(std::size_t(count));
+    }
+
+    void add(const char* record)
+    {
+        Row row;
+        std::array<std::string_view, kExportFields.size()> texts;
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < kExportFields.size(); ++i) {
+            texts[i] = rawTrimmed(record, kExportFields[i]);
+            row.lengths[i] = std::uint8_t(texts[i].size());
+            total += texts[i].size();
+        }
+        if (m_chunks.empty() || m_used + total > kChunkBytes) {
+            if (allocationHook())
+                allocationHook()();
+            m_chunks.push_back(std::make_unique<LargeBuffer>(kChunkBytes));
+            m_used = 0;
+        }
+        row.chunk = std::uint32_t(m_chunks.size() - 1);
+        row.offset = std::uint32_t(m_used);
+        char* out = m_chunks.back()->data() + m_used;
+        for (const std::string_view& text : texts) {
+            std::memcpy(out, text.data(), text.size());
+            out += text.size();
+        }
+        m_used += total;
+        m_rows.push_back(row);
+    }
+
+    int size() const { return int(m_rows.size()); }
+
+    std::string_view text(int row, int field) const
+    {
+        const Row& r = m_rows[std::size_t(row)];
+        std::size_t offset = r.offset;
+        for (int i = 0; i < field; ++i)
+            offset += r.lengths[std::size_t(i)];
+        return {m_chunks[r.chunk]->data() + offset, r.lengths[std::size_t(field)]};
+    }
+
+private:
+    struct Row
+    {
+        std::uint32_t chunk;
+        std::uint32_t offset;
+        std::array<std::uint8_t, kExportFields.size()> lengths;
+    };
+    std::vector<std::unique_ptr<LargeBuffer>> m_chunks;
+    std::size_t m_used = 0;
+    std::vector<Row, LargeAllocator<Row>> m_rows;
+};
+
+ExportGrid::ExportGrid(QObject* parent)
+    : QAbstractTableModel(parent), m_cells(std::make_unique<Cells>())
+{
+}
+
+ExportGrid::~ExportGrid() = default;
+
+int ExportGrid::columnWidth(int column)
+{
+    return kGridColumns[column].width;
+}
+
+ScanEnd ExportGrid::fill(ArchiveReader& reader, int count)
+{
+    beginResetModel();
+    m_edits.clear();
+    m_cells = std::make_unique<Cells>();
+    m_rows = count > 0 ? count : kEmptyRows;
+    ScanEnd end;
+    try {
+        m_cells->reserveRows(count);
+        end = forEachRecordBlock(reader, 0, count, [this](const char* record, int) {
+            m_cells->add(record);
+            return true;
+        });
+    } catch (const std::bad_alloc&) {
+        m_cells = std::make_unique<Cells>();
+        m_rows = kEmptyRows;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    return end;
+}
+
+std::string_view ExportGrid::stored(int row, int column) const
+{
+    if (row >= m_cells->size())
+        return {};
+    return m_cells->text(row, column - 1);
+}
+
+bool ExportGrid::write(QIODevice& out) const
+{
+    SpreadsheetWriter writer(out);
+    for (int r = 0; r < m_rows && !writer.failed(); ++r) {
+        writer.beginRow();
+        for (int c = 1; c < kColumns; ++c) {
+            const auto edit = m_edits.constFind(qint64(r) * kColumns + c);
+            if (edit != m_edits.cend())
+                writer.addCell(*edit);
+            else
+                writer.addStoredCell(stored(r, c));
+        }
+        writer.endRow();
+    }
+    return writer.finish();
+}
+
+int ExportGrid::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int ExportGrid::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant ExportGrid::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const int r = index.row();
+    const int c = index.column();
+    if (c == 0)
+        return r < m_cells->size() ? QString::number(r + 1) : QString();
+    const auto edit = m_edits.constFind(qint64(r) * kColumns + c);
+    if (edit != m_edits.cend())
+        return *edit;
+    const std::string_view bytes = stored(r, c);
+    return fromWindows1252(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+bool ExportGrid::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !kGridColumns[index.column()].editable)
+        return false;
+    m_edits.insert(qint64(index.row()) * kColumns + index.column(), value.toString());
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+Qt::ItemFlags ExportGrid::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (kGridColumns[index.column()].editable)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant ExportGrid::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < kColumns)
+        return QString::fromUtf16(kGridColumns[section].header);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
