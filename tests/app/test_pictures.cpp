@@ -74,7 +74,7 @@ void TestPictures::everyPicture_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
     QTest::newRow("login") << QStringLiteral("login.png") << QSize(388, 405);
-    QTest::newRow("launcher") << QStringLiteral("avvio.png") << QSize(995, 692);
+    QTest::newRow("launcher") << QStringLiteral("avvio.png") << QSize(995, 720);
     QTest::newRow("card window") << QStringLiteral("scheda.png") << QSize(995, 692);
     QTest::newRow("stock dialog") << QStringLiteral("giacenza.png") << QSize(364, 339);
     QTest::newRow("date picker") << QStringLiteral("calendario.png") << QSize(253, 294);

@@ -22,6 +22,8 @@
 namespace {
 
 const QSize kPanel(995, 692);
+// The launcher's panel holds the backup links below the panel every main window has.
+const QSize kLauncherPanel(995, 720);
 const QColor kFixtureTop(0xCC, 0x22, 0x22);
 
 // A window built like the maximised windows: a gradient background and a fixed panel centred by
@@ -137,11 +139,14 @@ void TestScreenFit::windows()
     QTest::addColumn<Factory>("factory");
     QTest::addColumn<QColor>("top");       // the background gradient's top colour
     QTest::addColumn<bool>("panelPaints"); // the panel has a ground of its own
-    QTest::newRow("fixture") << Factory(fixtureWindow) << kFixtureTop << false;
-    QTest::newRow("TfrmAvvio") << make<TfrmAvvio>() << QColor(0x67, 0x92, 0xB7) << false;
-    QTest::newRow("TfrmMagazzino") << make<TfrmMagazzino>() << QColor(0x9D, 0xB5, 0xCA) << true;
+    QTest::addColumn<QSize>("panelSize");
+    QTest::newRow("fixture") << Factory(fixtureWindow) << kFixtureTop << false << kPanel;
+    QTest::newRow("TfrmAvvio") << make<TfrmAvvio>() << QColor(0x67, 0x92, 0xB7) << false
+                               << kLauncherPanel;
+    QTest::newRow("TfrmMagazzino")
+        << make<TfrmMagazzino>() << QColor(0x9D, 0xB5, 0xCA) << true << kPanel;
     QTest::newRow("TfrmMenuScadenze")
-        << make<TfrmMenuScadenze>() << QColor(0x42, 0x7A, 0xA8) << false;
+        << make<TfrmMenuScadenze>() << QColor(0x42, 0x7A, 0xA8) << false << kPanel;
 }
 
 void TestScreenFit::smallWindowReachesEveryControl_data()
@@ -153,9 +158,10 @@ void TestScreenFit::smallWindowReachesEveryControl_data()
 void TestScreenFit::smallWindowReachesEveryControl()
 {
     QFETCH(Factory, factory);
+    QFETCH(QSize, panelSize);
     const std::unique_ptr<QWidget> window = factory();
     QWidget* panel = panelOf(window.get());
-    QCOMPARE(panel->size(), kPanel);
+    QCOMPARE(panel->size(), panelSize);
     QScrollArea* area = areaOf(window.get());
     QVERIFY(area);
     showAt(window.get(), area, QSize(640, 480));
@@ -191,6 +197,7 @@ void TestScreenFit::largeWindowCentresThePanel()
     QFETCH(Factory, factory);
     QFETCH(QColor, top);
     QFETCH(bool, panelPaints);
+    QFETCH(QSize, panelSize);
     const std::unique_ptr<QWidget> window = factory();
     QScrollArea* area = areaOf(window.get());
     QVERIFY(area);
@@ -201,7 +208,7 @@ void TestScreenFit::largeWindowCentresThePanel()
     QVERIFY(!area->verticalScrollBar()->isVisible());
     QCOMPARE(area->geometry(), window->rect());
     const QRect placed = rectIn(panel, window.get());
-    QCOMPARE(placed.size(), kPanel);
+    QCOMPARE(placed.size(), panelSize);
     QVERIFY(qAbs(placed.left() - (1300 - 1 - placed.right())) <= 1);
     QVERIFY(qAbs(placed.top() - (900 - 1 - placed.bottom())) <= 1);
 
