@@ -162,9 +162,8 @@ void TfrmImporta::cmdImportaClick()
         return;
     }
     if (counts.skipped > 0 &&
-        messages::show(
-            this, messages::Kind::Question,
-            kMsgImportaConErrori.arg(counts.skipped).arg(counts.added + counts.updated)) !=
+        messages::show(this, messages::Kind::Confirmation,
+                       importWithErrorsQuestion(counts.skipped, counts.added + counts.updated)) !=
             messages::Answer::Yes)
         return;
 
@@ -191,7 +190,7 @@ void TfrmImporta::cmdImportaClick()
                        kMsgImportazioneInterrotta.arg(result.written).arg(result.total));
     } else {
         messages::show(this, messages::Kind::Plain,
-                       kMsgImportazioneRiuscita.arg(counts.added).arg(counts.updated));
+                       importDoneMessage(counts.added, counts.updated));
     }
 }
 

@@ -28,19 +28,39 @@ inline const QString kInfoAnteprima = QStringLiteral(
     "archiviate (il motivo compare passandoci sopra con il mouse).");
 
 // Messages.
-inline const QString kMsgImportaConErrori = QStringLiteral(
-    "%1 righe del foglio contengono valori che la scheda non pu\u00F2 archiviare e non saranno "
-    "importate.\n\r\n\rImportare comunque le altre %2 righe?");
+// The question before an import that skips `skipped` rows and stores `rest`, in the singular
+// where a count is one.
+inline QString importWithErrorsQuestion(int skipped, int rest)
+{
+    const QString skippedText =
+        skipped == 1 ? QStringLiteral("1 riga del foglio contiene valori che la scheda non "
+                                      "pu\u00F2 archiviare e non sar\u00E0 importata.")
+                     : QStringLiteral("%1 righe del foglio contengono valori che la scheda non "
+                                      "pu\u00F2 archiviare e non saranno importate.")
+                           .arg(skipped);
+    const QString restText =
+        rest == 1 ? QStringLiteral("Importare comunque l'altra riga?")
+                  : QStringLiteral("Importare comunque le altre %1 righe?").arg(rest);
+    return skippedText + QStringLiteral("\n\r\n\r") + restText;
+}
 inline const QString kMsgNienteDaImportare = QStringLiteral(
     "Nessuna riga del foglio pu\u00F2 essere importata: controllare le colonne e i valori "
     "segnati in rosso.");
 inline const QString kMsgCopiaFallita = QStringLiteral(
     "Attenzione: non \u00E8 stato possibile fare la copia di sicurezza dei dati, quindi "
     "l'importazione non \u00E8 stata eseguita.\n\r\n\r%1");
-inline const QString kMsgImportazioneRiuscita = QStringLiteral(
-    "Importazione completata: %1 schede nuove e %2 schede aggiornate.\n\r\n\rPrima "
-    "dell'importazione \u00E8 stata fatta una copia di sicurezza dei dati: per tornare "
-    "indietro premere \"Annulla importazione\".");
+// The message after an import of `added` new and `updated` changed cards.
+inline QString importDoneMessage(int added, int updated)
+{
+    const QString addedText = added == 1 ? QStringLiteral("1 scheda nuova")
+                                         : QStringLiteral("%1 schede nuove").arg(added);
+    const QString updatedText = updated == 1 ? QStringLiteral("1 scheda aggiornata")
+                                             : QStringLiteral("%1 schede aggiornate").arg(updated);
+    return QStringLiteral("Importazione completata: %1 e %2.\n\r\n\rPrima dell'importazione "
+                          "\u00E8 stata fatta una copia di sicurezza dei dati: per tornare "
+                          "indietro premere \"Annulla importazione\".")
+        .arg(addedText, updatedText);
+}
 inline const QString kMsgImportazioneInterrotta = QStringLiteral(
     "Attenzione: l'importazione si \u00E8 interrotta perch\u00E9 non \u00E8 stato possibile "
     "scrivere nell'archivio. Sono state importate %1 schede su %2.\n\r\n\rPer rimettere "

@@ -6,6 +6,7 @@
 #include "message_recorder.h"
 #include "output/TfrmExpMagazzino.h"
 #include "output/TfrmImporta.h"
+#include "output/import_texts.h"
 #include "program_folder_fixture.h"
 #include "widgets/resources.h"
 
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 using messages::Answer;
 using messages::Kind;
@@ -89,6 +92,8 @@ private slots:
     void previewShowsRowsAndErrors();
     void changingMappingAndMode();
     void importWithErrorsAsksThenUndo();
+    void countsInTheSingular_data();
+    void countsInTheSingular();
     void unreadableFileSaysSo();
 };
 
@@ -198,10 +203,10 @@ void TestTfrmImporta::importWithErrorsAsksThenUndo()
         messages.answers.enqueue(Answer::No);
         importa->click();
         QCOMPARE(messages.shown.size(), 1);
-        QCOMPARE(messages.shown.at(0).kind, Kind::Question);
+        QCOMPARE(messages.shown.at(0).kind, Kind::Confirmation);
         QCOMPARE(messages.shown.at(0).text,
-                 QStringLiteral("1 righe del foglio contengono valori che la scheda non "
-                                "pu\u00F2 archiviare e non saranno importate.\n\r\n\r"
+                 QStringLiteral("1 riga del foglio contiene valori che la scheda non "
+                                "pu\u00F2 archiviare e non sar\u00E0 importata.\n\r\n\r"
                                 "Importare comunque le altre 2 righe?"));
         QCOMPARE(fileBytes(archivePath()), before);
 
@@ -209,7 +214,7 @@ void TestTfrmImporta::importWithErrorsAsksThenUndo()
         importa->click();
         QCOMPARE(messages.shown.size(), 3);
         QVERIFY(messages.shown.at(2).text.startsWith(
-            QStringLiteral("Importazione completata: 1 schede nuove e 1 schede aggiornate.")));
+            QStringLiteral("Importazione completata: 1 scheda nuova e 1 scheda aggiornata.")));
         afterImport = archiveCodesInOrder();
         QVERIFY(!importa->isEnabled());
         QVERIFY(annulla->isEnabled());
@@ -229,6 +234,39 @@ void TestTfrmImporta::importWithErrorsAsksThenUndo()
     QCOMPARE(afterImport,
              (QStringList{QStringLiteral("X"), QStringLiteral("A"), QStringLiteral("N")}));
     QCOMPARE(fileBytes(archivePath()), before);
+}
+
+void TestTfrmImporta::countsInTheSingular_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("done");
+
+    QTest::newRow("one and one") << 1 << 1 << u"1 riga del foglio contiene"_s
+                                 << u"1 scheda nuova e 1 scheda aggiornata"_s;
+    QTest::newRow("one and many") << 1 << 4 << u"1 riga del foglio contiene"_s
+                                  << u"1 scheda nuova e 4 schede aggiornate"_s;
+    QTest::newRow("many and one") << 3 << 1 << u"3 righe del foglio contengono"_s
+                                  << u"3 schede nuove e 1 scheda aggiornata"_s;
+    QTest::newRow("none and many") << 0 << 2 << u"0 righe del foglio contengono"_s
+                                   << u"0 schede nuove e 2 schede aggiornate"_s;
+}
+
+// One row or one card is named in the singular, in the question and in the closing message.
+void TestTfrmImporta::countsInTheSingular()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, question);
+    QFETCH(QString, done);
+    const QString asked = importWithErrorsQuestion(first, second);
+    QVERIFY2(asked.startsWith(question), qPrintable(asked));
+    QVERIFY2(asked.endsWith(second == 1 ? u"Importare comunque l'altra riga?"_s
+                                        : u"Importare comunque le altre %1 righe?"_s.arg(second)),
+             qPrintable(asked));
+    const QString told = importDoneMessage(first, second);
+    QVERIFY2(told.startsWith(u"Importazione completata: "_s + done + u'.'), qPrintable(told));
 }
 
 void TestTfrmImporta::unreadableFileSaysSo()
