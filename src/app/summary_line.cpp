@@ -58,8 +58,12 @@ SummaryLine::SummaryLine(QWidget* parent) : QLabel(parent)
 
 SummaryLine::~SummaryLine()
 {
-    if (m_thread)
+    // A scan still running is waited for; its thread is owned here, not by an event loop that
+    // may never run again.
+    if (m_thread) {
         m_thread->wait();
+        delete m_thread;
+    }
 }
 
 bool SummaryLine::eventFilter(QObject* watched, QEvent* event)
@@ -99,7 +103,9 @@ void SummaryLine::startScan()
 
 void SummaryLine::scanFinished()
 {
-    m_thread->deleteLater();
+    // `finished` comes as the thread ends: wait for its last step before deleting it.
+    m_thread->wait();
+    delete m_thread;
     m_thread = nullptr;
     showSummary(*m_result);
     m_result.reset();
