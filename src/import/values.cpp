@@ -66,11 +66,13 @@ QString foreignCharacters(const QString& text)
 {
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
         return {};
-    const QString back = fromWindows1252(toWindows1252(text));
+    // One character at a time: a character outside the BMP is two QChars in the text but one
+    // byte in Windows-1252, so the round trip of the whole text does not line up with it.
     QString foreign;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (back.at(i) != text.at(i) && !foreign.contains(text.at(i)))
-            foreign += text.at(i);
+    for (const char32_t u : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&u, 1);
+        if (fromWindows1252(toWindows1252(one)) != one && !foreign.contains(one))
+            foreign += one;
     }
     return foreign;
 }
