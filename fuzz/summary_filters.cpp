@@ -131,7 +131,8 @@ void checkOrder(const std::vector<QString>& lines)
             const QString& a = lines[i];
             const QString& b = lines[j];
             at(i, j) = sign(compareLines(a, b));
-            FUZZ_CHECK(at(i, j) == sign(folded[i].compare(folded[j])), a + QStringLiteral(" | ") + b);
+            FUZZ_CHECK(at(i, j) == sign(folded[i].compare(folded[j])),
+                       a + QStringLiteral(" | ") + b);
             FUZZ_CHECK(lineLess(a, b) == (at(i, j) < 0));
         }
         FUZZ_CHECK(at(i, i) == 0);
