@@ -7,8 +7,10 @@ change of an input form: python3 fuzz/make_corpus.py
 """
 
 import datetime
+import io
 import pathlib
 import shutil
+import zipfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 CORPUS = HERE / "corpus"
@@ -78,11 +80,18 @@ def day_offset(day):
     return day.toordinal() - 1
 
 
-def scan_input(category, search, records, today, days_choice):
+def scan_input(category, search, records, today, days_choice, segment=1, threads=1):
+    """One input per list (0 stock alert, 1 unpaid, 2 expiry, 3 search), keyed by list."""
     prefix = fdp_string(category) + b"".join(fdp_string(t) for t in search)
-    # From the end: the bool (1: one of the windows' periods), the period's choice, the date.
-    tail = tail_bytes(day_offset(today), 3) + bytes([days_choice, 1])
-    return prefix + b"".join(records) + tail
+    # From the end: the bool (1: one of the windows' periods), the period's choice, the date,
+    # the list, the report scan's threads (a byte 0: 2, 1: 3, else 1) and records per segment
+    # (1 to 4).
+    threading = 255 if threads == 1 else threads - 2
+    return {
+        list_: prefix + b"".join(records) + bytes([segment - 1, threading, list_]) +
+        tail_bytes(day_offset(today), 3) + bytes([days_choice, 1])
+        for list_ in range(4)
+    }
 
 
 def params_input(category, search, today, days):
@@ -108,6 +117,78 @@ HASH_MIN = "$argon2id$v=19$m=8,t=1,p=1$0HQKCfGaxl07O0M/qYlC0w$ld/d0phpLtP5RpGnZ9
 HASH_1M = "$argon2id$v=19$m=1024,t=2,p=1$B+BK0B6ykL0fg0/1rG7tcA$B2kO9qv6/LSo8zZ4QLGsKt7ssvpKwX55e5AILGe8Byc"
 HASH_STORE = "$argon2id$v=19$m=65536,t=2,p=1$JgYm9ttw6OPoT+cwzMWiUg$PP2qwtL1HPd46WtOoJFgCkMsJrbKr5RQvUTb1RfnM30"
 
+def raw_string(data):
+    """Bytes as FuzzedDataProvider's ConsumeRandomLengthString reads them back whole."""
+    return data.replace(b"\\", b"\\\\") + b"\\;"
+
+
+XLSX_PARTS = [
+    ("[Content_Types].xml", b"<Types/>"),
+    ("xl/workbook.xml",
+     b'<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+     b'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+     b'<sheets><sheet name="Prodotti" sheetId="1" r:id="rId1"/></sheets></workbook>'),
+    ("xl/_rels/workbook.xml.rels",
+     b'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+     b'<Relationship Id="rId1" Type="x" Target="worksheets/sheet1.xml"/></Relationships>'),
+    ("xl/sharedStrings.xml",
+     b'<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+     b'<si><t>Codice</t></si><si><r><t>Caff</t></r><r><t xml:space="preserve">\xc3\xa8 &amp;</t>'
+     b'</r></si></sst>'),
+    ("xl/worksheets/sheet1.xml",
+     b'<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+     b'<row r="1"><c r="A1" t="s"><v>0</v></c><c r="C1" t="inlineStr"><is><t>Scadenza</t></is>'
+     b'</c></row><row r="2"><c r="A2"><v>12.5</v></c><c r="B2" t="s"><v>1</v></c>'
+     b'<c r="C2" s="1"><v>45658</v></c><c r="D2" t="b"><v>1</v></c></row>'
+     b'</sheetData></worksheet>'),
+]
+ODS_CONTENT = (
+    b'<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+    b'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+    b'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body>'
+    b'<office:spreadsheet><table:table table:name="Prodotti"><table:table-row>'
+    b'<table:table-cell office:value-type="string"><text:p>Codice</text:p></table:table-cell>'
+    b'<table:table-cell office:value-type="string"><text:p>Q.t\xc3\xa0</text:p>'
+    b'</table:table-cell></table:table-row><table:table-row table:number-rows-repeated="2">'
+    b'<table:table-cell office:value-type="float" office:value="7"><text:p>7</text:p>'
+    b'</table:table-cell><table:table-cell table:number-columns-repeated="2" '
+    b'office:value-type="date" office:date-value="2027-02-03"><text:p>03/02/27</text:p>'
+    b'</table:table-cell></table:table-row><table:table-row><table:table-cell>'
+    b'<text:p>a<text:s text:c="3"/>b</text:p><text:p>c</text:p></table:table-cell>'
+    b'</table:table-row></table:table></office:spreadsheet></office:body>'
+    b'</office:document-content>')
+HTML_SHEET = (
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+    "</head><body><table><tr><th>Codice articolo</th><th>Nome prodotto</th><th>Costo</th></tr>"
+    "<tr><td>LAT-001</td><td>Latte &amp; panna <b>fresca</b></td><td>1,20 &#8364;</td></tr>"
+    "<tr><td>FOR-017</td><td>Formaggio&nbsp;stagionato</td><td>8,75</td></tr></table>"
+    "</body></html>").encode("cp1252")
+
+
+def zip_bytes(entries, method):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", method) as z:
+        for name, data in entries:
+            # A fixed date, so that the seeds are the same on every run.
+            z.writestr(zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0)), data,
+                       compress_type=method)
+    return out.getvalue()
+
+
+def csv_cells(separator, line_end, encoding, ends_with_break, rows):
+    """Mode 0 of import_sheets: its choices from the end, the cells from the front."""
+    data = b"\x00"
+    for row in rows:
+        for cell in row:
+            raw = cell.encode("cp1252") if encoding == 2 else b"\x01" + cell.encode("utf-8")
+            data += raw_string(raw)
+    # From the end: separator, line ending, encoding, final line break, then per row its
+    # length (1 to 8 rows, 1 to 6 columns).
+    picks = [";,\t".index(separator), ["\r\n", "\n", "\r"].index(line_end), encoding,
+             1 if ends_with_break else 0, len(rows) - 1] + [len(r) - 1 for r in rows]
+    return data + bytes(reversed(picks))
+
+
 SEEDS = {
     "record_codec": {
         "card_plain": CARDS[0],
@@ -117,12 +198,43 @@ SEEDS = {
         "field_long_length": b"\xffabc\x80\x9d\xa0",
     },
     "archive_scan": {
-        "three_cards": scan_input("", NO_SEARCH, CARDS, TODAY, 1),
-        "category_and_search": scan_input(
-            "LATTICINI", ["lat", "", "", "latt", "", "", "", "", "", ""], CARDS, TODAY, 2),
-        "stray_tail": scan_input("Forno", ["pan"] + [""] * 9, CARDS + [b"\x07stray"], TODAY, 0),
-        "damaged_first": scan_input("", NO_SEARCH, [DAMAGED] + CARDS[1:], TODAY, 2),
-        "empty": scan_input("", NO_SEARCH, [], TODAY, 0),
+        f"{name}_{list_}": data
+        for name, inputs in {
+            "three_cards": scan_input("", NO_SEARCH, CARDS, TODAY, 1),
+            "category_and_search": scan_input(
+                "LATTICINI", ["lat", "", "", "latt", "", "", "", "", "", ""], CARDS, TODAY, 2,
+                threads=2),
+            "stray_tail": scan_input("Forno", ["pan"] + [""] * 9, CARDS + [b"\x07stray"],
+                                     TODAY, 0, segment=2, threads=3),
+            "damaged_first": scan_input("", NO_SEARCH, [DAMAGED] + CARDS[1:], TODAY, 2,
+                                        segment=3),
+            "damaged_middle": scan_input("", NO_SEARCH, CARDS + [DAMAGED] + CARDS, TODAY, 1,
+                                         threads=3),
+            "empty": scan_input("", NO_SEARCH, [], TODAY, 0),
+        }.items()
+        for list_, data in inputs.items()
+    },
+    "import_sheets": {
+        "csv_semicolon": csv_cells(";", "\r\n", 0, True, [
+            ["Codice", "Descrizione", "Q.t\u00e0"], ["LAT-001", "Latte; intero", "12"],
+            ["FOR-017", "Formaggio \"stagionato\"\nda 24 mesi", "3,5"]]),
+        "csv_comma_1252": csv_cells(",", "\n", 2, False, [
+            ["Codice", "Prezzo"], ["pan-3", "1,50 \u20ac"], [""]]),
+        "csv_tab_bom": csv_cells("\t", "\r", 1, True, [["Prodotto", "Scadenza"],
+                                                       ["Caff\u00e8", "2026-03-05"]]),
+        "values": b"\x01" + b"".join(raw_string(b"\x03" + t.encode("latin-1")) for t in [
+            " LAT-001 ", "1.234,5", "Latte\tintero", "12.5", "5", "l", "Latticini", "", "",
+            "Caseificio", "", "", "", "", "45658", "Nota", "\x80 1,90", "s\xec"]),
+        "workbook_xlsx": b"\x02" + b"".join(raw_string(data) for _, data in XLSX_PARTS) +
+                         b"\x01",
+        "workbook_ods": b"\x02" + ODS_CONTENT + b"\x00",
+        "file_csv": b"\x03" + "Codice;Nome prodotto;Giacenza\r\nLAT-001;\"Latte\r\nintero\";12\r\n"
+                    "pan-3;Pane;40\r\n".encode("cp1252"),
+        "file_xlsx": b"\x03" + zip_bytes(XLSX_PARTS, zipfile.ZIP_DEFLATED),
+        "file_ods": b"\x03" + zip_bytes(
+            [("mimetype", b"application/vnd.oasis.opendocument.spreadsheet"),
+             ("content.xml", ODS_CONTENT)], zipfile.ZIP_DEFLATED),
+        "file_xls": b"\x03" + HTML_SHEET,
     },
     "summary_filters": {
         "three_cards": b"".join(CARDS) + params_input("Latticini", NO_SEARCH, TODAY, 7),

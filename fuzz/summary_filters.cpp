@@ -82,20 +82,25 @@ void checkLine(const QString& line, const TSchedaProdotto& card, const std::vect
 {
     qsizetype at = 0;
     for (const Column& c : columns) {
+        // Views of the line, so that the check allocates only the field's text.
+        const QStringView rest = QStringView(line).mid(at);
         if (c.literal) {
-            const QString literal = QString::fromUtf16(c.literal);
-            FUZZ_CHECK(line.mid(at, literal.size()) == literal, line);
+            const QStringView literal(c.literal);
+            FUZZ_CHECK(rest.left(literal.size()) == literal, line);
             at += literal.size();
             continue;
         }
         const QString text = trimText(card.field(c.field));
         if (c.width == 0) {
-            FUZZ_CHECK(line.mid(at) == text, line);
+            FUZZ_CHECK(rest == text, line);
             at = line.size();
         } else {
-            const QString cell = line.mid(at, c.width);
+            const QStringView cell = rest.left(c.width);
             FUZZ_CHECK(cell.size() == c.width, line);
-            FUZZ_CHECK(cell == text.left(c.width).leftJustified(c.width, QLatin1Char(' ')), line);
+            const qsizetype kept = std::min<qsizetype>(text.size(), c.width);
+            FUZZ_CHECK(cell.left(kept) == QStringView(text).left(kept), line);
+            for (const QChar blank : cell.mid(kept))
+                FUZZ_CHECK(blank == QLatin1Char(' '), line);
             at += c.width;
         }
     }
@@ -107,20 +112,37 @@ int sign(int v)
     return (v > 0) - (v < 0);
 }
 
+// Each pair is compared once into a table of signs, and the table is then checked: every line
+// equal to itself, the signs antisymmetric, each one the sign of the plain comparison of the
+// folded texts (code units compared after folding a-z, a shorter text first when it begins the
+// other), lineLess its negative half, and the table transitive. Comparing once per pair (and
+// folding once per line) keeps the nine lines' checks well under a millisecond.
 void checkOrder(const std::vector<QString>& lines)
 {
-    for (const QString& a : lines) {
-        FUZZ_CHECK(compareLines(a, a) == 0);
-        for (const QString& b : lines) {
-            const int ab = sign(compareLines(a, b));
-            FUZZ_CHECK(ab == -sign(compareLines(b, a)), a + QStringLiteral(" | ") + b);
-            // Code units compared after folding a-z, a shorter text first when it begins the
-            // other: the plain comparison of the folded texts.
-            FUZZ_CHECK(ab == sign(upperAZ(a).compare(upperAZ(b))), a + QStringLiteral(" | ") + b);
-            FUZZ_CHECK(lineLess(a, b) == (ab < 0));
-            for (const QString& c : lines) {
-                if (ab <= 0 && compareLines(b, c) <= 0)
-                    FUZZ_CHECK(compareLines(a, c) <= 0);
+    const std::size_t n = lines.size();
+    std::vector<QString> folded;
+    folded.reserve(n);
+    for (const QString& line : lines)
+        folded.push_back(upperAZ(line));
+    std::vector<int> signs(n * n);
+    const auto at = [&signs, n](std::size_t i, std::size_t j) -> int& { return signs[i * n + j]; };
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            const QString& a = lines[i];
+            const QString& b = lines[j];
+            at(i, j) = sign(compareLines(a, b));
+            FUZZ_CHECK(at(i, j) == sign(folded[i].compare(folded[j])),
+                       a + QStringLiteral(" | ") + b);
+            FUZZ_CHECK(lineLess(a, b) == (at(i, j) < 0));
+        }
+        FUZZ_CHECK(at(i, i) == 0);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            FUZZ_CHECK(at(i, j) == -at(j, i), lines[i] + QStringLiteral(" | ") + lines[j]);
+            for (std::size_t k = 0; k < n; ++k) {
+                if (at(i, j) <= 0 && at(j, k) <= 0)
+                    FUZZ_CHECK(at(i, k) <= 0);
             }
         }
     }
@@ -133,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::size_t R = TSchedaProdotto::Size;
     const auto* bytes = reinterpret_cast<const char*>(data);
     std::vector<TSchedaProdotto> cards;
+    cards.reserve(3);
     for (std::size_t k = 0; k < 3; ++k) {
         const std::size_t from = std::min(size, k * R);
         cards.push_back(cardOf(bytes + from, size - from));
@@ -147,6 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QDate(1, 1, 1).toJulianDay(), QDate(9999, 12, 31).toJulianDay()));
 
     std::vector<QString> lines;
+    lines.reserve(9);
     const RecordPrecheck stockCheck = stockAlertPrecheck();
     const RecordPrecheck unpaidCheck = unpaidPrecheck();
     const RecordPrecheck expiryCheck = expiryPrecheck(days, category, day);

@@ -6,16 +6,23 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kRecord = TSchedaProdotto::Size;
 
-// One block's room per reading thread, kept for the thread's life: a scan in segments reads
-// many ranges, and fresh memory for each would cost its first touches again.
-char* blockBuffer()
+// A block's room per reading thread, kept for the thread's life: a scan in segments reads
+// many ranges, and fresh memory for each would cost its first touches again. It grows to the
+// largest block the thread has read, so that a short archive's threads take no large page.
+char* blockBuffer(int records)
 {
-    thread_local const LargeBuffer block(std::size_t(kBlockRecords) * kRecord);
+    thread_local std::vector<char, LargeAllocator<char>> block;
+    const std::size_t bytes = std::size_t(records) * kRecord;
+    if (block.size() < bytes) {
+        block = {};
+        block.resize(bytes);
+    }
     return block.data();
 }
 
@@ -38,7 +45,7 @@ void ScanEnd::fail(const ArchiveError& e, std::optional<int> at)
 ScanEnd forEachRecordBlock(ArchiveReader& reader, int first, int end, const RecordVisit& visit)
 {
     ScanEnd scanEnd;
-    char* const block = blockBuffer();
+    char* const block = blockBuffer(std::min(kBlockRecords, std::max(end - first, 1)));
     while (first < end) {
         const int wanted = std::min(kBlockRecords, end - first);
         int got = 0;

@@ -67,10 +67,11 @@ QString foreignCharacters(const QString& text)
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
         return {};
     // One character at a time: a character outside the BMP is two QChars in the text but one
-    // byte in Windows-1252, so the round trip of the whole text does not line up with it.
+    // byte in Windows-1252, so the round trip of the whole text does not line up with it. The
+    // character is made by QChar: QString::fromUcs4 would drop a U+FEFF as a byte order mark.
     QString foreign;
     for (const char32_t u : text.toUcs4()) {
-        const QString one = QString::fromUcs4(&u, 1);
+        const QString one = QStringView(QChar::fromUcs4(u)).toString();
         if (fromWindows1252(toWindows1252(one)) != one && !foreign.contains(one))
             foreign += one;
     }

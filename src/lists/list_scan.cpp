@@ -3,6 +3,7 @@
 #include "archive/archive.h"
 #include "archive/archive_reader.h"
 #include "archive/codec.h"
+#include "lists/list_seams.h"
 
 #include <QByteArrayView>
 
@@ -18,6 +19,27 @@ namespace {
 constexpr int kMaxThreads = 4;
 constexpr int kSegmentBlocks = 16;
 constexpr int kSegmentsPerThread = 4;
+
+std::function<list_scan::Split(int count)> g_split;
+
+// The cores, asked once: the C library reads them from a system file on every call.
+int cores()
+{
+    static const int count = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
+    return count;
+}
+
+// Records per segment and threads for an archive of `count` records.
+list_scan::Split splitOf(int count)
+{
+    if (g_split) {
+        const list_scan::Split split = g_split(count);
+        return {std::max(1, split.segmentRecords), std::clamp(split.threads, 1, kMaxThreads)};
+    }
+    const int blocks = (count + kBlockRecords - 1) / kBlockRecords;
+    return {std::clamp(blocks / (cores() * kSegmentsPerThread), 1, kSegmentBlocks) * kBlockRecords,
+            cores()};
+}
 
 // Gathers a list from records met in file order: the precheck (when given) settles what it can
 // on the raw bytes, the filter judges the rest, and the listed ones keep their summary line
@@ -119,6 +141,11 @@ void scanSegments(SplitScan& scan, int thread)
 
 } // namespace
 
+void list_scan::setSplitForTesting(std::function<Split(int count)> split)
+{
+    g_split = std::move(split);
+}
+
 QString ScannedList::line(std::size_t k) const
 {
     const std::string_view raw = rawLine(k);
@@ -147,14 +174,13 @@ bool runSplitScan(SplitScan& scan, ArchiveReader& reader, const ListFilter& filt
         end.fail(e, 0);
         return false;
     }
-    const int cores = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
-    const int blocks = (scan.count + kBlockRecords - 1) / kBlockRecords;
-    scan.segmentRecords =
-        std::clamp(blocks / (cores * kSegmentsPerThread), 1, kSegmentBlocks) * kBlockRecords;
+    const list_scan::Split split = splitOf(scan.count);
+    scan.segmentRecords = split.segmentRecords;
     scan.segments.resize(
         std::size_t((qint64(scan.count) + scan.segmentRecords - 1) / scan.segmentRecords));
     scan.last = int(scan.segments.size());
-    const int threads = std::max(1, std::min(cores, int(scan.segments.size())));
+    const int threads = std::max(1, std::min(split.threads, int(scan.segments.size())));
+    scan.collectors.reserve(std::size_t(threads));
     for (int t = 0; t < threads; ++t)
         scan.collectors.emplace_back(filter, precheck, layout, keepCards, countOnly);
     std::vector<std::jthread> helpers;

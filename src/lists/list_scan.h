@@ -27,7 +27,8 @@ class QIODevice;
 // precheck settles most of them on the raw bytes, the filter judges the rest, and the listed ones
 // keep their summary line. The segments' lines are then put back in file order up to the segment
 // the list ends in (a record the filter cannot judge, or one that cannot be read), and sorted by
-// the list's order.
+// the list's order. Tests and the archive_scan fuzz target cut a few records into segments on
+// several threads through lists/list_seams.h.
 //
 // How it shares the file (the threads are in list_scan.cpp, the lock and the pauses in
 // archive/archive_reader.cpp, and nowhere else): the threads read in blocks

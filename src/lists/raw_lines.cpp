@@ -72,6 +72,9 @@ constexpr std::size_t kKeyBytes = 8;
 // length, in every layout (checked below).
 constexpr std::size_t kMaxLine = 256;
 constexpr std::size_t kChunk = 2 * 1024 * 1024;
+// The first chunk of a list: room for 256 lines in ordinary memory, so that a short list (most
+// lists a window shows) does not clear a large page it barely uses.
+constexpr std::size_t kFirstChunk = 64 * 1024;
 
 template <std::size_t N> constexpr std::size_t longest(const Piece (&pieces)[N])
 {
@@ -254,15 +257,23 @@ struct RawLineList::Storage
 {
     struct Chunk
     {
-        Chunk() : bytes(static_cast<char*>(allocateLarge(kChunk))) {}
-        Chunk(Chunk&& other) noexcept : bytes(std::exchange(other.bytes, nullptr)), used(other.used)
+        explicit Chunk(std::size_t size) : bytes(LargeAllocator<char>().allocate(size)), size(size)
+        {
+        }
+        Chunk(Chunk&& other) noexcept
+            : bytes(std::exchange(other.bytes, nullptr)), size(other.size), used(other.used)
         {
         }
         Chunk(const Chunk&) = delete;
         Chunk& operator=(const Chunk&) = delete;
         Chunk& operator=(Chunk&&) = delete;
-        ~Chunk() { freeLarge(bytes, kChunk); }
+        ~Chunk()
+        {
+            if (bytes)
+                LargeAllocator<char>().deallocate(bytes, size);
+        }
         char* bytes = nullptr;
+        std::size_t size = 0;
         std::size_t used = 0;
     };
     struct Place
@@ -303,8 +314,8 @@ int RawLineList::number(std::size_t i) const
 void RawLineList::add(const char* record, LineLayout layout, int number)
 {
     Storage& s = *m_storage;
-    if (s.chunks.empty() || kChunk - s.chunks.back().used < kMaxLine)
-        s.chunks.emplace_back();
+    if (s.chunks.empty() || s.chunks.back().size - s.chunks.back().used < kMaxLine)
+        s.chunks.emplace_back(s.chunks.empty() ? kFirstChunk : kChunk);
     Storage::Chunk& chunk = s.chunks.back();
     const std::size_t start = chunk.used;
     chunk.used =

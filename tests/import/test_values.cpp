@@ -163,6 +163,10 @@ void TestValues::cellValues_data()
         "123456789012345678901234567890123456789012345678901");
     bad("outside Windows-1252", Field::Nome, "Pane \xE2\x86\x92 forno");
     bad("emoji", Field::Note, "ottimo \xF0\x9F\x98\x80");
+    // A zero-width no-break space (a byte order mark) inside or at the end of a cell is a
+    // character like any other, not one to skip.
+    bad("zero-width no-break space at the end", Field::UM, ",5-0 \xEF\xBB\xBF");
+    bad("zero-width no-break space inside", Field::Nome, "Pane\xEF\xBB\xBF fresco");
     ok("optional text empty", Field::Note, "   ", "");
     // Required fields.
     bad("no code", Field::Codice, "  ");

@@ -1,6 +1,8 @@
 #include "archive/archive.h"
 #include "archive_cards.h"
+#include "list_seam_guards.h"
 #include "lists/list_build.h"
+#include "lists/list_scan.h"
 #include "program_folder_fixture.h"
 
 #include <QDir>
@@ -52,6 +54,8 @@ private slots:
     void recallFailure();
     void recallAcrossSegments_data();
     void recallAcrossSegments();
+    void anySplitGivesTheSameList_data();
+    void anySplitGivesTheSameList();
 };
 
 void TestListBuild::missingArchiveIsCreatedEmpty()
@@ -203,6 +207,62 @@ void TestListBuild::recallAcrossSegments()
     QCOMPARE(recall.card.has_value(), expected != 0);
     if (expected != 0)
         QCOMPARE(recall.card->field(Field::Note), QString::number(expected));
+}
+
+void TestListBuild::anySplitGivesTheSameList_data()
+{
+    QTest::addColumn<int>("segmentRecords");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("damaged"); // the record the list stops at, 0 for none
+    for (const int damaged : {0, 1, 6, 11}) {
+        for (const auto& [segment, threads] : {std::pair{1, 3}, std::pair{2, 2}, std::pair{3, 4},
+                                               std::pair{4, 1}, std::pair{11, 2}}) {
+            QTest::addRow("%d per segment, %d threads, stop at %d", segment, threads, damaged)
+                << segment << threads << damaged;
+        }
+    }
+}
+
+// However the scan cuts the archive, in segments of any size on any number of threads, the
+// list is the one a scan in file order makes: the same lines in the same order, the same
+// numbers and cards, and the same stop.
+void TestListBuild::anySplitGivesTheSameList()
+{
+    QFETCH(int, segmentRecords);
+    QFETCH(int, threads);
+    QFETCH(int, damaged);
+    TempProgramFolder folder;
+    QList<TSchedaProdotto> cards;
+    QList<int> expected;
+    for (int n = 1; n <= 11; ++n) {
+        const QString stock = n == damaged ? u"x"_s : QString::number(n % 3);
+        cards.append(stockCard(u"C%1"_s.arg(n, 2, 10, QChar(u'0')), stock, u"1"_s));
+        if ((damaged == 0 || n < damaged) && n % 3 != 2)
+            expected.append(n);
+    }
+    writeArchive(archivePath(), cards, "\x07stray");
+
+    int counted = 0;
+    const ScanSplitGuard split([&](int count) {
+        counted = count;
+        return list_scan::Split{segmentRecords, threads};
+    });
+    const BuiltList built = buildList(archivePath(), stockAlert, LineLayout::General);
+    QCOMPARE(counted, 11);
+    QCOMPARE(built.numbers, expected);
+    QCOMPARE(built.stoppedAt, damaged ? std::optional<int>(damaged) : std::nullopt);
+    QVERIFY(!built.archiveFailed);
+
+    const ScannedList scanned =
+        scanList(archivePath(), stockAlert, stockAlertPrecheck(), LineLayout::General, true);
+    QCOMPARE(scanned.end().stoppedAt, built.stoppedAt);
+    QCOMPARE(qsizetype(scanned.size()), expected.size());
+    for (std::size_t k = 0; k < scanned.size(); ++k) {
+        QCOMPARE(scanned.number(k), expected.at(qsizetype(k)));
+        QCOMPARE(scanned.line(k), built.lines.at(qsizetype(k)));
+        QCOMPARE(scanned.card(k).field(Field::Codice),
+                 cards.at(expected.at(qsizetype(k)) - 1).field(Field::Codice));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestListBuild)
