@@ -197,8 +197,9 @@ QByteArray readIniText(const QString& path)
     };
     if (file.size() > kIniFileLimit)
         throw tooLarge(file.size());
-    // One byte beyond the limit at most, should the file grow while it is read.
-    const QByteArray text = file.read(kIniFileLimit + 1);
+    // One byte beyond its size at most, should the file grow while it is read (the limit
+    // still holds then). A read asks for its whole length up front, so not the limit itself.
+    const QByteArray text = file.read(file.size() + 1);
     if (file.error() != QFileDevice::NoError)
         throw AccessError("cannot read " + path.toStdString() + ": " +
                           file.errorString().toStdString());

@@ -85,6 +85,7 @@ QString documentStart()
 constexpr char kCellStart[] = "<td style=\"text-align: left;\">";
 constexpr char kCellEnd[] = "</td>";
 constexpr std::size_t kBufferBytes = 1 << 20;
+constexpr std::size_t kSmallBufferBytes = 64 << 10;
 
 // What each stored byte becomes in a cell, as spreadsheetCellText treats the character it
 // decodes to: control characters other than tab, DEL and the five bytes Windows-1252 leaves
@@ -133,7 +134,8 @@ QString spreadsheetCellText(const QString& text)
 
 SpreadsheetWriter::SpreadsheetWriter(QIODevice& out) : m_out(out)
 {
-    m_buffer.reserve(kBufferBytes + 4096);
+    // The buffer grows to its flushing size only for an export that large.
+    m_buffer.reserve(kSmallBufferBytes);
     const QByteArray start = toWindows1252(documentStart());
     m_buffer.append(start.constData(), std::size_t(start.size()));
 }
