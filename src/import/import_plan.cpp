@@ -3,6 +3,7 @@
 #include "archive/archive.h"
 #include "archive/archive_reader.h"
 #include "archive/codec.h"
+#include "archive/record_blocks.h"
 #include "common/text.h"
 
 #include <QFileInfo>
@@ -223,23 +224,18 @@ QHash<QString, int> archiveCodes(const QString& archivePath)
     std::optional<ArchiveReader> reader = ArchiveReader::open(archivePath);
     if (!reader)
         return codes;
-    constexpr int kBlock = 1024;
-    std::vector<char> block(std::size_t(kBlock) * TSchedaProdotto::Size);
     const FieldLayout code = layoutOf(Field::Codice);
-    int index = 0;
-    for (;;) {
-        const int read = reader->readBlock(index, kBlock, block.data());
-        for (int i = 0; i < read; ++i) {
-            const char* record = block.data() + std::size_t(i) * TSchedaProdotto::Size;
-            const QString text =
-                trimText(LoadText(QByteArrayView(record + code.offset, code.width + 1)));
-            if (!text.isEmpty())
-                codes.insert(text, codes.value(text, index + i)); // the first card keeps it
-        }
-        if (read < kBlock)
-            break;
-        index += read;
-    }
+    const int count = reader->CardCount();
+    codes.reserve(count);
+    const ScanEnd end = forEachRecordBlock(*reader, 0, count, [&](const char* record, int number) {
+        const QString text =
+            trimText(LoadText(QByteArrayView(record + code.offset, code.width + 1)));
+        if (!text.isEmpty())
+            codes.insert(text, codes.value(text, number - 1)); // the first card keeps it
+        return true;
+    });
+    if (end.archiveFailed)
+        throw ArchiveError(end.error.toStdString(), end.problem);
     return codes;
 }
 

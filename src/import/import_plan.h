@@ -64,7 +64,7 @@ public:
     // card (zeros, not paid, empty texts where the sheet has no column).
     void fillCard(int row, TSchedaProdotto& card, bool newCard) const;
     // Whether a new card can be made from a row: the sheet has a column for every required
-    // field.
+    // field a new card has no value of its own for (a missing money column gives "0,00").
     bool newCardsComplete() const { return m_newCardsComplete; }
     // The trimmed code of the row.
     QString code(int row) const;
