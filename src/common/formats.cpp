@@ -153,6 +153,9 @@ QString numberText(double value)
 {
     if (!std::isfinite(value) || value == 0)
         return QStringLiteral("0");
+    // A whole number below 10^15 has at most 15 digits: the plain form is its integer.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value)
+        return QString::number(static_cast<qint64>(value));
 
     // Scientific form with 15 significant digits, from std::to_chars (locale-free):
     // [-]d.dddddddddddddde[+-]ddd

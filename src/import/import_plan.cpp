@@ -21,7 +21,8 @@ constexpr int kAppendBatch = 1000;
 
 } // namespace
 
-ImportPlan::ImportPlan(Sheet sheet) : m_rows(std::move(sheet))
+ImportPlan::ImportPlan(Sheet sheet, QHash<QString, int> existingCodes)
+    : m_rows(std::move(sheet)), m_existing(std::move(existingCodes))
 {
     if (!m_rows.isEmpty())
         m_header = m_rows.takeFirst();
@@ -79,6 +80,7 @@ void ImportPlan::computeValues()
     }
     m_values = QList<QString>(qsizetype(m_rows.size()) * kFields);
     m_errors.clear();
+    m_rowErrors = QList<bool>(m_rows.size(), false);
     for (int r = 0; r < m_rows.size(); ++r) {
         const QStringList& cells = m_rows.at(r);
         for (int f = 0; f < kFields; ++f) {
@@ -87,8 +89,10 @@ void ImportPlan::computeValues()
             const int c = columns[f];
             CellValue v = importValue(kImportFields[f], c < cells.size() ? cells.at(c) : QString());
             m_values[at(r, f)] = std::move(v.text);
-            if (!v.error.isEmpty())
+            if (!v.error.isEmpty()) {
                 m_errors.insert(at(r, f), v.error);
+                m_rowErrors[r] = true;
+            }
         }
     }
     computeOutcomes();
@@ -106,10 +110,10 @@ void ImportPlan::computeOutcomes()
         m_newCardsComplete &= m_mapped[f] || missingValue(kImportFields[f]).error.isEmpty();
 
     QHash<QString, int> inSheet; // code -> the row that last gave it
+    if (m_mode == Mode::UpdateByCode)
+        inSheet.reserve(rows);
     for (int r = 0; r < rows; ++r) {
-        bool rowErrors = false;
-        for (int f = 0; f < kFields && !rowErrors; ++f)
-            rowErrors = m_errors.contains(at(r, f));
+        const bool rowErrors = m_rowErrors.at(r);
         const QString rowCode = code(r);
         int target = -1;
         if (!rowErrors && m_mode == Mode::UpdateByCode) {

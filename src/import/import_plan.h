@@ -30,7 +30,8 @@ public:
         int skipped = 0;
     };
 
-    explicit ImportPlan(Sheet sheet);
+    // `existingCodes` as setExistingCodes takes them, given at once to save a pass.
+    explicit ImportPlan(Sheet sheet, QHash<QString, int> existingCodes = {});
 
     const QStringList& header() const { return m_header; }
     const ColumnMapping& mapping() const { return m_mapping; }
@@ -84,6 +85,7 @@ private:
     // Per row and field: the value of the mapped columns and its error.
     QList<QString> m_values;
     QHash<qsizetype, QString> m_errors;
+    QList<bool> m_rowErrors; // per row: a mapped value in error
     QList<Outcome> m_outcomes;
     // Per row: the existing card it updates, or -(1 + the earlier row it updates), or -1 when new.
     QList<int> m_targets;

@@ -185,9 +185,14 @@ std::optional<QDate> sheetDate(const QString& cell)
 
 QString sheetNumberText(const QString& cell)
 {
+    const QString text = trimText(cell);
+    // Most cells are already in that form: nothing to take out, no point to turn into a comma.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || c == u',' || c == u'-' || c == u'+';
+        }))
+        return text;
     QString s;
-    s.reserve(cell.size());
-    for (QChar c : trimText(cell)) {
+    for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u > u' ' && u != 0x00A0 && u != 0x202F && u != 0x20AC && u != u'\'')
             s += c;
