@@ -111,12 +111,13 @@ void BackupLinks::btnRipristinaCopiaClick()
         messages::show(window(), messages::Kind::Error, restored.message);
         return;
     }
+    emit archiveChanged();
     messages::show(window(), messages::Kind::Plain,
                    kMsgRipristinoFatto.arg(QDir::toNativeSeparators(restored.zipPath)));
 }
 
 void BackupLinks::btnImportaClick()
 {
-    // The launcher's summary line counts again when the launcher is active after the preview.
-    TfrmImporta::importInto(window());
+    if (TfrmImporta::importInto(window()))
+        emit archiveChanged();
 }

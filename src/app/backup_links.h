@@ -22,6 +22,10 @@ public:
     void btnRipristinaCopiaClick();
     void btnImportaClick();
 
+signals:
+    // A restore or an import changed the archive: what the launcher shows of it is out of date.
+    void archiveChanged();
+
 private:
     QPushButton* m_copy;
     QPushButton* m_restore;

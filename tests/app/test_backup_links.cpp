@@ -12,11 +12,13 @@
 #include "message_recorder.h"
 #include "output/TfrmImporta.h"
 #include "program_folder_fixture.h"
+#include "summary_scan_override.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +68,7 @@ private slots:
     void foreignZipIsRefusedBeforeAsking();
     void importOpensThePreviewOfTheChosenFile();
     void importCancelledOpensNothing();
+    void importCountsTheSummaryAgain();
 };
 
 void TestBackupLinks::linksStandBelowTheLauncherPanel()
@@ -251,8 +254,10 @@ void TestBackupLinks::importOpensThePreviewOfTheChosenFile()
             firstRow << rows->index(0, c).data().toString();
         preview->findChild<QAbstractButton*>(QStringLiteral("cmdEsci"))->click();
     });
+    QSignalSpy changed(launcher.findChild<BackupLinks*>(), &BackupLinks::archiveChanged);
     link(launcher, "btnImporta")->click();
     QCOMPARE(chooser.asked, 1);
+    QCOMPARE(changed.size(), 0); // closed without importing
     QCOMPARE(shownFile, QStringLiteral("listino.csv"));
     QCOMPARE(shownRows, 2);
     QCOMPARE(firstRow, (QStringList{u"2. Nuova scheda"_s, u"N1"_s, u"0,00"_s, u"Burro"_s}));
@@ -269,6 +274,32 @@ void TestBackupLinks::importCancelledOpensNothing()
     QCOMPARE(chooser.asked, 1);
     QVERIFY(messages.shown.isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestBackupLinks::importCountsTheSummaryAgain()
+{
+    TempProgramFolder data;
+    const QString csv = data.file(QStringLiteral("listino.csv"));
+    writeAll(csv,
+             "Codice;Descrizione;Categoria;Prezzo;Scadenza\r\nN1;Burro;Latticini;3;15/01/2027\r\n");
+    std::atomic<int> scans = 0;
+    SummaryScanOverride counted([&](const QString&, QDate, int) {
+        ++scans;
+        return Summary{};
+    });
+    TfrmAvvio launcher; // not shown: only the import makes the line count
+    MessageRecorder messages;
+    ImportFileChooser chooser;
+    chooser.answers.enqueue(csv);
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<TfrmImporta*>(QApplication::activeModalWidget()));
+        QWidget* preview = QApplication::activeModalWidget();
+        preview->findChild<QAbstractButton*>(QStringLiteral("cmdImporta"))->click();
+        preview->findChild<QAbstractButton*>(QStringLiteral("cmdEsci"))->click();
+    });
+    link(launcher, "btnImporta")->click();
+    QCOMPARE(messages.shown.size(), 1); // the import is done
+    QTRY_COMPARE(scans.load(), 1);
 }
 
 QTEST_MAIN(TestBackupLinks)
