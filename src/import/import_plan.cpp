@@ -73,12 +73,14 @@ void ImportPlan::setMode(Mode mode)
 void ImportPlan::computeValues()
 {
     m_mapped.fill(false);
+    m_slots = 0;
     std::array<int, kImportFields.size()> columns;
     for (int f = 0; f < kFields; ++f) {
         columns[f] = columnOfField(m_mapping, kImportFields[f]);
         m_mapped[f] = columns[f] >= 0;
+        m_slot[f] = m_mapped[f] ? m_slots++ : -1;
     }
-    m_values = QList<QString>(qsizetype(m_rows.size()) * kFields);
+    m_values = QList<QString>(qsizetype(m_rows.size()) * m_slots);
     m_errors.clear();
     m_rowErrors = QList<bool>(m_rows.size(), false);
     for (int r = 0; r < m_rows.size(); ++r) {
@@ -88,7 +90,7 @@ void ImportPlan::computeValues()
                 continue;
             const int c = columns[f];
             CellValue v = importValue(kImportFields[f], c < cells.size() ? cells.at(c) : QString());
-            m_values[at(r, f)] = std::move(v.text);
+            m_values[valueAt(r, f)] = std::move(v.text);
             if (!v.error.isEmpty()) {
                 m_errors.insert(at(r, f), v.error);
                 m_rowErrors[r] = true;
@@ -138,7 +140,7 @@ void ImportPlan::computeOutcomes()
 QString ImportPlan::value(int row, int field) const
 {
     if (m_mapped[field])
-        return m_values.at(at(row, field));
+        return m_values.at(valueAt(row, field));
     return kept(row, field) ? QString() : missingValue(kImportFields[field]).text;
 }
 
@@ -161,7 +163,7 @@ QString ImportPlan::error(int row, int field) const
 
 QString ImportPlan::code(int row) const
 {
-    return m_mapped[kCodeField] ? m_values.at(at(row, kCodeField)) : QString();
+    return m_mapped[kCodeField] ? m_values.at(valueAt(row, kCodeField)) : QString();
 }
 
 QList<std::pair<int, int>> ImportPlan::updates() const
@@ -216,7 +218,7 @@ void ImportPlan::fillCard(int row, TSchedaProdotto& card, bool newCard) const
 {
     for (int f = 0; f < kFields; ++f) {
         if (m_mapped[f])
-            card.setField(kImportFields[f], m_values.at(at(row, f)));
+            card.setField(kImportFields[f], m_values.at(valueAt(row, f)));
         else if (newCard)
             card.setField(kImportFields[f], missingValue(kImportFields[f]).text);
     }

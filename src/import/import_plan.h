@@ -74,15 +74,20 @@ private:
     void computeValues();
     void computeOutcomes();
     qsizetype at(int row, int field) const { return qsizetype(row) * kFields + field; }
+    // The place of a mapped field's value in m_values.
+    qsizetype valueAt(int row, int field) const { return qsizetype(row) * m_slots + m_slot[field]; }
 
     static constexpr int kFields = int(kImportFields.size());
     QStringList m_header;
     Sheet m_rows;
     ColumnMapping m_mapping;
     std::array<bool, kImportFields.size()> m_mapped{};
+    std::array<int, kImportFields.size()> m_slot{}; // of a mapped field among the mapped ones
+    int m_slots = 0;                                // the mapped fields
     QHash<QString, int> m_existing;
     Mode m_mode = Mode::UpdateByCode;
-    // Per row and field: the value of the mapped columns and its error.
+    // Per row and field: the value of the mapped columns (only those: a sheet maps few of the
+    // fields, and 100,000 rows of empty texts would cost tens of megabytes) and its error.
     QList<QString> m_values;
     QHash<qsizetype, QString> m_errors;
     QList<bool> m_rowErrors; // per row: a mapped value in error
