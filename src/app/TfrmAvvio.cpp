@@ -18,7 +18,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<U
 {
     m_ui->setupUi(this);
     setVerticalGradient(this, QColor(0x67, 0x92, 0xB7), Qt::white);
-    new BackupLinks(m_ui->panContainer);
+    auto* links = new BackupLinks(m_ui->panContainer);
     fitPanelToWindow(this, m_ui->panContainer);
 
     connect(m_ui->imgApp01, &QAbstractButton::clicked, this, &TfrmAvvio::openCards);
@@ -35,6 +35,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<U
     auto* summary = new SummaryLine(m_ui->panContainer);
     summary->setGeometry(25, 118, 961, 28);
     connect(summary, &SummaryLine::listRequested, this, &TfrmAvvio::openSummaryList);
+    // The line does not wait for the launcher to be activated again after a restore or import.
+    connect(links, &BackupLinks::archiveChanged, summary, &SummaryLine::refresh);
 }
 
 TfrmAvvio::~TfrmAvvio() = default;

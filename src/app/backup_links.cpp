@@ -3,6 +3,8 @@
 #include "backup/backup.h"
 #include "card/file_dialogs.h"
 #include "common/program_folder.h"
+#include "output/TfrmImporta.h"
+#include "output/import_texts.h"
 #include "widgets/messages.h"
 
 #include <QDir>
@@ -39,15 +41,19 @@ BackupLinks::BackupLinks(QWidget* panel) : QWidget(panel)
         makeLink(this, QStringLiteral("btnCopiaSicurezza"), QStringLiteral("Copia di sicurezza"));
     m_restore =
         makeLink(this, QStringLiteral("btnRipristinaCopia"), QStringLiteral("Ripristina copia"));
-    auto* dot = new QLabel(QStringLiteral("\u00B7"), this);
-    dot->setStyleSheet(QStringLiteral("color: #1F2F4A;"));
+    m_import = makeLink(this, QStringLiteral("btnImporta"), kTextImporta);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addStretch();
-    row->addWidget(m_copy);
-    row->addWidget(dot);
-    row->addWidget(m_restore);
+    for (QPushButton* link : {m_copy, m_restore, m_import}) {
+        if (link != m_copy) {
+            auto* dot = new QLabel(QStringLiteral("\u00B7"), this);
+            dot->setStyleSheet(QStringLiteral("color: #1F2F4A;"));
+            row->addWidget(dot);
+        }
+        row->addWidget(link);
+    }
     row->addStretch();
 
     // Below everything the panel holds: the panel grows, its white card with it.
@@ -62,6 +68,7 @@ BackupLinks::BackupLinks(QWidget* panel) : QWidget(panel)
 
     connect(m_copy, &QPushButton::clicked, this, &BackupLinks::btnCopiaSicurezzaClick);
     connect(m_restore, &QPushButton::clicked, this, &BackupLinks::btnRipristinaCopiaClick);
+    connect(m_import, &QPushButton::clicked, this, &BackupLinks::btnImportaClick);
 }
 
 void BackupLinks::btnCopiaSicurezzaClick()
@@ -104,6 +111,13 @@ void BackupLinks::btnRipristinaCopiaClick()
         messages::show(window(), messages::Kind::Error, restored.message);
         return;
     }
+    emit archiveChanged();
     messages::show(window(), messages::Kind::Plain,
                    kMsgRipristinoFatto.arg(QDir::toNativeSeparators(restored.zipPath)));
+}
+
+void BackupLinks::btnImportaClick()
+{
+    if (TfrmImporta::importInto(window()))
+        emit archiveChanged();
 }

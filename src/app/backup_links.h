@@ -5,9 +5,10 @@
 
 class QPushButton;
 
-// The launcher's two discreet links below its panel's layout: "Copia di sicurezza" writes a
-// backup of the data folder into a folder the user chooses; "Ripristina copia" shows what a
-// chosen backup holds and, once confirmed, puts it in place of the data folder's files.
+// The launcher's discreet links below its panel's layout: "Copia di sicurezza" writes a backup
+// of the data folder into a folder the user chooses; "Ripristina copia" shows what a chosen
+// backup holds and, once confirmed, puts it in place of the data folder's files; "Importa..."
+// brings cards in from a spreadsheet, as the export window's button does.
 class BackupLinks final : public QWidget
 {
     Q_OBJECT
@@ -19,10 +20,16 @@ public:
 
     void btnCopiaSicurezzaClick();
     void btnRipristinaCopiaClick();
+    void btnImportaClick();
+
+signals:
+    // A restore or an import changed the archive: what the launcher shows of it is out of date.
+    void archiveChanged();
 
 private:
     QPushButton* m_copy;
     QPushButton* m_restore;
+    QPushButton* m_import;
 };
 
 // The messages of the links. "%1".. are the zip's path, then the contents.

@@ -77,13 +77,13 @@ double roundToCents(double value)
 
 QString moneyRule(const QString& text)
 {
-    const QString zero = QStringLiteral("0,00");
-    if (trimText(text).isEmpty())
-        return zero;
-    const std::optional<double> value = readNumber(text);
-    if (!value)
-        return zero;
-    QString result = numberText(roundToCents(*value));
+    const std::optional<double> value = trimText(text).isEmpty() ? std::nullopt : readNumber(text);
+    return moneyText(value.value_or(0));
+}
+
+QString moneyText(double value)
+{
+    QString result = numberText(roundToCents(value));
     const qsizetype comma = result.indexOf(QLatin1Char(','));
     if (comma < 0)
         result += QStringLiteral(",00");
@@ -94,19 +94,19 @@ QString moneyRule(const QString& text)
 
 QString quantityRule(const QString& text)
 {
-    const QString zero = QStringLiteral("0");
-    if (trimText(text).isEmpty())
-        return zero;
-    const std::optional<double> value = readNumber(text);
-    if (!value)
-        return zero;
+    const std::optional<double> value = trimText(text).isEmpty() ? std::nullopt : readNumber(text);
+    return quantityText(value.value_or(0));
+}
+
+QString quantityText(double value)
+{
     // floor(|value| + 0.5), exactly: the fractional part of a double is exact, so no rounding
     // of the + 0.5 can push a value just under a half up to the next whole number. The sign is
     // put back afterwards (half away from zero), so whole negatives stay as they are.
-    const double magnitude = std::fabs(*value);
+    const double magnitude = std::fabs(value);
     const double whole = std::floor(magnitude);
     const double rounded = magnitude - whole >= 0.5 ? whole + 1 : whole;
-    return numberText(*value < 0 ? -rounded : rounded);
+    return numberText(value < 0 ? -rounded : rounded);
 }
 
 namespace {

@@ -11,10 +11,14 @@
 // two decimals (roundToCents) and written with a comma and exactly two decimals
 // ("12,345" -> "12,35", "2,675" -> "2,67", "007" -> "7,00").
 QString moneyRule(const QString& text);
+// The money rule for a number already read.
+QString moneyText(double value);
 
 // Quantity rule: an empty (trimmed) or unreadable text becomes "0"; a number is rounded to a
 // whole number (half away from zero) and written as plain digits ("0012" -> "12", "-3" -> "-3").
 QString quantityRule(const QString& text);
+// The quantity rule for a number already read.
+QString quantityText(double value);
 
 // The key filters, for every key press other than Enter/Return (the window moves the focus on
 // those before asking). True lets the key through: Backspace, Delete, Left and Right always;

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -13,20 +14,30 @@ bool isAsciiDigit(QChar c)
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
-// `value` in decimal, left-padded with zeros to `width` digits.
-QString zeroPadded(int value, int width)
+// Writes `value` (0 <= value < 10^width) as `width` decimal digits at `out`.
+void putDigits(char16_t* out, int value, int width)
 {
-    return QString::number(value).rightJustified(width, QLatin1Char('0'));
+    for (int k = width - 1; k >= 0; --k) {
+        out[k] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
 }
 
 } // namespace
 
 QString dateText(QDate date)
 {
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day); // one calendar conversion instead of three
+    if (!date.isValid() || year < 1 || year > 9999)
         return {};
-    return zeroPadded(date.day(), 2) + QLatin1Char('/') + zeroPadded(date.month(), 2) +
-           QLatin1Char('/') + zeroPadded(date.year(), 4);
+    char16_t text[10] = {0, 0, u'/', 0, 0, u'/'};
+    putDigits(text, day, 2);
+    putDigits(text + 3, month, 2);
+    putDigits(text + 6, year, 4);
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 std::optional<QDate> readDate(const QString& text)
@@ -142,38 +153,53 @@ QString numberText(double value)
 {
     if (!std::isfinite(value) || value == 0)
         return QStringLiteral("0");
+    // A whole number below 10^15 has at most 15 digits: the plain form is its integer.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value)
+        return QString::number(static_cast<qint64>(value));
 
     // Scientific form with 15 significant digits, from std::to_chars (locale-free):
     // [-]d.dddddddddddddde[+-]ddd
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    const std::string scientific(buffer, result.ptr);
-
-    const bool negative = scientific.front() == '-';
-    const auto ePosition = scientific.find('e');
-    std::string digits;
-    for (std::size_t k = negative ? 1 : 0; k < ePosition; ++k) {
-        if (scientific[k] != '.')
-            digits += scientific[k];
+    char scientific[64];
+    const char* const end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                          std::chars_format::scientific, 14)
+                                .ptr;
+    const bool negative = scientific[0] == '-';
+    const char* const e = std::find(static_cast<const char*>(scientific), end, 'e');
+    char digits[24];
+    int count = 0;
+    for (const char* k = scientific + (negative ? 1 : 0); k < e; ++k) {
+        if (*k != '.')
+            digits[count++] = *k;
     }
     int exponent = 0;
-    std::from_chars(scientific.data() + ePosition + (scientific[ePosition + 1] == '+' ? 2 : 1),
-                    scientific.data() + scientific.size(), exponent);
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
 
-    // Digits before the comma: the first significant digit stands for 10^exponent.
-    const long long pointPosition = exponent + 1;
-    const auto count = static_cast<long long>(digits.size());
-    std::string plain;
-    if (pointPosition <= 0)
-        plain = "0," + std::string(static_cast<std::size_t>(-pointPosition), '0') + digits;
-    else if (pointPosition >= count)
-        plain = digits + std::string(static_cast<std::size_t>(pointPosition - count), '0');
-    else
-        plain = digits.substr(0, static_cast<std::size_t>(pointPosition)) + ',' +
-                digits.substr(static_cast<std::size_t>(pointPosition));
-
-    return (negative ? QStringLiteral("-") : QString()) + QString::fromLatin1(plain);
+    // Digits before the comma: the first significant digit stands for 10^exponent. A double's
+    // exponent lies within -324..308, so the plain form is at most 2 + 323 + 15 characters.
+    const int pointPosition = exponent + 1;
+    char16_t plain[400];
+    int n = 0;
+    if (negative)
+        plain[n++] = u'-';
+    const auto put = [&](char c, int times) {
+        for (int k = 0; k < times; ++k)
+            plain[n++] = char16_t(c);
+    };
+    if (pointPosition <= 0) {
+        put('0', 1);
+        put(',', 1);
+        put('0', -pointPosition);
+        for (int k = 0; k < count; ++k)
+            put(digits[k], 1);
+    } else {
+        for (int k = 0; k < count; ++k) {
+            if (k == pointPosition)
+                put(',', 1);
+            put(digits[k], 1);
+        }
+        put('0', pointPosition - count);
+    }
+    return QString(reinterpret_cast<const QChar*>(plain), n);
 }

@@ -3,6 +3,7 @@
 #include "archive/archive.h"
 #include "archive/archive_reader.h"
 #include "archive/codec.h"
+#include "archive/record_blocks.h"
 #include "common/text.h"
 
 #include <QFileInfo>
@@ -20,7 +21,8 @@ constexpr int kAppendBatch = 1000;
 
 } // namespace
 
-ImportPlan::ImportPlan(Sheet sheet) : m_rows(std::move(sheet))
+ImportPlan::ImportPlan(Sheet sheet, QHash<QString, int> existingCodes)
+    : m_rows(std::move(sheet)), m_existing(std::move(existingCodes))
 {
     if (!m_rows.isEmpty())
         m_header = m_rows.takeFirst();
@@ -71,13 +73,16 @@ void ImportPlan::setMode(Mode mode)
 void ImportPlan::computeValues()
 {
     m_mapped.fill(false);
+    m_slots = 0;
     std::array<int, kImportFields.size()> columns;
     for (int f = 0; f < kFields; ++f) {
         columns[f] = columnOfField(m_mapping, kImportFields[f]);
         m_mapped[f] = columns[f] >= 0;
+        m_slot[f] = m_mapped[f] ? m_slots++ : -1;
     }
-    m_values = QList<QString>(qsizetype(m_rows.size()) * kFields);
+    m_values = QList<QString>(qsizetype(m_rows.size()) * m_slots);
     m_errors.clear();
+    m_rowErrors = QList<bool>(m_rows.size(), false);
     for (int r = 0; r < m_rows.size(); ++r) {
         const QStringList& cells = m_rows.at(r);
         for (int f = 0; f < kFields; ++f) {
@@ -85,9 +90,11 @@ void ImportPlan::computeValues()
                 continue;
             const int c = columns[f];
             CellValue v = importValue(kImportFields[f], c < cells.size() ? cells.at(c) : QString());
-            m_values[at(r, f)] = std::move(v.text);
-            if (!v.error.isEmpty())
+            m_values[valueAt(r, f)] = std::move(v.text);
+            if (!v.error.isEmpty()) {
                 m_errors.insert(at(r, f), v.error);
+                m_rowErrors[r] = true;
+            }
         }
     }
     computeOutcomes();
@@ -105,10 +112,10 @@ void ImportPlan::computeOutcomes()
         m_newCardsComplete &= m_mapped[f] || missingValue(kImportFields[f]).error.isEmpty();
 
     QHash<QString, int> inSheet; // code -> the row that last gave it
+    if (m_mode == Mode::UpdateByCode)
+        inSheet.reserve(rows);
     for (int r = 0; r < rows; ++r) {
-        bool rowErrors = false;
-        for (int f = 0; f < kFields && !rowErrors; ++f)
-            rowErrors = m_errors.contains(at(r, f));
+        const bool rowErrors = m_rowErrors.at(r);
         const QString rowCode = code(r);
         int target = -1;
         if (!rowErrors && m_mode == Mode::UpdateByCode) {
@@ -133,7 +140,7 @@ void ImportPlan::computeOutcomes()
 QString ImportPlan::value(int row, int field) const
 {
     if (m_mapped[field])
-        return m_values.at(at(row, field));
+        return m_values.at(valueAt(row, field));
     return kept(row, field) ? QString() : missingValue(kImportFields[field]).text;
 }
 
@@ -156,7 +163,7 @@ QString ImportPlan::error(int row, int field) const
 
 QString ImportPlan::code(int row) const
 {
-    return m_mapped[kCodeField] ? m_values.at(at(row, kCodeField)) : QString();
+    return m_mapped[kCodeField] ? m_values.at(valueAt(row, kCodeField)) : QString();
 }
 
 QList<std::pair<int, int>> ImportPlan::updates() const
@@ -211,7 +218,7 @@ void ImportPlan::fillCard(int row, TSchedaProdotto& card, bool newCard) const
 {
     for (int f = 0; f < kFields; ++f) {
         if (m_mapped[f])
-            card.setField(kImportFields[f], m_values.at(at(row, f)));
+            card.setField(kImportFields[f], m_values.at(valueAt(row, f)));
         else if (newCard)
             card.setField(kImportFields[f], missingValue(kImportFields[f]).text);
     }
@@ -223,23 +230,18 @@ QHash<QString, int> archiveCodes(const QString& archivePath)
     std::optional<ArchiveReader> reader = ArchiveReader::open(archivePath);
     if (!reader)
         return codes;
-    constexpr int kBlock = 1024;
-    std::vector<char> block(std::size_t(kBlock) * TSchedaProdotto::Size);
     const FieldLayout code = layoutOf(Field::Codice);
-    int index = 0;
-    for (;;) {
-        const int read = reader->readBlock(index, kBlock, block.data());
-        for (int i = 0; i < read; ++i) {
-            const char* record = block.data() + std::size_t(i) * TSchedaProdotto::Size;
-            const QString text =
-                trimText(LoadText(QByteArrayView(record + code.offset, code.width + 1)));
-            if (!text.isEmpty())
-                codes.insert(text, codes.value(text, index + i)); // the first card keeps it
-        }
-        if (read < kBlock)
-            break;
-        index += read;
-    }
+    const int count = reader->CardCount();
+    codes.reserve(count);
+    const ScanEnd end = forEachRecordBlock(*reader, 0, count, [&](const char* record, int number) {
+        const QString text =
+            trimText(LoadText(QByteArrayView(record + code.offset, code.width + 1)));
+        if (!text.isEmpty())
+            codes.insert(text, codes.value(text, number - 1)); // the first card keeps it
+        return true;
+    });
+    if (end.archiveFailed)
+        throw ArchiveError(end.error.toStdString(), end.problem);
     return codes;
 }
 

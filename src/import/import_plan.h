@@ -30,7 +30,8 @@ public:
         int skipped = 0;
     };
 
-    explicit ImportPlan(Sheet sheet);
+    // `existingCodes` as setExistingCodes takes them, given at once to save a pass.
+    explicit ImportPlan(Sheet sheet, QHash<QString, int> existingCodes = {});
 
     const QStringList& header() const { return m_header; }
     const ColumnMapping& mapping() const { return m_mapping; }
@@ -64,7 +65,7 @@ public:
     // card (zeros, not paid, empty texts where the sheet has no column).
     void fillCard(int row, TSchedaProdotto& card, bool newCard) const;
     // Whether a new card can be made from a row: the sheet has a column for every required
-    // field.
+    // field a new card has no value of its own for (a missing money column gives "0,00").
     bool newCardsComplete() const { return m_newCardsComplete; }
     // The trimmed code of the row.
     QString code(int row) const;
@@ -73,17 +74,23 @@ private:
     void computeValues();
     void computeOutcomes();
     qsizetype at(int row, int field) const { return qsizetype(row) * kFields + field; }
+    // The place of a mapped field's value in m_values.
+    qsizetype valueAt(int row, int field) const { return qsizetype(row) * m_slots + m_slot[field]; }
 
     static constexpr int kFields = int(kImportFields.size());
     QStringList m_header;
     Sheet m_rows;
     ColumnMapping m_mapping;
     std::array<bool, kImportFields.size()> m_mapped{};
+    std::array<int, kImportFields.size()> m_slot{}; // of a mapped field among the mapped ones
+    int m_slots = 0;                                // the mapped fields
     QHash<QString, int> m_existing;
     Mode m_mode = Mode::UpdateByCode;
-    // Per row and field: the value of the mapped columns and its error.
+    // Per row and field: the value of the mapped columns (only those: a sheet maps few of the
+    // fields, and 100,000 rows of empty texts would cost tens of megabytes) and its error.
     QList<QString> m_values;
     QHash<qsizetype, QString> m_errors;
+    QList<bool> m_rowErrors; // per row: a mapped value in error
     QList<Outcome> m_outcomes;
     // Per row: the existing card it updates, or -(1 + the earlier row it updates), or -1 when new.
     QList<int> m_targets;

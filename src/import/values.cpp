@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -106,21 +107,73 @@ std::optional<QDate> serialDate(const QString& text)
     return base.addDays(days);
 }
 
+// A blank cell: zero quantities and not paid, as the card window stores an empty field, or a
+// missing required field (a blank cost or price included).
+CellValue blankValue(Field field)
+{
+    if (field == Field::Pagato)
+        return {kPagatoNo, {}};
+    if (isQuantity(field))
+        return {QStringLiteral("0"), {}};
+    if (isRequired(field))
+        return {QString(), missingError(field)};
+    return {};
+}
+
+// The length of the run of ASCII digits at `from`.
+qsizetype digitRun(QStringView text, qsizetype from)
+{
+    qsizetype end = from;
+    while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+        ++end;
+    return end - from;
+}
+
+int digitsValue(QStringView digits)
+{
+    int value = 0;
+    for (QChar c : digits)
+        value = value * 10 + (c.unicode() - u'0');
+    return value;
+}
+
+// The day, month and year of a text of the form d/m/yy or dd/mm/yyyy, with "/", "." or "-"
+// (the same one twice) between them; nothing when the text has another form. Read by hand,
+// as a pattern match for each of 100,000 cells would cost more than the rest of the cell.
+std::optional<std::array<int, 3>> dayMonthYear(QStringView text)
+{
+    const qsizetype dayDigits = digitRun(text, 0);
+    if (dayDigits < 1 || dayDigits > 2 || dayDigits >= text.size())
+        return std::nullopt;
+    const QChar separator = text[dayDigits];
+    if (separator != u'/' && separator != u'.' && separator != u'-')
+        return std::nullopt;
+    const qsizetype monthAt = dayDigits + 1;
+    const qsizetype monthDigits = digitRun(text, monthAt);
+    const qsizetype yearAt = monthAt + monthDigits + 1;
+    if (monthDigits < 1 || monthDigits > 2 || yearAt > text.size() || text[yearAt - 1] != separator)
+        return std::nullopt;
+    const qsizetype yearDigits = digitRun(text, yearAt);
+    if ((yearDigits != 2 && yearDigits != 4) || yearAt + yearDigits != text.size())
+        return std::nullopt;
+    int year = digitsValue(text.sliced(yearAt, yearDigits));
+    if (yearDigits == 2)
+        year += 2000;
+    return std::array<int, 3>{digitsValue(text.first(dayDigits)),
+                              digitsValue(text.sliced(monthAt, monthDigits)), year};
+}
+
 } // namespace
 
 std::optional<QDate> sheetDate(const QString& cell)
 {
     const QString text = trimText(cell);
-    static const QRegularExpression dmy(
-        QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})$"));
     static const QRegularExpression ymd(QStringLiteral(
         "^(\\d{4})-(\\d{1,2})-(\\d{1,2})([T ]\\d{1,2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
     QDate date;
-    if (const auto m = dmy.match(text); m.hasMatch()) {
-        int year = m.captured(4).toInt();
-        if (m.captured(4).size() == 2)
-            year += 2000;
-        date = QDate(year, m.captured(3).toInt(), m.captured(1).toInt());
+    if (const auto dmy = dayMonthYear(text)) {
+        const auto [day, month, year] = *dmy;
+        date = QDate(year, month, day);
     } else if (const auto m2 = ymd.match(text); m2.hasMatch()) {
         date = QDate(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());
     } else {
@@ -133,8 +186,14 @@ std::optional<QDate> sheetDate(const QString& cell)
 
 QString sheetNumberText(const QString& cell)
 {
+    const QString text = trimText(cell);
+    // Most cells are already in that form: nothing to take out, no point to turn into a comma.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || c == u',' || c == u'-' || c == u'+';
+        }))
+        return text;
     QString s;
-    for (QChar c : trimText(cell)) {
+    for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u > u' ' && u != 0x00A0 && u != 0x202F && u != 0x20AC && u != u'\'')
             s += c;
@@ -162,14 +221,14 @@ CellValue importValue(Field field, const QString& cell)
 {
     QString text = oneLine(cell);
     if (text.isEmpty())
-        return missingValue(field);
+        return blankValue(field);
 
     if (isMoney(field) || isQuantity(field)) {
         const QString number = sheetNumberText(text);
         const std::optional<double> value = readNumber(number);
         if (!value || !std::isfinite(*value))
             return {text, kNotNumber};
-        text = isMoney(field) ? moneyRule(number) : quantityRule(number);
+        text = isMoney(field) ? moneyText(*value) : quantityText(*value);
     } else if (field == Field::DataSca) {
         const std::optional<QDate> date = sheetDate(text);
         if (!date)
@@ -202,11 +261,8 @@ CellValue importValue(Field field, const QString& cell)
 
 CellValue missingValue(Field field)
 {
-    if (field == Field::Pagato)
-        return {kPagatoNo, {}};
-    if (isQuantity(field))
-        return {QStringLiteral("0"), {}};
-    if (isRequired(field))
-        return {QString(), missingError(field)};
-    return {};
+    // A new card in the window holds "0,00" in its money fields and saves it so.
+    if (isMoney(field))
+        return {moneyRule(QString()), {}};
+    return blankValue(field);
 }

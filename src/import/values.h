@@ -33,5 +33,7 @@ QString sheetNumberText(const QString& text);
 CellValue importValue(Field field, const QString& cell);
 
 // The value of a field the sheet has no column for, on a new card: what a new card in the
-// window holds (zeros in the number fields, not paid), or a missing required field.
+// window holds ("0,00" in the money fields, zeros in the quantities, not paid), or a missing
+// required field. A blank cell of a column the sheet has is another thing: a blank cost or
+// price is a missing required field (importValue).
 CellValue missingValue(Field field);

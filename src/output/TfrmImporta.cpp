@@ -67,13 +67,13 @@ QPushButton* makeImportButton(QWidget* panel)
 
 TfrmImporta::TfrmImporta(QWidget* parent, Sheet sheet, const QString& fileName,
                          QHash<QString, int> existingCodes)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmImporta>()), m_plan(std::move(sheet))
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmImporta>()),
+      m_plan(std::move(sheet), std::move(existingCodes))
 {
     m_ui->setupUi(this);
     makeFixedDialog(this);
     m_ui->lblFile->setText(fileName);
     m_ui->panInfo->setText(kInfoAnteprima);
-    m_plan.setExistingCodes(std::move(existingCodes));
 
     m_model = new ImportTableModel(m_plan, this);
     QTableView* view = m_ui->grdAnteprima;

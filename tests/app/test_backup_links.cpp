@@ -8,12 +8,22 @@
 #include "file_bytes.h"
 #include "file_dialog_recorder.h"
 #include "folder_snapshot.h"
+#include "import_file_chooser.h"
 #include "message_recorder.h"
+#include "output/TfrmImporta.h"
 #include "program_folder_fixture.h"
+#include "summary_scan_override.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -56,6 +66,9 @@ private slots:
     void restoreAfterConfirmation();
     void restoreDeclinedChangesNothing();
     void foreignZipIsRefusedBeforeAsking();
+    void importOpensThePreviewOfTheChosenFile();
+    void importCancelledOpensNothing();
+    void importCountsTheSummaryAgain();
 };
 
 void TestBackupLinks::linksStandBelowTheLauncherPanel()
@@ -77,6 +90,16 @@ void TestBackupLinks::linksStandBelowTheLauncherPanel()
     QCOMPARE(link(launcher, "btnCopiaSicurezza")->text(), QStringLiteral("Copia di sicurezza"));
     QCOMPARE(link(launcher, "btnRipristinaCopia")->text(), QStringLiteral("Ripristina copia"));
     QCOMPARE(link(launcher, "btnCopiaSicurezza")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(link(launcher, "btnImporta")->text(), QStringLiteral("Importa..."));
+    QCOMPARE(link(launcher, "btnImporta")->focusPolicy(), Qt::NoFocus);
+    // One row, left to right, every link whole inside it.
+    links->layout()->activate();
+    int left = 0;
+    for (const char* name : {"btnCopiaSicurezza", "btnRipristinaCopia", "btnImporta"}) {
+        const QRect at = link(launcher, name)->geometry();
+        QVERIFY2(at.left() >= left && links->rect().contains(at), name);
+        left = at.right();
+    }
 }
 
 void TestBackupLinks::backupIntoTheChosenFolder()
@@ -202,6 +225,81 @@ void TestBackupLinks::foreignZipIsRefusedBeforeAsking()
     QCOMPARE(messages.shown.first().text,
              QStringLiteral("Il file scelto non \u00E8 una copia di sicurezza di Ostrivel."));
     QCOMPARE(folderSnapshot(data.path()), before);
+}
+
+void TestBackupLinks::importOpensThePreviewOfTheChosenFile()
+{
+    TempProgramFolder data;
+    writeCards(data.path(), {'A'});
+    const QString csv = data.file(QStringLiteral("listino.csv"));
+    // No cost column: the new cards take "0,00", as a new card in the card window.
+    writeAll(csv, "Codice;Descrizione;Categoria;Prezzo;Scadenza\r\n"
+                  "N1;Burro;Latticini;3;15/01/2027\r\n"
+                  "N2;Panna;Latticini;2;16/01/2027\r\n");
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    ImportFileChooser chooser;
+    chooser.answers.enqueue(csv);
+    QString shownFile;
+    int shownRows = -1;
+    QStringList firstRow;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<TfrmImporta*>(QApplication::activeModalWidget()));
+        auto* preview = qobject_cast<TfrmImporta*>(QApplication::activeModalWidget());
+        shownFile = preview->findChild<QLabel*>(QStringLiteral("lblFile"))->text();
+        const QAbstractItemModel* rows =
+            preview->findChild<QTableView*>(QStringLiteral("grdAnteprima"))->model();
+        shownRows = rows->rowCount();
+        for (int c = 0; c < 4; ++c) // the outcome, the code, the cost, the name
+            firstRow << rows->index(0, c).data().toString();
+        preview->findChild<QAbstractButton*>(QStringLiteral("cmdEsci"))->click();
+    });
+    QSignalSpy changed(launcher.findChild<BackupLinks*>(), &BackupLinks::archiveChanged);
+    link(launcher, "btnImporta")->click();
+    QCOMPARE(chooser.asked, 1);
+    QCOMPARE(changed.size(), 0); // closed without importing
+    QCOMPARE(shownFile, QStringLiteral("listino.csv"));
+    QCOMPARE(shownRows, 2);
+    QCOMPARE(firstRow, (QStringList{u"2. Nuova scheda"_s, u"N1"_s, u"0,00"_s, u"Burro"_s}));
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void TestBackupLinks::importCancelledOpensNothing()
+{
+    TempProgramFolder data;
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    ImportFileChooser chooser; // no answer: the dialog is cancelled
+    link(launcher, "btnImporta")->click();
+    QCOMPARE(chooser.asked, 1);
+    QVERIFY(messages.shown.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestBackupLinks::importCountsTheSummaryAgain()
+{
+    TempProgramFolder data;
+    const QString csv = data.file(QStringLiteral("listino.csv"));
+    writeAll(csv,
+             "Codice;Descrizione;Categoria;Prezzo;Scadenza\r\nN1;Burro;Latticini;3;15/01/2027\r\n");
+    std::atomic<int> scans = 0;
+    SummaryScanOverride counted([&](const QString&, QDate, int) {
+        ++scans;
+        return Summary{};
+    });
+    TfrmAvvio launcher; // not shown: only the import makes the line count
+    MessageRecorder messages;
+    ImportFileChooser chooser;
+    chooser.answers.enqueue(csv);
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<TfrmImporta*>(QApplication::activeModalWidget()));
+        QWidget* preview = QApplication::activeModalWidget();
+        preview->findChild<QAbstractButton*>(QStringLiteral("cmdImporta"))->click();
+        preview->findChild<QAbstractButton*>(QStringLiteral("cmdEsci"))->click();
+    });
+    link(launcher, "btnImporta")->click();
+    QCOMPARE(messages.shown.size(), 1); // the import is done
+    QTRY_COMPARE(scans.load(), 1);
 }
 
 QTEST_MAIN(TestBackupLinks)

@@ -9,7 +9,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(ImportPlan::Mode)
+Q_DECLARE_METATYPE(Field)
+using CodeIndex = QHash<QString, int>;
+Q_DECLARE_METATYPE(CodeIndex)
 
 namespace {
 
@@ -57,6 +62,29 @@ QList<TSchedaProdotto> archiveCards(const QString& path)
     return cards;
 }
 
+// Imports `sheet` by code into an archive holding `stored`, checking that it updates one card
+// and adds one; `after` gets the archive's cards once it is done.
+void importOneUpdateOneNew(const QList<TSchedaProdotto>& stored, const Sheet& sheet,
+                           QList<TSchedaProdotto>& after)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kArchiveFileName);
+    {
+        Archive archive = Archive::OpenArchive(path);
+        for (const TSchedaProdotto& card : stored)
+            archive.AppendCard(card);
+        archive.CloseArchive();
+    }
+    ImportPlan plan(sheet);
+    plan.setExistingCodes(archiveCodes(path));
+    QCOMPARE(plan.counts().updated, 1);
+    QCOMPARE(plan.counts().added, 1);
+    const ImportResult result = runImport(plan, path, [] { return true; });
+    QVERIFY(!result.failed);
+    QCOMPARE(result.written, 2);
+    after = archiveCards(path);
+}
+
 int field(Field f)
 {
     return int(std::find(kImportFields.begin(), kImportFields.end(), f) - kImportFields.begin());
@@ -91,13 +119,20 @@ private slots:
     void outcomes_data();
     void outcomes();
     void errorsSkipRows();
-    void missingRequiredColumn();
+    void missingColumn_data();
+    void missingColumn();
+    void blankMoneyCellIsMissing_data();
+    void blankMoneyCellIsMissing();
+    void missingMoneyColumnsOnImport();
     void remapping();
     void importUpdatesAndAdds();
     void backupComesFirst();
     void failedBackupWritesNothing();
     void failurePartWay();
     void roundTripThroughExport();
+    void codesOfTheArchive_data();
+    void codesOfTheArchive();
+    void codesOfAnUnreadableArchive();
 };
 
 void TestImportPlan::outcomes_data()
@@ -156,19 +191,95 @@ void TestImportPlan::errorsSkipRows()
     QCOMPARE(plan.value(1, field(Field::Pagato)), kPagatoNo);
 }
 
-void TestImportPlan::missingRequiredColumn()
+void TestImportPlan::missingColumn_data()
 {
-    // No price column: a new card cannot be made, an update keeps the card's price.
+    QTest::addColumn<int>("column"); // of kHeader, renamed to match no field
+    QTest::addColumn<Field>("lacking");
+    QTest::addColumn<QString>("newValue"); // of the new card; empty when it cannot be made
+
+    // A missing money column gives the "0,00" a new card holds in the window.
+    QTest::newRow("no cost") << 3 << Field::Costo << QStringLiteral("0,00");
+    QTest::newRow("no price") << 4 << Field::Prezzo << QStringLiteral("0,00");
+    // Other required fields have no value a new card could take.
+    QTest::newRow("no name") << 1 << Field::Nome << QString();
+    QTest::newRow("no category") << 2 << Field::Tipologia << QString();
+    QTest::newRow("no expiry") << 5 << Field::DataSca << QString();
+}
+
+void TestImportPlan::missingColumn()
+{
+    QFETCH(int, column);
+    QFETCH(Field, lacking);
+    QFETCH(QString, newValue);
     QStringList header = kHeader;
-    header[4] = QStringLiteral("Sconto");
+    header[column] = QStringLiteral("Sconto");
     ImportPlan plan({header, productRow(QStringLiteral("A"), QStringLiteral("Latte")),
                      productRow(QStringLiteral("B"), QStringLiteral("Burro"))});
     plan.setExistingCodes({{QStringLiteral("A"), 0}});
+    // The update keeps the card's value.
     QCOMPARE(plan.outcome(0), ImportPlan::Outcome::Update);
-    QVERIFY(plan.kept(0, field(Field::Prezzo)));
-    QCOMPARE(plan.error(0, field(Field::Prezzo)), QString());
-    QCOMPARE(plan.outcome(1), ImportPlan::Outcome::Skipped);
-    QVERIFY(!plan.error(1, field(Field::Prezzo)).isEmpty());
+    QVERIFY(plan.kept(0, field(lacking)));
+    QCOMPARE(plan.value(0, field(lacking)), QString());
+    QCOMPARE(plan.error(0, field(lacking)), QString());
+    QCOMPARE(plan.newCardsComplete(), !newValue.isEmpty());
+    if (newValue.isEmpty()) {
+        QCOMPARE(plan.outcome(1), ImportPlan::Outcome::Skipped);
+        QVERIFY(!plan.error(1, field(lacking)).isEmpty());
+    } else {
+        QCOMPARE(plan.outcome(1), ImportPlan::Outcome::New);
+        QVERIFY(!plan.kept(1, field(lacking)));
+        QCOMPARE(plan.value(1, field(lacking)), newValue);
+        QCOMPARE(plan.error(1, field(lacking)), QString());
+    }
+}
+
+void TestImportPlan::blankMoneyCellIsMissing_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Field>("lacking");
+    QTest::newRow("cost") << 3 << Field::Costo;
+    QTest::newRow("price") << 4 << Field::Prezzo;
+}
+
+void TestImportPlan::blankMoneyCellIsMissing()
+{
+    // The column is there, the cell is blank: a missing required field, on new cards and
+    // updates alike, as before.
+    QFETCH(int, column);
+    QFETCH(Field, lacking);
+    QStringList a = productRow(QStringLiteral("A"), QStringLiteral("Latte"));
+    QStringList b = productRow(QStringLiteral("B"), QStringLiteral("Burro"));
+    a[column] = QStringLiteral(" ");
+    b[column] = QString();
+    ImportPlan plan({kHeader, a, b});
+    plan.setExistingCodes({{QStringLiteral("A"), 0}});
+    for (int row : {0, 1}) {
+        QCOMPARE(plan.outcome(row), ImportPlan::Outcome::Skipped);
+        QVERIFY(!plan.error(row, field(lacking)).isEmpty());
+    }
+}
+
+void TestImportPlan::missingMoneyColumnsOnImport()
+{
+    // A sheet without cost and price: the update keeps the card's money, the new card has zeros.
+    QStringList header = kHeader;
+    header[3] = QStringLiteral("Sconto");
+    header[4] = QStringLiteral("Ricarico");
+    QList<TSchedaProdotto> cards;
+    importOneUpdateOneNew({storedCard(QStringLiteral("A"), QStringLiteral("Latte"))},
+                          {header, productRow(QStringLiteral("A"), QStringLiteral("Latte fresco")),
+                           productRow(QStringLiteral("N"), QStringLiteral("Nuovo"))},
+                          cards);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(cards.size(), 2);
+    TSchedaProdotto updated = storedCard(QStringLiteral("A"), QStringLiteral("Latte fresco"));
+    updated.setField(Field::Tipologia, QStringLiteral("Latticini"));
+    updated.setField(Field::DataSca, QStringLiteral("31/12/2027"));
+    QCOMPARE(recordBytes(cards[0]), recordBytes(updated));
+    QCOMPARE(cards[1].field(Field::Costo), QStringLiteral("0,00"));
+    QCOMPARE(cards[1].field(Field::Prezzo), QStringLiteral("0,00"));
+    QCOMPARE(cards[1].field(Field::Nome), QStringLiteral("Nuovo"));
 }
 
 void TestImportPlan::remapping()
@@ -191,24 +302,14 @@ void TestImportPlan::remapping()
 
 void TestImportPlan::importUpdatesAndAdds()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(kArchiveFileName);
-    {
-        Archive archive = Archive::OpenArchive(path);
-        archive.AppendCard(storedCard(QStringLiteral("X"), QStringLiteral("Altro")));
-        archive.AppendCard(storedCard(QStringLiteral("A"), QStringLiteral("Latte")));
-        archive.CloseArchive();
-    }
-    ImportPlan plan({kHeader, productRow(QStringLiteral("A"), QStringLiteral("Latte fresco")),
-                     productRow(QStringLiteral("N"), QStringLiteral("Nuovo"))});
-    plan.setExistingCodes(archiveCodes(path));
-    QCOMPARE(plan.counts().updated, 1);
-    QCOMPARE(plan.counts().added, 1);
-    const ImportResult result = runImport(plan, path, [] { return true; });
-    QVERIFY(!result.failed);
-    QCOMPARE(result.written, 2);
-
-    const QList<TSchedaProdotto> cards = archiveCards(path);
+    QList<TSchedaProdotto> cards;
+    importOneUpdateOneNew({storedCard(QStringLiteral("X"), QStringLiteral("Altro")),
+                           storedCard(QStringLiteral("A"), QStringLiteral("Latte"))},
+                          {kHeader, productRow(QStringLiteral("A"), QStringLiteral("Latte fresco")),
+                           productRow(QStringLiteral("N"), QStringLiteral("Nuovo"))},
+                          cards);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(cards.size(), 3);
     QCOMPARE(recordBytes(cards[0]),
              recordBytes(storedCard(QStringLiteral("X"), QStringLiteral("Altro"))));
@@ -328,6 +429,66 @@ void TestImportPlan::roundTripThroughExport()
     QCOMPARE(imported.size(), cards.size());
     for (int i = 0; i < cards.size(); ++i)
         QCOMPARE(recordBytes(imported[i]), recordBytes(cards[i]));
+}
+
+void TestImportPlan::codesOfTheArchive_data()
+{
+    QTest::addColumn<QStringList>("stored"); // the codes of the cards, in archive order
+    QTest::addColumn<QByteArray>("strayBytes");
+    QTest::addColumn<CodeIndex>("codes");
+
+    QTest::newRow("empty archive") << QStringList() << QByteArray() << CodeIndex();
+    QTest::newRow("first card keeps a code given twice")
+        << QStringList{u"A"_s, u"B"_s, u"A"_s} << QByteArray()
+        << CodeIndex{{u"A"_s, 0}, {u"B"_s, 1}};
+    QTest::newRow("trimmed, blank codes left out")
+        << QStringList{u" C1 "_s, u"  "_s, u"C2"_s} << QByteArray()
+        << CodeIndex{{u"C1"_s, 0}, {u"C2"_s, 2}};
+    QTest::newRow("stray bytes at the end are no card")
+        << QStringList{u"A"_s} << QByteArray(100, 'x') << CodeIndex{{u"A"_s, 0}};
+    // Past the first block of the scan: the numbers go on across blocks.
+    QStringList many;
+    CodeIndex manyCodes;
+    for (int i = 0; i < 600; ++i) {
+        many << QStringLiteral("K%1").arg(i % 550);
+        if (i < 550)
+            manyCodes.insert(QStringLiteral("K%1").arg(i), i);
+    }
+    QTest::newRow("600 cards, 50 codes again") << many << QByteArray() << manyCodes;
+}
+
+void TestImportPlan::codesOfTheArchive()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QByteArray, strayBytes);
+    QFETCH(CodeIndex, codes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kArchiveFileName);
+    {
+        std::vector<TSchedaProdotto> cards;
+        for (const QString& code : stored)
+            cards.push_back(storedCard(code, u"Prodotto"_s));
+        Archive archive = Archive::OpenArchive(path);
+        if (!cards.empty())
+            archive.AppendCards(cards.data(), int(cards.size()));
+        archive.CloseArchive();
+    }
+    if (!strayBytes.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        QCOMPARE(file.write(strayBytes), strayBytes.size());
+    }
+    QCOMPARE(archiveCodes(path), codes);
+}
+
+void TestImportPlan::codesOfAnUnreadableArchive()
+{
+    QTemporaryDir dir;
+    // No archive yet: no codes.
+    QCOMPARE(archiveCodes(dir.filePath(kArchiveFileName)), CodeIndex());
+    // A folder in the archive's place cannot be read, also by root.
+    QVERIFY(QDir(dir.path()).mkdir(kArchiveFileName));
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, archiveCodes(dir.filePath(kArchiveFileName)));
 }
 
 QTEST_GUILESS_MAIN(TestImportPlan)

@@ -22,6 +22,8 @@ private slots:
     void cellValues();
     void numberRulesAsTyped_data();
     void numberRulesAsTyped();
+    void absentColumns_data();
+    void absentColumns();
 };
 
 void TestValues::headerMatch_data()
@@ -121,6 +123,13 @@ void TestValues::dates_data()
     row("46086,5", QDate());
     row("5/3/2026/1", QDate());
     row("05/03-2026", QDate());
+    row("123/1/2026", QDate());
+    row("1/123/2026", QDate());
+    row("1/1/202", QDate());
+    row("1/1/20261", QDate());
+    row("1/1/", QDate());
+    row("1//2026", QDate());
+    row("\xEF\xBC\x95/3/2026", QDate()); // a full-width digit
     row("5 marzo 2026", QDate());
     row("", QDate());
 }
@@ -257,6 +266,35 @@ void TestValues::numberRulesAsTyped()
         QCOMPARE(value.error, QString());
         QCOMPARE(value.text, shown);
     }
+}
+
+void TestValues::absentColumns_data()
+{
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("error");
+
+    // What a new card holds for a field the sheet has no column for: the new card of the window.
+    QTest::newRow("cost") << Field::Costo << QStringLiteral("0,00") << false;
+    QTest::newRow("price") << Field::Prezzo << QStringLiteral("0,00") << false;
+    QTest::newRow("stock") << Field::Giacenza << QStringLiteral("0") << false;
+    QTest::newRow("threshold") << Field::Avviso << QStringLiteral("0") << false;
+    QTest::newRow("paid") << Field::Pagato << QStringLiteral("No") << false;
+    QTest::newRow("note") << Field::Note << QString() << false;
+    QTest::newRow("code") << Field::Codice << QString() << true;
+    QTest::newRow("name") << Field::Nome << QString() << true;
+    QTest::newRow("category") << Field::Tipologia << QString() << true;
+    QTest::newRow("expiry") << Field::DataSca << QString() << true;
+}
+
+void TestValues::absentColumns()
+{
+    QFETCH(Field, field);
+    QFETCH(QString, stored);
+    QFETCH(bool, error);
+    const CellValue value = missingValue(field);
+    QCOMPARE(value.text, stored);
+    QCOMPARE(!value.error.isEmpty(), error);
 }
 
 QTEST_GUILESS_MAIN(TestValues)
