@@ -143,7 +143,7 @@ int main(int argc, char* argv[])
             TfrmScad_30_Giorni_Tutti window;
             window.show();
             QApplication::processEvents();
-            return window.lines().size();
+            return qsizetype(window.lineCount());
         });
         return 0;
     }
@@ -176,7 +176,7 @@ int main(int argc, char* argv[])
             ->setText(QStringLiteral("latt"));
         timed(row, [&] {
             click(window, "btnCerca");
-            return window.lines().size();
+            return qsizetype(window.lineCount());
         });
         return 0;
     }

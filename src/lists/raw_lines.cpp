@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <numeric>
+#include <span>
 #include <thread>
 #include <utility>
 
@@ -84,8 +85,8 @@ template <std::size_t N> constexpr std::size_t longest(const Piece (&pieces)[N])
 static_assert(longest(kGeneral) <= kMaxLine && longest(kUnpaid) <= kMaxLine &&
               longest(kExpiry) <= kMaxLine);
 
-// Writes the line at `out`, which has room for kMaxLine bytes; returns its end.
-template <std::size_t N> char* build(char* out, const char* record, const Piece (&pieces)[N])
+// Writes the pieces at `out`, which has room for kMaxLine bytes; returns its end.
+char* build(char* out, const char* record, std::span<const Piece> pieces)
 {
     for (const Piece& p : pieces) {
         if (p.literal.data()) {
@@ -105,18 +106,33 @@ template <std::size_t N> char* build(char* out, const char* record, const Piece 
     return out;
 }
 
-char* writeRawSummaryLine(char* out, const char* record, LineLayout layout)
+std::span<const Piece> piecesOf(LineLayout layout)
 {
     switch (layout) {
     case LineLayout::General:
-        return build(out, record, kGeneral);
+        return kGeneral;
     case LineLayout::Unpaid:
-        return build(out, record, kUnpaid);
+        return kUnpaid;
     case LineLayout::Expiry:
-        return build(out, record, kExpiry);
+        return kExpiry;
     }
-    return out;
+    return {};
 }
+
+char* writeRawSummaryLine(char* out, const char* record, LineLayout layout)
+{
+    return build(out, record, piecesOf(layout));
+}
+
+// Every layout begins with the label and the code at its width, and a label with letters comes
+// later in the line, so these first two pieces begin the trimmed line as they are.
+constexpr std::size_t kHeadPieces = 2;
+constexpr bool headsWithCode(const Piece* pieces)
+{
+    return pieces[0].literal == kLead && !pieces[1].literal.data() &&
+           pieces[1].field == Field::Codice && pieces[1].width > 0;
+}
+static_assert(headsWithCode(kGeneral) && headsWithCode(kUnpaid) && headsWithCode(kExpiry));
 
 // The rank of each byte in the list's order: compareLines folds a-z to A-Z and compares the
 // decoded character codes, so bytes are ranked by their decoded, folded code. Fewer than 256
@@ -166,6 +182,21 @@ void appendRawSummaryLine(std::string& out, const char* record, LineLayout layou
     out.resize(start + kMaxLine);
     char* end = writeRawSummaryLine(out.data() + start, record, layout);
     out.resize(std::size_t(end - out.data()));
+}
+
+bool rawLineIs(const char* record, LineLayout layout, std::string_view trimmed)
+{
+    const std::span<const Piece> pieces = piecesOf(layout);
+    std::array<char, kMaxLine> line;
+    const char* headEnd = build(line.data(), record, pieces.first(kHeadPieces));
+    const std::string_view head(line.data(), std::size_t(headEnd - line.data()));
+    if (!trimmed.starts_with(head))
+        return false;
+    const char* end = build(line.data() + head.size(), record, pieces.subspan(kHeadPieces));
+    std::string_view text(line.data(), std::size_t(end - line.data()));
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
+        text.remove_suffix(1);
+    return text == trimmed;
 }
 
 int compareRawLines(std::string_view a, std::string_view b)
