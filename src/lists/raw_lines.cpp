@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -67,7 +68,7 @@ constexpr Piece kExpiry[] = {
 
 // Every layout begins with this label; the sort keys start after it.
 constexpr std::string_view kLead = "Cod. ";
-constexpr std::size_t kKeyBytes = 8;
+constexpr std::size_t kKeyBytes = 16;
 
 // The longest line: the field pieces at their widths, the labels, and the cost at its full
 // length, in every layout (checked below).
@@ -281,6 +282,15 @@ bool RawLineList::writeUtf8Lines(const LineOrder& order, QIODevice& out) const
 // The storage of a list: lines are kept in chunks filled once and never moved, so that a long
 // list neither copies its lines as it grows nor touches fresh memory more than once. Every
 // buffer that may grow large is in large pages (see common/large_memory.h).
+namespace {
+struct SortKey
+{
+    std::uint64_t high = 0; // characters 6 to 13
+    std::uint64_t low = 0;  // characters 14 to 21
+    auto operator<=>(const SortKey&) const = default;
+};
+} // namespace
+
 struct RawLineList::Storage
 {
     struct Chunk
@@ -305,9 +315,10 @@ struct RawLineList::Storage
     std::vector<Chunk> chunks;
     std::vector<Place, LargeAllocator<Place>> places;
     std::vector<int, LargeAllocator<int>> numbers;
-    // Characters 6 to 13 of each line (after the "Cod. " all layouts begin with), folded and
-    // packed so that comparing two keys compares those characters.
-    std::vector<std::uint64_t, LargeAllocator<std::uint64_t>> keys;
+    // Characters 6 to 21 of each line (after the "Cod. " all layouts begin with), folded and
+    // packed so that comparing two keys compares those characters: codes often share their
+    // first eight characters, rarely sixteen.
+    std::vector<SortKey, LargeAllocator<SortKey>> keys;
 };
 
 RawLineList::RawLineList() : m_storage(std::make_unique<Storage>()) {}
@@ -345,10 +356,11 @@ void RawLineList::add(const char* record, LineLayout layout, int number)
     s.numbers.push_back(number);
     const auto& rank = tables().rank;
     const std::string_view line(chunk.bytes + start, chunk.used - start);
-    std::uint64_t key = 0;
+    SortKey key;
     for (std::size_t i = 0; i < kKeyBytes; ++i) {
         const std::size_t at = kLead.size() + i;
-        key = (key << 8) | (at < line.size() ? rank[static_cast<unsigned char>(line[at])] : 0);
+        std::uint64_t& half = i < kKeyBytes / 2 ? key.high : key.low;
+        half = (half << 8) | (at < line.size() ? rank[static_cast<unsigned char>(line[at])] : 0);
     }
     s.keys.push_back(key);
 }
@@ -384,7 +396,7 @@ namespace {
 // side by side in memory.
 struct Keyed
 {
-    std::uint64_t key;
+    SortKey key;
     std::size_t index;
 };
 using KeyedLines = std::vector<Keyed, LargeAllocator<Keyed>>;
