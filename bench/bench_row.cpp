@@ -11,7 +11,7 @@
 //   search         the search window with name "latte" and category "latt", from the click
 //                  on "Cerca" until the list is filled
 #include "card/TfrmMagazzino.h"
-#include "common/clock.h"
+#include "common/common_seams.h"
 #include "common/formats.h"
 #include "common/program_folder.h"
 #include "lists/ListWindow.h"
@@ -20,6 +20,7 @@
 #include "output/TfrmExpMagazzino.h"
 #include "widgets/messages.h"
 #include "widgets/resources.h"
+#include "widgets/widgets_seams.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,17 +41,11 @@
 namespace {
 
 // Answers Yes, then No, to the export's two questions.
-class Answers final : public messages::Sink
+messages::Answer answerYesThenNo(QWidget*, messages::Kind, const QString&)
 {
-public:
-    messages::Answer show(QWidget*, messages::Kind, const QString&) override
-    {
-        return m_asked++ == 0 ? messages::Answer::Yes : messages::Answer::No;
-    }
-
-private:
-    int m_asked = 0;
-};
+    static int asked = 0;
+    return asked++ == 0 ? messages::Answer::Yes : messages::Answer::No;
+}
 
 double cpuMs()
 {
@@ -112,7 +107,7 @@ int main(int argc, char* argv[])
     const std::optional<QDate> day = readDate(QString::fromLocal8Bit(argv[2]));
     if (!day)
         return 2;
-    setToday(*day);
+    setClockForTesting([d = *day] { return QDateTime(d, QTime(12, 0)); });
     const QByteArray row = argv[3];
     std::printf("%-14s %10s %13s %16s %14s\n", "riga", "righe", "tempo", "processore", "memoria");
 
@@ -128,13 +123,12 @@ int main(int argc, char* argv[])
             timed(row, show);
         } else {
             const qsizetype rows = show();
-            Answers answers;
-            messages::setSink(&answers);
+            messages::setMessageBoxForTesting(answerYesThenNo);
             timed(row, [&] {
                 click(*window, "cmdEsporta");
                 return rows;
             });
-            messages::setSink(nullptr);
+            messages::setMessageBoxForTesting({});
         }
         return 0;
     }
@@ -143,7 +137,7 @@ int main(int argc, char* argv[])
             TfrmScad_30_Giorni_Tutti window;
             window.show();
             QApplication::processEvents();
-            return window.lines().size();
+            return qsizetype(window.lineCount());
         });
         return 0;
     }
@@ -176,7 +170,7 @@ int main(int argc, char* argv[])
             ->setText(QStringLiteral("latt"));
         timed(row, [&] {
             click(window, "btnCerca");
-            return window.lines().size();
+            return qsizetype(window.lineCount());
         });
         return 0;
     }

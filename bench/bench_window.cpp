@@ -26,7 +26,7 @@ template <typename Window> double bestMs(int runs, qsizetype& lines)
         auto window = std::make_unique<Window>();
         window->show();
         QApplication::processEvents();
-        lines = window->lines().size();
+        lines = window->lineCount();
         best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
         window->close();
     }

@@ -37,6 +37,14 @@ QByteArray toWindows1252(QStringView text)
     return out;
 }
 
+std::optional<QByteArray> toWindows1252Exactly(QStringView text)
+{
+    QByteArray bytes = toWindows1252(text);
+    if (fromWindows1252(bytes) != text)
+        return std::nullopt;
+    return bytes;
+}
+
 QString fromWindows1252(QByteArrayView bytes)
 {
     // Written in place: a list window decodes every line of its list here.

@@ -19,7 +19,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-// The list's lines with the look of their own: Courier New 12, opaque black, 1600 wide.
+// The list's lines with the look of their own: Courier New 12, opaque black, 1600 wide. The
+// lines stay as the scan gathered them; a line is decoded only when the view asks for it.
 class SummaryListModel final : public QAbstractListModel
 {
 public:
@@ -29,6 +30,7 @@ public:
                             QStringLiteral("DejaVu Sans Mono")});
         m_font.setPointSize(12);
         m_font.setStyleHint(QFont::Monospace);
+        m_size = QSize(1600, QFontMetrics(m_font).height() + 2);
     }
 
     int rowCount(const QModelIndex& parent = {}) const override
@@ -38,34 +40,35 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_lines.size())
+        if (!index.isValid() || std::size_t(index.row()) >= m_lines.size())
             return {};
         switch (role) {
         case Qt::DisplayRole:
-            return m_lines.at(index.row());
+            return m_lines.line(std::size_t(index.row()));
         case Qt::FontRole:
             return m_font;
         case Qt::ForegroundRole:
             return QColor(Qt::black);
         case Qt::SizeHintRole:
-            return QSize(1600, QFontMetrics(m_font).height() + 2);
+            return m_size;
         default:
             return {};
         }
     }
 
-    void setLines(QStringList lines)
+    void setLines(ScannedList lines)
     {
         beginResetModel();
         m_lines = std::move(lines);
         endResetModel();
     }
 
-    const QStringList& lines() const { return m_lines; }
+    const ScannedList& lines() const { return m_lines; }
 
 private:
-    QStringList m_lines;
+    ScannedList m_lines;
     QFont m_font;
+    QSize m_size;
 };
 
 ListWindow::ListWindow(QWidget* parent) : QDialog(parent) {}
@@ -103,21 +106,33 @@ void ListWindow::setupList(const Controls& controls, LineLayout layout, const QS
 
 QStringList ListWindow::lines() const
 {
-    return m_model ? m_model->lines() : QStringList();
+    QStringList all;
+    if (!m_model)
+        return all;
+    const ScannedList& scanned = m_model->lines();
+    all.reserve(qsizetype(scanned.size()));
+    for (std::size_t k = 0; k < scanned.size(); ++k)
+        all.append(scanned.line(k));
+    return all;
 }
 
-BuiltList ListWindow::buildList(const ListFilter& filter, const RecordPrecheck& precheck)
+int ListWindow::lineCount() const
+{
+    return m_model ? m_model->rowCount() : 0;
+}
+
+ScanEnd ListWindow::buildList(const ListFilter& filter, const RecordPrecheck& precheck)
 {
     clearList();
-    BuiltList built = ::buildList(archivePath(), filter, m_layout, precheck);
-    m_model->setLines(built.lines);
-    return built;
+    ScannedBuild built = scanBuild(archivePath(), filter, m_layout, precheck);
+    m_model->setLines(std::move(built.list));
+    return built.end;
 }
 
 void ListWindow::clearList()
 {
     if (m_model)
-        m_model->setLines({});
+        m_model->setLines(ScannedList());
 }
 
 void ListWindow::resetFind()
@@ -172,16 +187,17 @@ void ListWindow::btnStampaClick()
 
 void ListWindow::btnTrovaClick()
 {
-    const QStringList& all = m_model->lines();
-    if (all.isEmpty()) {
+    const ScannedList& all = m_model->lines();
+    if (all.size() == 0) {
         messages::show(this, messages::Kind::Plain, kMsgEmptyList);
         return;
     }
     QListView* list = m_controls.list;
     const QModelIndex current = list->selectionModel()->currentIndex();
     const bool selected = list->selectionModel()->isSelected(current);
-    const int row =
-        findStep(all, selected ? current.row() : -1, m_controls.trova->text(), m_lastFind);
+    const int row = findStep(
+        int(all.size()), [&all](int i) { return all.rawLine(std::size_t(i)); },
+        selected ? current.row() : -1, m_controls.trova->text(), m_lastFind);
     const QModelIndex found = m_model->index(row);
     list->selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);
     list->scrollTo(found);
@@ -191,8 +207,8 @@ void ListWindow::lstRecordsDblClick()
 {
     const QModelIndexList chosen = m_controls.list->selectionModel()->selectedIndexes();
     if (!chosen.isEmpty()) {
-        const Recall recall =
-            recallCard(archivePath(), m_layout, m_model->lines().at(chosen.first().row()));
+        const Recall recall = recallCard(archivePath(), m_layout,
+                                         m_model->lines().line(std::size_t(chosen.first().row())));
         if (recall.card && mayRecall() && m_recall)
             m_recall(*recall.card, recall.number);
     }

@@ -26,8 +26,9 @@ public:
     using RecallTarget = std::function<void(const TSchedaProdotto& card, int number)>;
     void setRecallTarget(RecallTarget target) { m_recall = std::move(target); }
 
-    // The lines as the list shows them, top to bottom.
+    // The lines as the list shows them, top to bottom (decoded here, every one).
     QStringList lines() const;
+    int lineCount() const;
     QString reportTitle() const { return m_reportTitle; }
 
 protected:
@@ -45,8 +46,9 @@ protected:
     void setupList(const Controls& controls, LineLayout layout, const QString& reportTitle);
 
     // Builds the list (on show, or by the search): removes every line, scans the archive with
-    // the filter and shows the lines the scan gathered, also when it ended early.
-    BuiltList buildList(const ListFilter& filter, const RecordPrecheck& precheck = {});
+    // the filter and shows the lines the scan gathered, also when it ended early; says how the
+    // build ended.
+    ScanEnd buildList(const ListFilter& filter, const RecordPrecheck& precheck = {});
     void clearList();
     // Empties the remembered find text and the find box.
     void resetFind();

@@ -81,13 +81,13 @@ void TfrmTrovaMagazzino::btnCercaClick()
     const SearchFilter filter(texts);
     m_ui->lblConta->setText(QString::number(filter.filledCount()));
 
-    const BuiltList built = buildList(filter, searchPrecheck(texts));
+    const ScanEnd built = buildList(filter, searchPrecheck(texts));
     if (built.archiveFailed) {
         messages::show(this, messages::Kind::Plain, kMsgArchiveFailure);
         return;
     }
     m_ui->lblTrovate->setText(
-        QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(built.lines.size()));
+        QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(lineCount()));
     m_ui->panContainer->show();
     m_ui->panAvvio->hide();
     m_ui->txtTrova->clear();

@@ -10,33 +10,42 @@
 #include <cstring>
 #include <optional>
 
-BuiltList buildList(const QString& path, const ListFilter& filter, LineLayout layout,
-                    const RecordPrecheck& precheck)
+ScannedBuild scanBuild(const QString& path, const ListFilter& filter, LineLayout layout,
+                       const RecordPrecheck& precheck)
 {
-    BuiltList list;
+    ScannedBuild built;
     std::optional<Archive> archive;
     try {
         archive.emplace(Archive::OpenArchive(path));
     } catch (const ArchiveError& e) {
-        list.fail(e, 0);
-        return list;
+        built.end.fail(e, 0);
+        return built;
     }
     {
         ArchiveReader reader = ArchiveReader::over(*archive);
-        const ScannedList scanned = scanList(reader, filter, precheck, layout, false);
-        static_cast<ScanEnd&>(list) = scanned.end();
-        list.lines.reserve(qsizetype(scanned.size()));
-        list.numbers.reserve(qsizetype(scanned.size()));
-        for (std::size_t k = 0; k < scanned.size(); ++k) {
-            list.lines.append(scanned.line(k));
-            list.numbers.append(scanned.number(k));
-        }
+        built.list = scanList(reader, filter, precheck, layout, false);
+        built.end = built.list.end();
     }
     try {
         archive->CloseArchive();
     } catch (const ArchiveError& e) {
         // Every line was gathered; the failing close is still a failure of the build.
-        list.fail(e, std::nullopt);
+        built.end.fail(e, std::nullopt);
+    }
+    return built;
+}
+
+BuiltList buildList(const QString& path, const ListFilter& filter, LineLayout layout,
+                    const RecordPrecheck& precheck)
+{
+    const ScannedBuild scanned = scanBuild(path, filter, layout, precheck);
+    BuiltList list;
+    static_cast<ScanEnd&>(list) = scanned.end;
+    list.lines.reserve(qsizetype(scanned.list.size()));
+    list.numbers.reserve(qsizetype(scanned.list.size()));
+    for (std::size_t k = 0; k < scanned.list.size(); ++k) {
+        list.lines.append(scanned.list.line(k));
+        list.numbers.append(scanned.list.number(k));
     }
     return list;
 }
@@ -47,27 +56,18 @@ Recall recallCard(const QString& path, LineLayout layout, const QString& selecte
     // Every byte of a line decodes to one character, and the characters trimmed away are those
     // of the bytes trimmed away: so a line matches when its stored bytes, trimmed, are the
     // selected line's. A line with a character no record can hold matches none.
-    const QString wanted = trimText(selectedLine);
-    const QByteArray wantedBytes = toWindows1252(wanted);
-    const bool possible = fromWindows1252(wantedBytes) == wanted;
-    const std::string_view wantedRaw(wantedBytes.constData(), std::size_t(wantedBytes.size()));
-    // The match test on a record's bytes: a precheck (one copy per scanning thread, each with
-    // its own line) that settles every record, and the same test as the list's filter.
-    auto matches = [wantedRaw, layout, line = std::string()](const char* record) mutable {
-        line.clear();
-        appendRawSummaryLine(line, record, layout);
-        std::string_view text(line);
-        while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
-            text.remove_prefix(1);
-        while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
-            text.remove_suffix(1);
-        return text == wantedRaw;
+    const std::optional<QByteArray> wantedBytes = toWindows1252Exactly(trimText(selectedLine));
+    const bool possible = wantedBytes.has_value();
+    const std::string_view wantedRaw =
+        possible ? std::string_view(wantedBytes->constData(), std::size_t(wantedBytes->size()))
+                 : std::string_view();
+    // The match test on a record's bytes: a precheck that settles every record, and the same
+    // test as the list's filter.
+    const RecordPrecheck precheck = [wantedRaw, layout](const char* record) {
+        return rawLineIs(record, layout, wantedRaw) ? Quick::List : Quick::Skip;
     };
-    const RecordPrecheck precheck = [matches](const char* record) mutable {
-        return matches(record) ? Quick::List : Quick::Skip;
-    };
-    const ListFilter filter = [matches](const TSchedaProdotto& card) mutable {
-        return matches(card.bytes.data()) ? Verdict::Listed : Verdict::Skipped;
+    const ListFilter filter = [wantedRaw, layout](const TSchedaProdotto& card) {
+        return rawLineIs(card.bytes.data(), layout, wantedRaw) ? Verdict::Listed : Verdict::Skipped;
     };
     try {
         Archive archive = Archive::OpenArchive(path);

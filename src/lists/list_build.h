@@ -3,6 +3,7 @@
 #include "archive/record.h"
 #include "archive/record_blocks.h"
 #include "lists/filters.h"
+#include "lists/list_scan.h"
 #include "lists/prechecks.h"
 #include "lists/summary_line.h"
 
@@ -26,6 +27,16 @@ struct BuiltList : ScanEnd
 // wherever it does not answer Judge.
 BuiltList buildList(const QString& path, const ListFilter& filter, LineLayout layout,
                     const RecordPrecheck& precheck = {});
+
+// The same build with the lines kept as the scan gathered them (Windows-1252, in the list's
+// order), for a window that decodes only the lines it shows; `end` is how the build ended.
+struct ScannedBuild
+{
+    ScannedList list;
+    ScanEnd end;
+};
+ScannedBuild scanBuild(const QString& path, const ListFilter& filter, LineLayout layout,
+                       const RecordPrecheck& precheck = {});
 
 // The card a recall brings back: every record whose line in the layout, trimmed, equals the
 // trimmed selected line is a match, and the last match in file order wins.

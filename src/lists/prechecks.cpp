@@ -19,21 +19,6 @@ char upperByte(char c)
     return (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : c;
 }
 
-char lowerByte(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-}
-
-// The text in Windows-1252, or nothing when it holds a character that no field byte decodes
-// to (such a text can never equal or occur in a field).
-std::optional<QByteArray> fieldBytes(const QString& text)
-{
-    QByteArray bytes = toWindows1252(text);
-    if (fromWindows1252(bytes) != text)
-        return std::nullopt;
-    return bytes;
-}
-
 // A whole number of at most 15 digits with an optional sign: the form the card window
 // stores. Anything else is left to the filter.
 std::optional<long long> simpleWholeNumber(std::string_view t)
@@ -99,7 +84,7 @@ RecordPrecheck expiryPrecheck(int days, const QString& category, QDate today)
 {
     const QString wanted = trimText(category);
     const bool anyCategory = wanted.isEmpty();
-    std::optional<QByteArray> wantedBytes = fieldBytes(wanted);
+    std::optional<QByteArray> wantedBytes = toWindows1252Exactly(wanted);
     if (!wantedBytes)
         return [](const char*) { return Quick::Skip; };
     std::transform(wantedBytes->begin(), wantedBytes->end(), wantedBytes->begin(), upperByte);
@@ -143,7 +128,7 @@ RecordPrecheck searchPrecheck(const std::array<QString, 10>& texts)
             ++filled;
         if (texts[i].isEmpty())
             continue;
-        const std::optional<QByteArray> bytes = fieldBytes(lowerAZ(texts[i]));
+        const std::optional<QByteArray> bytes = toWindows1252Exactly(lowerAZ(texts[i]));
         Needle n{kSearchFields[i], {}, bytes.has_value()};
         if (bytes)
             n.lower.assign(bytes->constData(), std::size_t(bytes->size()));
@@ -156,7 +141,7 @@ RecordPrecheck searchPrecheck(const std::array<QString, 10>& texts)
             if (!n.possible)
                 continue;
             const std::string_view text = rawTrimmed(record, n.field);
-            std::transform(text.begin(), text.end(), folded, lowerByte);
+            std::transform(text.begin(), text.end(), folded, lowerAZByte);
             if (std::string_view(folded, text.size()).find(n.lower) != std::string_view::npos)
                 ++hits;
         }

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <numeric>
+#include <span>
 #include <thread>
 #include <utility>
 
@@ -66,7 +68,7 @@ constexpr Piece kExpiry[] = {
 
 // Every layout begins with this label; the sort keys start after it.
 constexpr std::string_view kLead = "Cod. ";
-constexpr std::size_t kKeyBytes = 8;
+constexpr std::size_t kKeyBytes = 16;
 
 // The longest line: the field pieces at their widths, the labels, and the cost at its full
 // length, in every layout (checked below).
@@ -87,8 +89,8 @@ template <std::size_t N> constexpr std::size_t longest(const Piece (&pieces)[N])
 static_assert(longest(kGeneral) <= kMaxLine && longest(kUnpaid) <= kMaxLine &&
               longest(kExpiry) <= kMaxLine);
 
-// Writes the line at `out`, which has room for kMaxLine bytes; returns its end.
-template <std::size_t N> char* build(char* out, const char* record, const Piece (&pieces)[N])
+// Writes the pieces at `out`, which has room for kMaxLine bytes; returns its end.
+char* build(char* out, const char* record, std::span<const Piece> pieces)
 {
     for (const Piece& p : pieces) {
         if (p.literal.data()) {
@@ -108,18 +110,33 @@ template <std::size_t N> char* build(char* out, const char* record, const Piece 
     return out;
 }
 
-char* writeRawSummaryLine(char* out, const char* record, LineLayout layout)
+std::span<const Piece> piecesOf(LineLayout layout)
 {
     switch (layout) {
     case LineLayout::General:
-        return build(out, record, kGeneral);
+        return kGeneral;
     case LineLayout::Unpaid:
-        return build(out, record, kUnpaid);
+        return kUnpaid;
     case LineLayout::Expiry:
-        return build(out, record, kExpiry);
+        return kExpiry;
     }
-    return out;
+    return {};
 }
+
+char* writeRawSummaryLine(char* out, const char* record, LineLayout layout)
+{
+    return build(out, record, piecesOf(layout));
+}
+
+// Every layout begins with the label and the code at its width, and a label with letters comes
+// later in the line, so these first two pieces begin the trimmed line as they are.
+constexpr std::size_t kHeadPieces = 2;
+constexpr bool headsWithCode(const Piece* pieces)
+{
+    return pieces[0].literal == kLead && !pieces[1].literal.data() &&
+           pieces[1].field == Field::Codice && pieces[1].width > 0;
+}
+static_assert(headsWithCode(kGeneral) && headsWithCode(kUnpaid) && headsWithCode(kExpiry));
 
 // The rank of each byte in the list's order: compareLines folds a-z to A-Z and compares the
 // decoded character codes, so bytes are ranked by their decoded, folded code. Fewer than 256
@@ -169,6 +186,21 @@ void appendRawSummaryLine(std::string& out, const char* record, LineLayout layou
     out.resize(start + kMaxLine);
     char* end = writeRawSummaryLine(out.data() + start, record, layout);
     out.resize(std::size_t(end - out.data()));
+}
+
+bool rawLineIs(const char* record, LineLayout layout, std::string_view trimmed)
+{
+    const std::span<const Piece> pieces = piecesOf(layout);
+    std::array<char, kMaxLine> line;
+    const char* headEnd = build(line.data(), record, pieces.first(kHeadPieces));
+    const std::string_view head(line.data(), std::size_t(headEnd - line.data()));
+    if (!trimmed.starts_with(head))
+        return false;
+    const char* end = build(line.data() + head.size(), record, pieces.subspan(kHeadPieces));
+    std::string_view text(line.data(), std::size_t(end - line.data()));
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
+        text.remove_suffix(1);
+    return text == trimmed;
 }
 
 int compareRawLines(std::string_view a, std::string_view b)
@@ -253,6 +285,15 @@ bool RawLineList::writeUtf8Lines(const LineOrder& order, QIODevice& out) const
 // The storage of a list: lines are kept in chunks filled once and never moved, so that a long
 // list neither copies its lines as it grows nor touches fresh memory more than once. Every
 // buffer that may grow large is in large pages (see common/large_memory.h).
+namespace {
+struct SortKey
+{
+    std::uint64_t high = 0; // characters 6 to 13
+    std::uint64_t low = 0;  // characters 14 to 21
+    auto operator<=>(const SortKey&) const = default;
+};
+} // namespace
+
 struct RawLineList::Storage
 {
     struct Chunk
@@ -285,9 +326,10 @@ struct RawLineList::Storage
     std::vector<Chunk> chunks;
     std::vector<Place, LargeAllocator<Place>> places;
     std::vector<int, LargeAllocator<int>> numbers;
-    // Characters 6 to 13 of each line (after the "Cod. " all layouts begin with), folded and
-    // packed so that comparing two keys compares those characters.
-    std::vector<std::uint64_t, LargeAllocator<std::uint64_t>> keys;
+    // Characters 6 to 21 of each line (after the "Cod. " all layouts begin with), folded and
+    // packed so that comparing two keys compares those characters: codes often share their
+    // first eight characters, rarely sixteen.
+    std::vector<SortKey, LargeAllocator<SortKey>> keys;
 };
 
 RawLineList::RawLineList() : m_storage(std::make_unique<Storage>()) {}
@@ -325,10 +367,11 @@ void RawLineList::add(const char* record, LineLayout layout, int number)
     s.numbers.push_back(number);
     const auto& rank = tables().rank;
     const std::string_view line(chunk.bytes + start, chunk.used - start);
-    std::uint64_t key = 0;
+    SortKey key;
     for (std::size_t i = 0; i < kKeyBytes; ++i) {
         const std::size_t at = kLead.size() + i;
-        key = (key << 8) | (at < line.size() ? rank[static_cast<unsigned char>(line[at])] : 0);
+        std::uint64_t& half = i < kKeyBytes / 2 ? key.high : key.low;
+        half = (half << 8) | (at < line.size() ? rank[static_cast<unsigned char>(line[at])] : 0);
     }
     s.keys.push_back(key);
 }
@@ -364,7 +407,7 @@ namespace {
 // side by side in memory.
 struct Keyed
 {
-    std::uint64_t key;
+    SortKey key;
     std::size_t index;
 };
 using KeyedLines = std::vector<Keyed, LargeAllocator<Keyed>>;

@@ -21,6 +21,10 @@ class QIODevice;
 // Appends the record's summary line in the layout, in Windows-1252 bytes.
 void appendRawSummaryLine(std::string& out, const char* record, LineLayout layout);
 
+// Whether the record's summary line in the layout, trimmed (bytes <= 32 at both ends), is
+// `trimmed`: the recall's match, the whole line built only for a record whose code agrees.
+bool rawLineIs(const char* record, LineLayout layout, std::string_view trimmed);
+
 // compareLines on the decoded texts, judged on the raw bytes: negative, zero or positive.
 int compareRawLines(std::string_view a, std::string_view b);
 

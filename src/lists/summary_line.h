@@ -27,3 +27,8 @@ inline bool lineLess(QStringView a, QStringView b)
 
 // The letters A-Z turned into a-z; every other character, accented letters included, is kept.
 QString lowerAZ(const QString& text);
+// The same for one Windows-1252 byte.
+inline char lowerAZByte(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}

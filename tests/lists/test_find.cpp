@@ -1,3 +1,4 @@
+#include "archive/codec.h"
 #include "lists/find.h"
 #include "lists/summary_line.h"
 
@@ -8,8 +9,37 @@ using namespace Qt::StringLiterals;
 namespace {
 const QStringList kLines = {
     u"Cod. A1  Latte intero"_s, u"Cod. B2  Pane"_s,       u"Cod. C3  LATTE UHT"_s,
-    u"Cod. D4  Burro"_s,        u"Cod. E5  Caff\u00E8"_s,
+    u"Cod. D4  Burro"_s,        u"Cod. E5  Caff\u00E8"_s, u"Cod. F6  \u20AC \u0152uvre?"_s,
 };
+
+// The lines as a list window keeps them, in Windows-1252.
+struct RawLines
+{
+    QList<QByteArray> bytes;
+    explicit RawLines(const QStringList& lines)
+    {
+        for (const QString& line : lines)
+            bytes.append(toWindows1252(line));
+    }
+    RawLineAt at() const
+    {
+        return [this](int i) {
+            return std::string_view(bytes.at(i).constData(), std::size_t(bytes.at(i).size()));
+        };
+    }
+};
+
+// The step over the decoded lines and over their bytes, which must agree.
+int bothSteps(const QStringList& lines, int selected, const QString& text, QString& lastText)
+{
+    const RawLines raw(lines);
+    QString rawLast = lastText;
+    const int decoded = findStep(lines, selected, text, lastText);
+    const int onBytes = findStep(int(lines.size()), raw.at(), selected, text, rawLast);
+    if (onBytes != decoded || rawLast != lastText)
+        return -100 - onBytes; // reported by the comparison as a value no step gives
+    return decoded;
+}
 } // namespace
 
 class TestFind : public QObject
@@ -42,6 +72,9 @@ void TestFind::step_data()
     QTest::newRow("trailing space not found") << 0 << u"burro "_s << u""_s << 0;
     QTest::newRow("accent exact") << 0 << u"caff\u00E8"_s << u""_s << 4;
     QTest::newRow("accent not folded") << 0 << u"CAFF\u00C8"_s << u""_s << 0;
+    QTest::newRow("euro sign") << 0 << u"\u20AC \u0152u"_s << u""_s << 5;
+    QTest::newRow("ligature not folded") << 0 << u"\u0153uvre"_s << u""_s << 0;
+    QTest::newRow("a character no line holds is not its '?'") << 2 << u"\u0101"_s << u""_s << 2;
 }
 
 void TestFind::step()
@@ -51,7 +84,7 @@ void TestFind::step()
     QFETCH(QString, last);
     QFETCH(int, result);
     QString remembered = last;
-    QCOMPARE(findStep(kLines, selected, text, remembered), result);
+    QCOMPARE(bothSteps(kLines, selected, text, remembered), result);
     QCOMPARE(remembered, lowerAZ(text));
 }
 
@@ -63,13 +96,13 @@ void TestFind::sequence()
     int selected = -1;
     QList<int> seen;
     for (int i = 0; i < 4; ++i) {
-        selected = findStep(kLines, selected, u"latte"_s, last);
+        selected = bothSteps(kLines, selected, u"latte"_s, last);
         seen << selected;
     }
     QCOMPARE(seen, (QList<int>{0, 2, 0, 2}));
-    QCOMPARE(findStep(kLines, selected, u"cod"_s, last), 0);
-    QCOMPARE(findStep(kLines, 0, u"cod"_s, last), 1);
-    QCOMPARE(findStep(QStringList{}, -1, u"x"_s, last), -1);
+    QCOMPARE(bothSteps(kLines, selected, u"cod"_s, last), 0);
+    QCOMPARE(bothSteps(kLines, 0, u"cod"_s, last), 1);
+    QCOMPARE(bothSteps(QStringList{}, -1, u"x"_s, last), -1);
 }
 
 QTEST_GUILESS_MAIN(TestFind)

@@ -166,6 +166,11 @@ void TestListBuild::recallAcrossSegments_data()
     QTest::newRow("blanks around the selected line") << 500 << u"blanks"_s << 2900;
     QTest::newRow("only in the first block") << 1 << QString() << 1;
     QTest::newRow("accented code") << 1500 << QString() << 1500;
+    // Codes longer than the line's column show the same line: each is a match.
+    QTest::newRow("codes cut at the column's width") << 250 << QString() << 2950;
+    // The same code with another name is another line.
+    QTest::newRow("same code, other name") << 100 << QString() << 2500;
+    QTest::newRow("same code, the other name") << 2800 << QString() << 2800;
     // No record can hold this character, so no line can be it.
     QTest::newRow("character outside the records' set") << 1500 << u"alpha"_s << 0;
     QTest::newRow("part of a line") << 200 << u"cut"_s << 0;
@@ -186,7 +191,15 @@ void TestListBuild::recallAcrossSegments()
             code = u"\u00C8"_s;
         else if (n % 300 == 200)
             code = u"M"_s;
+        else if (n % 300 == 250)
+            code = u"C"_s.repeated(22) + QString::number(n);
+        else if (n % 300 == 100)
+            code = u"N"_s;
         TSchedaProdotto card = cardNamed(code);
+        if (n % 300 == 250)
+            card.setField(Field::Nome, u"Lungo"_s);
+        else if (n == 2800)
+            card.setField(Field::Nome, u"Altro"_s);
         card.setField(Field::Note, QString::number(n)); // not in the line
         cards.append(card);
     }
