@@ -1,5 +1,6 @@
-// Times each list build on an archive: the window's build (buildList: reads and decodes every
-// record) and the report tool's read-only scan (scanList), best of a few runs each.
+// Times each list build on an archive: the list windows' build (scanBuild: opens the archive as
+// a window does and keeps the lines as the scan gathered them) and the report tool's read-only
+// scan (scanList), best of a few runs each.
 //   ostrivel-bench-lists FILE DD/MM/YYYY [RUNS]
 #include "cli/report_scan.h"
 #include "common/common_seams.h"
@@ -65,7 +66,8 @@ int main(int argc, char* argv[])
         qsizetype windowLines = 0;
         qsizetype toolLines = 0;
         const double window = bestMs(
-            runs, [&] { return buildList(path, c.filter, c.layout, c.precheck).lines.size(); },
+            runs,
+            [&] { return qsizetype(scanBuild(path, c.filter, c.layout, c.precheck).list.size()); },
             windowLines);
         const double tool = bestMs(
             runs,
