@@ -1,5 +1,6 @@
 #include "app/manual_pdf.h"
 #include "file_bytes.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QImage>
@@ -13,7 +14,7 @@ namespace {
 // The file names of the pictures the manual's source shows, each once.
 QStringList pictureNames()
 {
-    const QString source = QString::fromUtf8(readAll(QStringLiteral(OSTRIVEL_MANUAL_SOURCE)));
+    const QString source = QString::fromUtf8(readAll(testPath(OSTRIVEL_MANUAL_SOURCE)));
     QStringList names;
     const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
     for (auto it = img.globalMatch(source); it.hasNext();)
@@ -50,7 +51,7 @@ void TestManual::theManualRendersToPdf()
     QTemporaryDir dir;
     writePictures(dir.path(), pictureNames());
     const QString pdf = dir.filePath(QStringLiteral("Guida.pdf"));
-    QVERIFY(renderManual(QStringLiteral(OSTRIVEL_MANUAL_SOURCE), dir.path(), pdf));
+    QVERIFY(renderManual(testPath(OSTRIVEL_MANUAL_SOURCE), dir.path(), pdf));
     const QByteArray bytes = readAll(pdf);
     QVERIFY(bytes.startsWith("%PDF-"));
     // A real manual, not a cover page: several A4 pages (595 x 842 points).
@@ -74,7 +75,7 @@ void TestManual::theManualShowsTheWindows()
 // The table of the card's fields marks exactly the six fields that Save requires.
 void TestManual::requiredFieldsMarked()
 {
-    const QString source = QString::fromUtf8(readAll(QStringLiteral(OSTRIVEL_MANUAL_SOURCE)));
+    const QString source = QString::fromUtf8(readAll(testPath(OSTRIVEL_MANUAL_SOURCE)));
     QStringList marked;
     const QRegularExpression row(QStringLiteral("<tr><td>([^<]*) \\*</td>"));
     for (auto it = row.globalMatch(source); it.hasNext();)
@@ -91,7 +92,7 @@ void TestManual::failures_data()
     QTest::addColumn<QString>("brokenPicture");  // a picture spoilt before rendering
     QTest::addColumn<QByteArray>("brokenBytes"); // its new content; empty: it is removed
     QTest::addColumn<QString>("output");
-    const QString manual = QStringLiteral(OSTRIVEL_MANUAL_SOURCE);
+    const QString manual = testPath(OSTRIVEL_MANUAL_SOURCE);
     const QString pdf = QStringLiteral("Guida.pdf");
     QTest::newRow("missing source")
         << QStringLiteral("no/such/Guida.html") << QString() << QByteArray() << pdf;

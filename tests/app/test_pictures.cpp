@@ -4,6 +4,7 @@
 #include "common/formats.h"
 #include "common/text.h"
 #include "program_folder_fixture.h"
+#include "test_paths.h"
 
 #include <QImage>
 #include <QProcess>
@@ -35,7 +36,7 @@ int takePictures(const QString& folder)
 {
     QProcess tool;
     tool.setProcessChannelMode(QProcess::ForwardedChannels);
-    tool.start(QStringLiteral(PICTURE_TOOL), {folder});
+    tool.start(testPath(PICTURE_TOOL), {folder});
     if (!tool.waitForFinished(120000))
         return -1;
     return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;

@@ -1,4 +1,5 @@
 #include "app/program_options.h"
+#include "test_paths.h"
 
 #include <QtTest>
 
@@ -150,7 +151,7 @@ void TestProgramOptions::noDisplayAnswersOnTheTerminal()
     env.insert(u"PATH"_s, qEnvironmentVariable("PATH"));
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(WINDOW_PROGRAM), arguments);
+    program.start(testPath(WINDOW_PROGRAM), arguments);
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), exitCode);

@@ -9,6 +9,7 @@
 #include "folder_snapshot.h"
 #include "lists/list_build.h"
 #include "output/spreadsheet.h"
+#include "test_paths.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -173,7 +174,7 @@ ToolRun runTool(const QStringList& args, const std::function<void()>& setUp = {}
         process.setChildProcessModifier(setUp);
     if (!outputFile.isEmpty())
         process.setStandardOutputFile(outputFile);
-    process.start(QStringLiteral(REPORT_TOOL), args);
+    process.start(testPath(REPORT_TOOL), args);
     ToolRun r;
     // Long enough for any machine; only a tool waiting for ever reaches it.
     r.finished = process.waitForFinished(60000);

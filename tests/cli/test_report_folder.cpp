@@ -2,6 +2,7 @@
 #include "cli/report_run.h"
 #include "common_seam_guards.h"
 #include "folder_layout.h"
+#include "test_paths.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -96,7 +97,7 @@ void TestReportFolder::folderRule()
     if (!userArchive.isEmpty())
         QVERIFY(writeArchiveNamed(tree.path(userArchive), u"USER"_s));
     const QString tool = QDir(tree.path(executable)).filePath(u"ostrivel-report"_s);
-    QVERIFY(QFile::copy(QStringLiteral(REPORT_TOOL), tool));
+    QVERIFY(QFile::copy(testPath(REPORT_TOOL), tool));
     const QStringList before = tree.entries();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

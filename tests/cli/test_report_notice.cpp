@@ -2,6 +2,7 @@
 // as its own process under dbus-run-session, beside a fake notification service that this test
 // executable provides when started there with OSTRIVEL_FAKE_NOTICES set.
 #include "summary_fixture.h"
+#include "test_paths.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -61,7 +62,7 @@ int fakeServiceMain(int argc, char* argv[])
                   !bus.registerService(u"org.freedesktop.Notifications"_s)))
         return 90;
     QProcess tool;
-    tool.setProgram(QStringLiteral(REPORT_TOOL));
+    tool.setProgram(testPath(REPORT_TOOL));
     tool.setArguments(app.arguments().mid(1));
     QObject::connect(&tool, &QProcess::finished, &app, &QCoreApplication::quit);
     QObject::connect(&tool, &QProcess::errorOccurred, &app, [&] { app.exit(91); });
@@ -164,8 +165,8 @@ void TestReportNotice::noSessionBus()
     env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=%1/no-bus"_s.arg(dir.path()));
     env.remove(u"DISPLAY"_s);
     tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral(REPORT_TOOL), {u"--cartella"_s, dir.path(), u"--oggi"_s,
-                                             u"15/06/2026"_s, u"avvisi"_s, u"--notifica"_s});
+    tool.start(testPath(REPORT_TOOL), {u"--cartella"_s, dir.path(), u"--oggi"_s, u"15/06/2026"_s,
+                                       u"avvisi"_s, u"--notifica"_s});
     QVERIFY(tool.waitForFinished(60000));
     QCOMPARE(tool.exitCode(), 0);
     QVERIFY(tool.readAllStandardOutput().startsWith("Oggi: 2 scaduti"));

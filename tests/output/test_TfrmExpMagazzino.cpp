@@ -10,6 +10,7 @@
 #include "output/TfrmExpMagazzino.h"
 #include "program_folder_fixture.h"
 #include "random_cards.h"
+#include "test_paths.h"
 #include "typing.h"
 #include "widgets/help.h"
 #include "widgets/resources.h"
@@ -381,7 +382,7 @@ void TestExportWindow::damagedCardsExportAsBefore()
             archive.AppendCard(card);
         archive.CloseArchive();
     }
-    QFile golden(QStringLiteral(OSTRIVEL_SPREADSHEET_GOLDEN));
+    QFile golden(testPath(OSTRIVEL_SPREADSHEET_GOLDEN));
     QVERIFY(golden.open(QIODevice::ReadOnly));
     MessageRecorder recorder;
     recorder.answers << Answer::Yes << Answer::No;

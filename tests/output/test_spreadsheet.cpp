@@ -1,6 +1,7 @@
 #include "expected_spreadsheet.h"
 #include "output/spreadsheet.h"
 #include "random_cards.h"
+#include "test_paths.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -159,7 +160,7 @@ void TestSpreadsheet::failingDeviceIsReported()
 // before it streamed (kept in a file made by that version).
 void TestSpreadsheet::randomCardsAsBefore()
 {
-    QFile golden(QStringLiteral(OSTRIVEL_SPREADSHEET_GOLDEN));
+    QFile golden(testPath(OSTRIVEL_SPREADSHEET_GOLDEN));
     QVERIFY(golden.open(QIODevice::ReadOnly));
     const QByteArray expected = golden.readAll();
     QBuffer out;

@@ -4,6 +4,7 @@
 // are meant to catch.
 
 #include "stress_card.h"
+#include "test_paths.h"
 
 #include "archive/archive.h"
 
@@ -392,13 +393,13 @@ void StressTest::threeCopies()
             QStringLiteral("--copy"),        QString::number(k),
             QStringLiteral("--seconds"),     QString::number(seconds),
             QStringLiteral("--log"),         logs.filePath(QStringLiteral("copy%1.log").arg(k)),
-            QStringLiteral("--report-tool"), QStringLiteral(STRESS_REPORT_TOOL),
+            QStringLiteral("--report-tool"), testPath(STRESS_REPORT_TOOL),
         };
         if (noLock)
             args.append(QStringLiteral("--no-lock"));
         QProcess& p = copies[std::size_t(k - 1)];
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral(STRESS_DRIVER), args);
+        p.start(testPath(STRESS_DRIVER), args);
         QVERIFY2(p.waitForStarted(), qPrintable(p.errorString()));
     }
 
