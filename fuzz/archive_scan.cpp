@@ -14,11 +14,12 @@
 #include "fuzz_support.h"
 
 #include "archive/codec.h"
-#include "cli/report_scan.h"
 #include "common/common_seams.h"
 #include "lists/filters.h"
 #include "lists/list_build.h"
+#include "lists/list_scan.h"
 #include "lists/list_seams.h"
+#include "lists/prechecks.h"
 #include "lists/summary_line.h"
 
 #include <sys/mman.h>
