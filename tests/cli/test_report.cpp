@@ -166,15 +166,26 @@ struct ToolRun
     QByteArray err;
 };
 
+// Where the tool runs from: the build's own, or a copy with the environment it needs there.
+struct ToolPlace
+{
+    QString program = testPath(REPORT_TOOL);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString workingDirectory;
+};
+
 ToolRun runTool(const QStringList& args, const std::function<void()>& setUp = {},
-                const QString& outputFile = {})
+                const QString& outputFile = {}, const ToolPlace& place = {})
 {
     QProcess process;
     if (setUp)
         process.setChildProcessModifier(setUp);
     if (!outputFile.isEmpty())
         process.setStandardOutputFile(outputFile);
-    process.start(testPath(REPORT_TOOL), args);
+    process.setProcessEnvironment(place.environment);
+    if (!place.workingDirectory.isEmpty())
+        process.setWorkingDirectory(place.workingDirectory);
+    process.start(place.program, args);
     ToolRun r;
     // Long enough for any machine; only a tool waiting for ever reaches it.
     r.finished = process.waitForFinished(60000);
@@ -187,6 +198,35 @@ ToolRun runTool(const QStringList& args, const std::function<void()>& setUp = {}
     r.out = process.readAllStandardOutput();
     r.err = process.readAllStandardError();
     return r;
+}
+
+// A copy of the tool in `folder`, made enterable and readable by every user, to run as another
+// user; the leak checker's suppression file, when the environment names one, is copied beside
+// it and named instead. An empty program when a copy fails.
+ToolPlace toolCopyIn(const QString& folder)
+{
+    using P = QFileDevice;
+    const auto readable = P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther;
+    const auto enterable = readable | P::ExeOwner | P::ExeGroup | P::ExeOther;
+    ToolPlace place;
+    place.workingDirectory = folder;
+    const QString tool = QDir(folder).filePath(u"ostrivel-report"_s);
+    if (!QFile::setPermissions(folder, enterable) || !QFile::copy(place.program, tool) ||
+        !QFile::setPermissions(tool, enterable))
+        return {QString(), {}, {}};
+    place.program = tool;
+    QStringList options = place.environment.value(u"LSAN_OPTIONS"_s).split(u':');
+    for (QString& option : options) {
+        if (!option.startsWith(u"suppressions="_s))
+            continue;
+        const QString copy = QDir(folder).filePath(u"lsan.supp"_s);
+        if (!QFile::copy(option.mid(13), copy) || !QFile::setPermissions(copy, readable))
+            return {QString(), {}, {}};
+        option = u"suppressions="_s + copy;
+    }
+    if (place.environment.contains(u"LSAN_OPTIONS"_s))
+        place.environment.insert(u"LSAN_OPTIONS"_s, options.join(u':'));
+    return place;
 }
 
 // Every file below a folder with its bytes (a folder or anything else with a mark).
@@ -700,7 +740,13 @@ void TestReport::folderTheUserMayNotEnterIsAnError()
     QVERIFY(QDir().mkdir(folder));
     writeArchive(folder, edgeCards());
     std::function<void()> asAnotherUser;
+    ToolPlace place;
+    QTemporaryDir open;
     if (::geteuid() == 0) {
+        // The checkout may lie where only root may enter (a clone in /root): the other user runs
+        // a copy of the tool, with the leak checker's allowances, from a folder anyone may enter.
+        place = toolCopyIn(open.path());
+        QVERIFY(!place.program.isEmpty());
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
                                                       QFile::ExeOwner | QFile::ExeOther));
         QVERIFY(
@@ -712,7 +758,8 @@ void TestReport::folderTheUserMayNotEnterIsAnError()
     } else {
         QVERIFY(QFile::setPermissions(folder, QFile::Permissions()));
     }
-    const ToolRun r = runTool({u"--cartella"_s, folder, u"sottoscorta"_s}, asAnotherUser);
+    const ToolRun r =
+        runTool({u"--cartella"_s, folder, u"sottoscorta"_s}, asAnotherUser, {}, place);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(r.finished && !r.crashed);
     if (r.code == 99 || r.code == 127)
