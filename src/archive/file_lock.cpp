@@ -24,15 +24,20 @@ struct flock wholeFile(short type)
     };
     fl.l_type = type;
     fl.l_whence = SEEK_SET; // l_start 0 and l_len 0: the whole file, however long it grows
+    fl.l_pid = 0;           // an open-file-description lock requires it
     return fl;
 }
 
+// Open-file-description locks: each open file holds its own lock, so two descriptors of one
+// process (a save and a scan on another thread) exclude each other as two processes do, and
+// neither a close nor an unlock of one drops the other's lock. They conflict with the classic
+// process locks of older copies of the program, so those are kept out too.
 Attempt osAttemptOf(QFile& file, short type)
 {
     struct flock fl = wholeFile(type);
     int rc = 0;
     do {
-        rc = ::fcntl(file.handle(), F_SETLK, &fl);
+        rc = ::fcntl(file.handle(), F_OFD_SETLK, &fl);
     } while (rc == -1 && errno == EINTR);
     return rc == 0 ? Attempt::Taken : attemptFromErrno(errno);
 }
@@ -50,7 +55,7 @@ Attempt osSharedAttempt(QFile& file)
 void osUnlock(QFile& file)
 {
     struct flock fl = wholeFile(F_UNLCK);
-    ::fcntl(file.handle(), F_SETLK, &fl);
+    ::fcntl(file.handle(), F_OFD_SETLK, &fl);
 }
 
 AttemptFunction g_attempt = osAttempt;

@@ -29,7 +29,7 @@ enum class Attempt {
     Unsupported,   // the file system cannot lock this file at all
 };
 
-// The outcome a failed fcntl(F_SETLK) call stands for, from its errno.
+// The outcome a failed fcntl(F_OFD_SETLK) call stands for, from its errno.
 Attempt attemptFromErrno(int error);
 
 // One try at a lock on the whole file (tests replace it: archive/archive_seams.h).
@@ -39,9 +39,10 @@ using AttemptFunction = std::function<Attempt(QFile& file)>;
 // for a read (other readers may hold it at the same time, a writer may not). The constructor
 // retries a lock held elsewhere for kWait and then throws ArchiveError; where the file system
 // cannot lock, it holds nothing and the action goes on unlocked.
-// Never take a shared lock while this process holds an exclusive one on the same file: an fcntl
-// lock of one process is one lock, and the shared request would turn the exclusive lock into a
-// shared one.
+// The lock belongs to the open file, not to the process: another QFile of the same file, on any
+// thread of this process, is kept out as another process is, and waits in the same way. A
+// shared lock asked for on the same QFile while it holds the exclusive one would turn it into a
+// shared one, so a write never reads through the locking read functions.
 class FileLock
 {
 public:

@@ -1,6 +1,9 @@
 #include "archive/archive.h"
+#include "archive/archive_reader.h"
 #include "archive/file_lock.h"
 #include "archive_cards.h"
+#include "archive_seam_guards.h"
+#include "child_process.h"
 #include "held_lock.h"
 #include "program_folder_fixture.h"
 #include "scripted_lock.h"
@@ -8,7 +11,11 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <thread>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using archive_lock::Attempt;
 
@@ -25,9 +32,30 @@ void writeThreeCards()
     a.CloseArchive();
 }
 
+// Whether another process is refused the exclusive lock on the file right now, as a copy of the
+// program saving would be (2 when the probe cannot open the file). The probe asks with a
+// classic process lock, as older copies of the program do; such locks and open-file-description
+// locks keep each other out.
+std::optional<int> anotherProcessRefused(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return exitCodeInChild([&name] {
+        const int fd = ::open(name.constData(), O_RDWR);
+        if (fd < 0)
+            return 2;
+        struct flock fl
+        {
+        };
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        return ::fcntl(fd, F_SETLK, &fl) == 0 ? 0 : 1;
+    });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Attempt)
+Q_DECLARE_METATYPE(archive_io::Step)
 
 class TestFileLock : public QObject
 {
@@ -39,6 +67,8 @@ private slots:
     void writeGoesOnOnceTakenOrWhereLockingIsUnsupported();
     void errnoTellsHeldFromUnsupported_data();
     void errnoTellsHeldFromUnsupported();
+    void anotherThreadNeverDropsTheSaveLock_data();
+    void anotherThreadNeverDropsTheSaveLock();
 };
 
 void TestFileLock::lockHeldByAnotherProcessFailsTheWrite_data()
@@ -142,6 +172,76 @@ void TestFileLock::errnoTellsHeldFromUnsupported()
     QFETCH(int, error);
     QFETCH(Attempt, attempt);
     QCOMPARE(archive_lock::attemptFromErrno(error), attempt);
+}
+
+void TestFileLock::anotherThreadNeverDropsTheSaveLock_data()
+{
+    QTest::addColumn<archive_io::Step>("during"); // a step of the save, under its lock
+    QTest::addColumn<bool>("scan");               // a list scan; else an open and close
+    using archive_io::Step;
+    QTest::newRow("rewrite, a scan") << Step::RecordWritten << true;
+    QTest::newRow("rewrite, an open and close") << Step::RecordWritten << false;
+    QTest::newRow("append, a scan") << Step::AppendWritten << true;
+    QTest::newRow("append, an open and close") << Step::AppendWritten << false;
+}
+
+// While a save holds the archive's lock, another thread of the program reads or opens and closes
+// the archive through a file of its own (the launcher's summary scan does). That thread waits for
+// the save as another process would, and when it lets go the save still holds its lock: a copy
+// of the program on another machine stays out until the save is done.
+void TestFileLock::anotherThreadNeverDropsTheSaveLock()
+{
+    QFETCH(archive_io::Step, during);
+    QFETCH(bool, scan);
+    TempProgramFolder folder;
+    const QString path = archivePath();
+    writeThreeCards();
+
+    std::optional<QString> threadError;
+    std::optional<int> refusedBefore;
+    std::optional<int> refusedAfter;
+    StepHookGuard hook([&](archive_io::Step step) {
+        if (step != during)
+            return;
+        refusedBefore = anotherProcessRefused(path);
+        std::thread other([&] {
+            threadError = archiveErrorOf([&] {
+                if (scan) {
+                    std::optional<ArchiveReader> reader = ArchiveReader::open(path);
+                    QByteArray block(kRecord, '\0');
+                    reader->readBlock(0, 1, block.data());
+                } else {
+                    Archive mine = Archive::OpenArchive();
+                    mine.CardCount();
+                    mine.CloseArchive();
+                }
+            });
+        });
+        other.join();
+        refusedAfter = anotherProcessRefused(path);
+    });
+
+    const TSchedaProdotto card = cardNamed(QStringLiteral("nuovo"));
+    Archive a = Archive::OpenArchive();
+    if (during == archive_io::Step::RecordWritten)
+        a.WriteCard(1, card);
+    else
+        QCOMPARE(a.AppendCard(card), 4);
+    a.CloseArchive();
+
+    QCOMPARE(refusedBefore, std::optional<int>(1));
+    QCOMPARE(refusedAfter, std::optional<int>(1));
+    // The other thread was kept out for the bounded wait, as another process would be. An open
+    // takes the lock only to complete the rewrite's journal; an append leaves none.
+    const bool keptOut = scan || during == archive_io::Step::RecordWritten;
+    QVERIFY2(threadError.has_value() == keptOut, qPrintable(threadError.value_or(QString())));
+    if (keptOut)
+        QVERIFY2(threadError->startsWith(QStringLiteral("lock failed")), qPrintable(*threadError));
+    const QByteArray bytes = archiveFileBytes(path);
+    const qint64 at = during == archive_io::Step::RecordWritten ? kRecord : 3 * kRecord;
+    QCOMPARE(bytes.mid(at, kRecord), recordBytes(card));
+    // Once the save is done, the lock is free for everyone.
+    QCOMPARE(anotherProcessRefused(path), std::optional<int>(0));
 }
 
 QTEST_GUILESS_MAIN(TestFileLock)
