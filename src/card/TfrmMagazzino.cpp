@@ -95,33 +95,56 @@ void TfrmMagazzino::ClearCard()
     m_form->markUnchanged();
 }
 
-void TfrmMagazzino::navigate(Arrow arrow)
+std::optional<TfrmMagazzino::Found> TfrmMagazzino::findCard(Arrow arrow, const QString& position)
 {
     // The card is read into a local copy and the archive closed before any control changes, so
     // a failure anywhere, the close included, leaves the window as it was.
-    NavigationStep step;
-    TSchedaProdotto card;
+    Found found;
     try {
         Archive archive = Archive::OpenArchive();
-        step = navigationStep(arrow, m_ui->lblPosizione->text(), archive.CardCount());
-        if (step.action == NavigationStep::Action::ShowCard)
-            card = archive.ReadCard(step.number - 1);
+        found.step = navigationStep(arrow, position, archive.CardCount());
+        if (found.step.action == NavigationStep::Action::ShowCard)
+            found.card = archive.ReadCard(found.step.number - 1);
         archive.CloseArchive();
     } catch (const ArchiveError& error) {
         qWarning("Browsing the archive failed: %s", error.what());
         messages::show(this, messages::Kind::Error, kMsgArchiveFailure);
-        return;
+        return std::nullopt;
     }
+    return found;
+}
+
+void TfrmMagazzino::navigate(Arrow arrow)
+{
+    const QString position = m_ui->lblPosizione->text();
+    std::optional<Found> found = findCard(arrow, position);
+    if (!found)
+        return;
 
     // The photo is read and any message waits for the user only after the archive is closed.
-    if (step.action == NavigationStep::Action::ShowCard) {
-        // Only an arrow that replaces the card asks about its changes.
-        if (mayReplaceCard())
-            ShowCard(card, step.number);
+    // Only an arrow that replaces the card asks about its changes.
+    if (found->step.action == NavigationStep::Action::ShowCard) {
+        switch (settleChanges()) {
+        case Changes::Kept:
+            return;
+        case Changes::Saved:
+            // The card read may be the one just saved, as it was before (First on card 1), and a
+            // new card saved is a new last card: the arrow looks again, from where it started.
+            found = findCard(arrow, position);
+            if (!found)
+                return;
+            break;
+        case Changes::None:
+        case Changes::Dropped:
+            break;
+        }
+    }
+    if (found->step.action == NavigationStep::Action::ShowCard) {
+        ShowCard(found->card, found->step.number);
     } else {
-        if (step.clearPosition)
+        if (found->step.clearPosition)
             m_ui->lblPosizione->clear();
-        if (step.action == NavigationStep::Action::ReportEmpty)
+        if (found->step.action == NavigationStep::Action::ReportEmpty)
             messages::show(this, messages::Kind::Information, kMsgArchivioVuoto);
     }
 }
@@ -282,18 +305,23 @@ void TfrmMagazzino::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-bool TfrmMagazzino::mayReplaceCard()
+TfrmMagazzino::Changes TfrmMagazzino::settleChanges()
 {
     if (!m_form->isChanged())
-        return true;
+        return Changes::None;
     switch (messages::show(this, messages::Kind::Question, kMsgSalvareModifiche)) {
     case messages::Answer::Yes:
-        return saveCard();
+        return saveCard() ? Changes::Saved : Changes::Kept;
     case messages::Answer::No:
-        return true;
+        return Changes::Dropped;
     default:
-        return false;
+        return Changes::Kept;
     }
+}
+
+bool TfrmMagazzino::mayReplaceCard()
+{
+    return settleChanges() != Changes::Kept;
 }
 
 void TfrmMagazzino::btnEsportaClick()
@@ -378,8 +406,27 @@ void TfrmMagazzino::btnScadutiClick()
 
 void TfrmMagazzino::recallCard(const TSchedaProdotto& card, int number)
 {
-    if (mayReplaceCard())
+    switch (settleChanges()) {
+    case Changes::Kept:
+        return;
+    case Changes::Saved:
+        // The list read its card before the save, which may have rewritten that very card: what
+        // is shown is read again.
+        try {
+            Archive archive = Archive::OpenArchive();
+            const TSchedaProdotto saved = archive.ReadCard(number - 1);
+            archive.CloseArchive();
+            ShowCard(saved, number);
+        } catch (const ArchiveError& error) {
+            qWarning("Reading the recalled card failed: %s", error.what());
+            messages::show(this, messages::Kind::Error, kMsgArchiveFailure);
+        }
+        return;
+    case Changes::None:
+    case Changes::Dropped:
         ShowCard(card, number);
+        return;
+    }
 }
 
 void TfrmMagazzino::btnAnteprimaClick()

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TfrmMagazzino;
@@ -70,13 +71,31 @@ private:
     // Save's steps; false when nothing was saved (a required field, the archive).
     bool saveCard();
 
-    // Before the card shown is replaced or left: asks whether to save a changed card. True
-    // when the caller may go on (nothing changed, saved, or the changes are dropped).
+    // What became of the card shown before it is replaced or left.
+    enum class Changes {
+        None,    // nothing was changed
+        Dropped, // changed, and the user dropped the changes
+        Saved,   // changed, and saved on the user's answer: the archive changed too
+        Kept,    // the user stays on it: Cancel, or the save failed
+    };
+    // Asks whether to save a changed card.
+    Changes settleChanges();
+    // True when the caller may go on (settleChanges did not keep the card).
     bool mayReplaceCard();
     // A card recalled from a list, once a changed card has been dealt with.
     void recallCard(const TSchedaProdotto& card, int number);
 
-    // One arrow: open the archive, decide, read, close, then the photo or the message.
+    // What an arrow takes from the archive: its step and the card it shows.
+    struct Found
+    {
+        NavigationStep step;
+        TSchedaProdotto card;
+    };
+    // Opens the archive, decides the arrow's step from `position`, reads its card and closes;
+    // nothing, after the archive message, on a failure.
+    std::optional<Found> findCard(Arrow arrow, const QString& position);
+    // One arrow: the step found, the question about a changed card, then the card, its photo or
+    // the message.
     void navigate(Arrow arrow);
     void btnCaricaFotoClick();
     void btnAcquisisciFotoClick();

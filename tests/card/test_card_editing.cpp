@@ -76,6 +76,8 @@ private slots:
     void newEmptiesTheCard();
     void changedCardAsksBeforeItIsReplaced_data();
     void changedCardAsksBeforeItIsReplaced();
+    void answerToTheQuestionThenWhatIsShown_data();
+    void answerToTheQuestionThenWhatIsShown();
     void unchangedCardAsksNothing();
     void failedSaveOfTheQuestionKeepsTheCard();
     void noFieldFocusedAfterSave();
@@ -329,6 +331,112 @@ void TestCardEditing::changedCardAsksBeforeItIsReplaced()
     QCOMPARE(shown().contains(kAggiornata), saved);
     QCOMPARE(card(1).field(Field::Note), saved ? QStringLiteral("cambiata") : QString());
     QCOMPARE(cardCount(), 2);
+}
+
+void TestCardEditing::answerToTheQuestionThenWhatIsShown_data()
+{
+    QTest::addColumn<int>("start");     // the card changed: its number, or 0 for a new card
+    QTest::addColumn<QString>("road");  // what leaves it
+    QTest::addColumn<bool>("yes");      // the answer to the question: Yes, else No
+    QTest::addColumn<QString>("shown"); // lblPosizione afterwards; "closed": the window left
+    QTest::addColumn<bool>("changed");  // the card shown carries the typed note
+
+    const QString closed = QStringLiteral("closed");
+    // Yes: the card is saved, then the road shows the archive as it is after the save.
+    QTest::newRow("1, First, yes") << 1 << "cmdPrimo" << true << "1" << true;
+    QTest::newRow("2, First, yes") << 2 << "cmdPrimo" << true << "1" << false;
+    QTest::newRow("2, Previous, yes") << 2 << "cmdIndietro" << true << "1" << false;
+    QTest::newRow("2, Next, yes") << 2 << "cmdAvanti" << true << "3" << false;
+    QTest::newRow("3, Last, yes") << 3 << "cmdUltimo" << true << "3" << true;
+    QTest::newRow("2, Last, yes") << 2 << "cmdUltimo" << true << "3" << false;
+    QTest::newRow("new, First, yes") << 0 << "cmdPrimo" << true << "1" << false;
+    QTest::newRow("new, Previous, yes") << 0 << "cmdIndietro" << true << "1" << false;
+    QTest::newRow("new, Next, yes") << 0 << "cmdAvanti" << true << "1" << false;
+    QTest::newRow("new, Last, yes") << 0 << "cmdUltimo" << true << "4" << true;
+    QTest::newRow("2, recall of the same card, yes") << 2 << "C2" << true << "2" << true;
+    QTest::newRow("2, recall of another card, yes") << 2 << "C1" << true << "1" << false;
+    QTest::newRow("new, recall, yes") << 0 << "C3" << true << "3" << false;
+    QTest::newRow("2, Nuovo, yes") << 2 << "btnNuovo" << true << "" << false;
+    QTest::newRow("new, Nuovo, yes") << 0 << "btnNuovo" << true << "" << false;
+    QTest::newRow("2, Esci, yes") << 2 << "btnEsci" << true << closed << false;
+    QTest::newRow("new, Esci, yes") << 0 << "btnEsci" << true << closed << false;
+    // No: the changes are dropped and the road shows the card as the archive holds it.
+    QTest::newRow("1, First, no") << 1 << "cmdPrimo" << false << "1" << false;
+    QTest::newRow("3, Last, no") << 3 << "cmdUltimo" << false << "3" << false;
+    QTest::newRow("new, Last, no") << 0 << "cmdUltimo" << false << "3" << false;
+    QTest::newRow("2, recall of the same card, no") << 2 << "C2" << false << "2" << false;
+    QTest::newRow("2, Nuovo, no") << 2 << "btnNuovo" << false << "" << false;
+    QTest::newRow("new, Esci, no") << 0 << "btnEsci" << false << closed << false;
+}
+
+// A changed card (one of three in the archive, or a new one) is left by a road and the question
+// answered. Then the window shows the card the road leads to as the archive holds it, and a
+// further Save of what is shown never writes an older version of a card back.
+void TestCardEditing::answerToTheQuestionThenWhatIsShown()
+{
+    QFETCH(int, start);
+    QFETCH(QString, road);
+    QFETCH(bool, yes);
+    QFETCH(QString, shown);
+    QFETCH(bool, changed);
+    const QString note = QStringLiteral("cambiata");
+    {
+        Archive archive = Archive::OpenArchive();
+        for (const char* code : {"C1", "C2", "C3"})
+            archive.AppendCard(completeCard(QString::fromLatin1(code)));
+        archive.CloseArchive();
+    }
+    if (start > 0) {
+        m_window->ShowCard(card(start), start);
+    } else {
+        typeValidCard(QStringLiteral("C4"));
+    }
+    type("txtNote", note);
+    m_messages->answers.enqueue(yes ? messages::Answer::Yes : messages::Answer::No);
+
+    if (road.startsWith(u'C')) {
+        onNextModal([road](QWidget* list) {
+            QVERIFY(QTest::qWaitForWindowExposed(list));
+            auto* view = list->findChild<QListView*>(QStringLiteral("lstRecords"));
+            const QModelIndexList rows = view->model()->match(
+                view->model()->index(0, 0), Qt::DisplayRole, road, 1, Qt::MatchContains);
+            QCOMPARE(rows.size(), 1);
+            const QRect row = view->visualRect(rows.first());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row.center());
+        });
+        click("btnSottoscorta");
+        QVERIFY(!QApplication::activeModalWidget());
+    } else {
+        click(road.toLatin1().constData());
+    }
+
+    QCOMPARE(this->shown().value(0), kSalvareModifiche);
+    const int saved = yes ? (start > 0 ? start : 4) : 0; // the card the answer saved
+    QCOMPARE(cardCount(), saved == 4 ? 4 : 3);
+    for (int k = 1; k <= cardCount(); ++k)
+        QCOMPARE(card(k).field(Field::Note), k == saved ? note : QString());
+    if (shown == QLatin1String("closed")) {
+        QVERIFY(!m_window->isVisible());
+        return;
+    }
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(field<QLabel>("lblPosizione")->text(), shown);
+    QCOMPARE(field("txtNote")->text(), changed ? note : QString());
+    if (shown.isEmpty())
+        return;
+    QCOMPARE(field("txtCodice")->text(), card(shown.toInt()).field(Field::Codice));
+
+    // What is shown is what the archive holds: saving it again changes no card.
+    QByteArrayList before;
+    for (int k = 1; k <= cardCount(); ++k)
+        before << recordBytes(card(k));
+    m_messages->shown.clear();
+    click("btnSalva");
+    QCOMPARE(this->shown(), QStringList{kAggiornata});
+    QCOMPARE(cardCount(), int(before.size()));
+    for (int k = 1; k <= cardCount(); ++k)
+        QCOMPARE(recordBytes(card(k)), before.at(k - 1));
 }
 
 // Browsing, New and leaving a card as it was shown ask nothing; neither does a card saved.
