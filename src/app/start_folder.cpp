@@ -23,12 +23,19 @@ StartFolder prepareDataFolder(const FolderInputs& inputs)
         return {found.path, {}};
 
     bool made = false;
-    if (found.source == FolderSource::User && !QFileInfo::exists(found.path)) {
-        if (!QDir().mkpath(found.path))
-            return {{},
-                    QStringLiteral("Impossibile creare la cartella dei dati %1.")
-                        .arg(shown(found.path))};
-        made = true;
+    if (found.source == FolderSource::User) {
+        // The user's own data folder is private: what the program makes there from now on, the
+        // folder itself when it is new, and a folder an older version left open to everyone.
+        keepNewFilesPrivate();
+        if (!QFileInfo::exists(found.path)) {
+            if (!QDir().mkpath(found.path))
+                return {{},
+                        QStringLiteral("Impossibile creare la cartella dei dati %1.")
+                            .arg(shown(found.path))};
+            made = true;
+        } else if (!makeFolderPrivate(found.path)) {
+            qWarning("Could not make the data folder %s private", qPrintable(found.path));
+        }
     }
     if (const std::optional<QString> refusal = chosenFolderRefusal(found.path)) {
         if (made)

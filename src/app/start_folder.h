@@ -7,7 +7,9 @@
 // The data folder of the window program made ready to work in: the folder the folder rule
 // finds, checked when it was chosen, created when it is the user's data folder and still
 // missing, and given the password store of a new folder when it holds neither a store nor an
-// archive. A portable program folder is used as it is.
+// archive. A portable program folder and a chosen folder keep the permissions they have; the
+// user's data folder is made private (keepNewFilesPrivate), and so is what this process makes
+// from then on.
 struct StartFolder
 {
     QString path;  // the data folder; empty when it cannot be used

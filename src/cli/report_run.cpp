@@ -291,9 +291,14 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
 
     // A folder that is missing or cannot be entered is an error, never an empty archive: a
     // scheduled job with a mistyped path must not report that there is nothing to do.
-    const QString folder = options.folder.isEmpty()
-                               ? findDataFolder(processFolderInputs(QString())).path
-                               : options.folder;
+    QString folder = options.folder;
+    if (folder.isEmpty()) {
+        const DataFolder found = findDataFolder(processFolderInputs(QString()));
+        folder = found.path;
+        // What the tool writes of the user's private data (a backup) is private too.
+        if (found.source == FolderSource::User)
+            keepNewFilesPrivate();
+    }
     if (const std::optional<FileProblem> problem = folderProblem(folder)) {
         const QString cause = *problem == FileProblem::NotAFolder
                                   ? QStringLiteral("non \u00E8 una cartella")

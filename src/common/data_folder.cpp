@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::function<bool(const QString&)>& writableCheck()
@@ -87,4 +89,22 @@ bool folderWritable(const QString& path)
 void setFolderWritableForTesting(std::function<bool(const QString&)> check)
 {
     writableCheck() = std::move(check);
+}
+
+void keepNewFilesPrivate()
+{
+    ::umask(S_IRWXG | S_IRWXO);
+}
+
+bool makeFolderPrivate(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st
+    {
+    };
+    if (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return true;
+    return ::chmod(name.constData(), st.st_mode & S_IRWXU) == 0;
 }

@@ -58,3 +58,13 @@ std::optional<QString> chosenFolderRefusal(const QString& path);
 // Whether the program may write into a folder (the disk, the share and the permissions allow
 // it). Tests replace the check (common/common_seams.h).
 bool folderWritable(const QString& path);
+
+// From now on, the files and folders this process creates can be read and entered by the user
+// alone (the process's file mode creation mask becomes 077). Used when the data folder is the
+// user's data folder: it holds the password store's hash, the archive and the photos, and the
+// other users of the machine have no business there.
+void keepNewFilesPrivate();
+
+// Takes away whatever access the other users of the machine have to the folder `path` (0700),
+// as a folder made by keepNewFilesPrivate's rule has. True when done, or nothing was to be done.
+bool makeFolderPrivate(const QString& path);

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 class TestStartFolder : public QObject
@@ -17,7 +19,35 @@ private slots:
     void dataFolder();
     void existingStoreIsKept_data();
     void existingStoreIsKept();
+    void onlyTheUserFolderIsPrivate_data();
+    void onlyTheUserFolderIsPrivate();
 };
+
+namespace {
+
+// The permission bits of a file or folder.
+mode_t modeOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Sets the process's file mode creation mask for the object's lifetime, then puts it back.
+class CreationMask
+{
+public:
+    explicit CreationMask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~CreationMask() { ::umask(m_previous); }
+    CreationMask(const CreationMask&) = delete;
+    CreationMask& operator=(const CreationMask&) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+} // namespace
 
 // Paths in the cases are relative to a FolderLayout; "@" stands for its root in the messages.
 void TestStartFolder::dataFolder_data()
@@ -173,6 +203,66 @@ void TestStartFolder::existingStoreIsKept()
     QCOMPARE(started.error, QString());
     QCOMPARE(started.path, tree.path(folder));
     QCOMPARE(readBytes(store), bytes);
+}
+
+void TestStartFolder::onlyTheUserFolderIsPrivate_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("existing"); // the folder's mode before the start; 0: it is missing
+    QTest::addColumn<bool>("isPrivate");
+    const QString user = u"home/.local/share/Ostrivel"_s;
+    QTest::newRow("user folder made") << u"usr/bin"_s << QString() << user << 0 << true;
+    QTest::newRow("user folder an older version left open")
+        << u"usr/bin"_s << QString() << user << 0755 << true;
+    QTest::newRow("chosen folder") << u"usr/bin"_s << u"chosen"_s << u"chosen"_s << 0755 << false;
+    QTest::newRow("chosen folder open to a group")
+        << u"usr/bin"_s << u"chosen"_s << u"chosen"_s << 0775 << false;
+    QTest::newRow("program folder") << u"prog"_s << QString() << u"prog"_s << 0755 << false;
+}
+
+// The user's data folder holds the password store's hash and the archive: the folder the program
+// makes there, and every file it then writes, are the user's alone. A folder the user chose or a
+// portable program folder (a USB stick, a share) keeps its permissions and the usual ones.
+void TestStartFolder::onlyTheUserFolderIsPrivate()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, option);
+    QFETCH(QString, folder);
+    QFETCH(int, existing);
+    QFETCH(bool, isPrivate);
+    const CreationMask usual(022);
+    FolderLayout tree;
+    QVERIFY(tree.ready());
+    const QString path = tree.path(folder);
+    if (existing != 0) {
+        QVERIFY(QDir().mkpath(path));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(existing)), 0);
+    }
+
+    FolderInputs inputs;
+    inputs.executableFolder = tree.path(executable);
+    inputs.option = option.isEmpty() ? QString() : tree.path(option);
+    inputs.home = tree.path(u"home"_s);
+    const StartFolder started = prepareDataFolder(inputs);
+    QCOMPARE(started.error, QString());
+    QCOMPARE(started.path, path);
+
+    // What the program makes in the folder once it works there: the archive, an attachments
+    // folder; the store was laid by the start.
+    const QDir data(path);
+    Archive archive = Archive::OpenArchive(data.filePath(kArchiveFileName));
+    archive.CloseArchive();
+    QVERIFY(data.mkdir(u"Documenti_Allegati"_s));
+
+    QCOMPARE(modeOf(path), isPrivate ? mode_t(0700) : mode_t(existing));
+    // A portable program folder gets its store from the build, not from the start.
+    if (folder != u"prog"_s)
+        QCOMPARE(modeOf(data.filePath(kStoreFileName)), isPrivate ? mode_t(0600) : mode_t(0644));
+    QCOMPARE(modeOf(data.filePath(kArchiveFileName)), isPrivate ? mode_t(0600) : mode_t(0644));
+    QCOMPARE(modeOf(data.filePath(u"Documenti_Allegati"_s)),
+             isPrivate ? mode_t(0700) : mode_t(0755));
 }
 
 QTEST_GUILESS_MAIN(TestStartFolder)

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -39,6 +41,8 @@ private slots:
     void folderRule_data();
     void folderRule();
     void readOnlyProgramFolder();
+    void backupOfTheUserFolderIsPrivate_data();
+    void backupOfTheUserFolderIsPrivate();
 };
 
 // The tool copied into the layout's program folders, started with the environment of each
@@ -169,6 +173,54 @@ void TestReportFolder::readOnlyProgramFolder()
     QVERIFY2(both.indexOf("\r\n1,USER,") >= 0 &&
                  both.indexOf("\r\n1,PROG,") > both.indexOf("\r\n1,USER,"),
              both.constData());
+}
+
+void TestReportFolder::backupOfTheUserFolderIsPrivate_data()
+{
+    QTest::addColumn<QString>("option"); // --cartella
+    QTest::addColumn<int>("mode");       // the backup's permission bits
+    QTest::newRow("the user's data folder") << QString() << 0600;
+    QTest::newRow("a chosen folder") << u"chosen"_s << 0644;
+}
+
+// A backup holds the password store's hash: made from the user's own data folder it is the
+// user's alone, as that folder is; from a folder the user chose it has the usual permissions.
+void TestReportFolder::backupOfTheUserFolderIsPrivate()
+{
+    QFETCH(QString, option);
+    QFETCH(int, mode);
+    FolderLayout tree;
+    QVERIFY(tree.ready());
+    fillLayout(tree);
+    QVERIFY(writeArchiveNamed(tree.path(u"home/.local/share/Ostrivel"_s), u"USER"_s));
+    const QString tool = QDir(tree.path(u"usr/bin"_s)).filePath(u"ostrivel-report"_s);
+    QVERIFY(QFile::copy(testPath(REPORT_TOOL), tool));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"OSTRIVEL_CARTELLA"_s);
+    env.remove(u"XDG_DATA_HOME"_s);
+    env.insert(u"HOME"_s, tree.path(u"home"_s));
+    QStringList args;
+    if (!option.isEmpty())
+        args << u"--cartella"_s << tree.path(option);
+    args << u"copia"_s << u"--destinazione"_s << tree.path(u"other"_s);
+    const mode_t previous = ::umask(022); // the usual mask, which the tool inherits
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(tool, args);
+    const bool finished = process.waitForFinished(60000);
+    ::umask(previous);
+    QVERIFY(finished);
+    QCOMPARE(process.exitCode(), 0);
+    const QStringList made =
+        QDir(tree.path(u"other"_s)).entryList({u"Ostrivel-copia-*.zip"_s}, QDir::Files);
+    QCOMPARE(made.size(), 1);
+    struct stat st
+    {
+    };
+    const QByteArray backup = QFile::encodeName(QDir(tree.path(u"other"_s)).filePath(made[0]));
+    QCOMPARE(::stat(backup.constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), mode);
 }
 
 QTEST_GUILESS_MAIN(TestReportFolder)
