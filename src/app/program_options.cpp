@@ -88,5 +88,10 @@ QString programUsage()
 
 QString programVersion()
 {
-    return QStringLiteral("Ostrivel " OSTRIVEL_VERSION "\n");
+    return QStringLiteral(
+        "Ostrivel " OSTRIVEL_VERSION "\n"
+        "Licenza GPL-3.0-or-later: GNU General Public License, versione 3 o successiva\n"
+        "<https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+        "Questo programma \u00E8 software libero: \u00E8 possibile modificarlo e ridistribuirlo.\n"
+        "Non c'\u00E8 alcuna garanzia, nei limiti consentiti dalla legge.\n");
 }

@@ -80,7 +80,8 @@ void TestProgramOptions::helpAndVersion()
     for (const QString& word : {u"--cartella"_s, u"--help"_s, u"--version"_s,
                                 u"OSTRIVEL_CARTELLA"_s, u"~/.local/share/Ostrivel"_s})
         QVERIFY2(usage.contains(word), qPrintable(word));
-    QCOMPARE(programVersion(), u"Ostrivel 1.0\n"_s);
+    QCOMPARE(programVersion().section(u'\n', 0, 0), u"Ostrivel 1.0"_s);
+    QVERIFY(programVersion().section(u'\n', 1, 1).startsWith(u"Licenza GPL-3.0-or-later: "_s));
 }
 
 void TestProgramOptions::windowsCanOpen_data()
