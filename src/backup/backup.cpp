@@ -40,7 +40,9 @@ QString manifestText(qint64 cards, const QDateTime& taken, int photos, int attac
 // the message, when a file of the folder cannot be read.
 std::optional<std::vector<backup_zip::Source>> snapshot(const QString& dataFolder, QString* message)
 {
-    const QDir folder(dataFolder);
+    // Absolute, so that the attachments' names inside their folder come out right whatever the
+    // caller passed (QDir::relativeFilePath leaves a relative path as it is).
+    const QDir folder(QFileInfo(dataFolder).absoluteFilePath());
     std::vector<backup_zip::Source> entries;
     qint64 cards = 0;
     const QString archive = folder.filePath(kArchiveFileName);

@@ -50,10 +50,12 @@ QString shippedFolderOf(const QString& executableFolder)
 
 DataFolder findDataFolder(const FolderInputs& inputs)
 {
+    // A chosen folder may be given relative to the current folder ("dati", "."): it is made
+    // absolute here, once, so that every path of the data folder's files is absolute.
     if (!inputs.option.isEmpty())
-        return {inputs.option, FolderSource::Chosen};
+        return {QFileInfo(inputs.option).absoluteFilePath(), FolderSource::Chosen};
     if (!inputs.variable.isEmpty())
-        return {inputs.variable, FolderSource::Chosen};
+        return {QFileInfo(inputs.variable).absoluteFilePath(), FolderSource::Chosen};
     if (!isInstalledFolder(inputs.executableFolder) && folderWritable(inputs.executableFolder))
         return {inputs.executableFolder, FolderSource::Program};
     // A relative $XDG_DATA_HOME is not valid and is ignored, as the XDG rules ask.

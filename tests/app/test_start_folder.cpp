@@ -19,6 +19,8 @@ private slots:
     void dataFolder();
     void existingStoreIsKept_data();
     void existingStoreIsKept();
+    void relativeChosenFolderIsMadeAbsolute_data();
+    void relativeChosenFolderIsMadeAbsolute();
     void onlyTheUserFolderIsPrivate_data();
     void onlyTheUserFolderIsPrivate();
 };
@@ -203,6 +205,41 @@ void TestStartFolder::existingStoreIsKept()
     QCOMPARE(started.error, QString());
     QCOMPARE(started.path, tree.path(folder));
     QCOMPARE(readBytes(store), bytes);
+}
+
+void TestStartFolder::relativeChosenFolderIsMadeAbsolute_data()
+{
+    QTest::addColumn<QString>("option");   // --cartella
+    QTest::addColumn<QString>("variable"); // OSTRIVEL_CARTELLA
+    QTest::addColumn<QString>("expected"); // relative to the layout, the current folder
+    QTest::newRow("--cartella chosen") << u"chosen"_s << QString() << u"chosen"_s;
+    QTest::newRow("--cartella .") << u"."_s << QString() << QString();
+    QTest::newRow("--cartella ./chosen/../other")
+        << u"./chosen/../other"_s << QString() << u"other"_s;
+    QTest::newRow("variable other") << QString() << u"other"_s << u"other"_s;
+}
+
+// A chosen folder named relative to the current folder is the data folder by its absolute path,
+// so that nothing later depends on the current folder (the backups' attachment names did).
+void TestStartFolder::relativeChosenFolderIsMadeAbsolute()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, variable);
+    QFETCH(QString, expected);
+    FolderLayout tree;
+    QVERIFY(tree.ready());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(tree.path({})));
+    FolderInputs inputs;
+    inputs.executableFolder = tree.path(u"usr/bin"_s);
+    inputs.option = option;
+    inputs.variable = variable;
+    inputs.home = tree.path(u"home"_s);
+    const StartFolder started = prepareDataFolder(inputs);
+    QVERIFY(QDir::setCurrent(previous));
+    QCOMPARE(started.error, QString());
+    QCOMPARE(started.path, QDir(tree.path(expected)).absolutePath());
+    QVERIFY(QDir::isAbsolutePath(started.path));
 }
 
 void TestStartFolder::onlyTheUserFolderIsPrivate_data()

@@ -176,6 +176,7 @@ private slots:
     void cleanup();
 
     void roundTripGivesTheFolderBack();
+    void relativeDataFolderRoundTrip();
     void backupHoldsOnlyTheDataFiles();
     void backupOfAnEmptyFolder();
     void backupReadsUnderTheSharedLock();
@@ -245,6 +246,26 @@ void TestBackup::roundTripGivesTheFolderBack()
     const backup::Outcome back = backup::restore(data(), restored.zipPath);
     QVERIFY2(back.ok, qPrintable(back.message));
     QCOMPARE(folderState(data()), changed);
+}
+
+// A data folder named relative to the current folder (--cartella dati) is backed up and
+// restored as an absolute one: the attachments keep their names inside their folder.
+void TestBackup::relativeDataFolderRoundTrip()
+{
+    fillFolder(data());
+    const QMap<QString, QByteArray> taken = folderState(data());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QFileInfo(data()).absolutePath()));
+    const QString relative = QFileInfo(data()).fileName();
+    const backup::Outcome made = backup::makeUserBackup(relative, out());
+    QVERIFY2(made.ok, qPrintable(made.message));
+    QVERIFY2(zipNames(made.zipPath).contains(QStringLiteral("Documenti_Allegati/vecchi/nota.txt")),
+             qPrintable(zipNames(made.zipPath).join(u' ')));
+    changeFolder(data());
+    const backup::Outcome restored = backup::restore(relative, made.zipPath);
+    QVERIFY(QDir::setCurrent(previous));
+    QVERIFY2(restored.ok, qPrintable(restored.message));
+    QCOMPARE(folderState(data()), taken);
 }
 
 void TestBackup::backupHoldsOnlyTheDataFiles()
