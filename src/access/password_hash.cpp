@@ -55,17 +55,23 @@ QString hashPassword(const QString& password)
     return QString::fromLatin1(hash);
 }
 
-bool verifyPasswordHash(const QString& hash, const QString& password)
+bool isWellFormedPasswordHash(const QString& hash)
 {
     initSodium();
     const QByteArray encoded = hash.toLatin1();
+    return isPasswordHash(hash) && hash.size() < crypto_pwhash_STRBYTES &&
+           crypto_pwhash_str_needs_rehash(encoded.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0 &&
+           withinOwnCost(hash);
+}
+
+bool verifyPasswordHash(const QString& hash, const QString& password)
+{
     // Verification gives the same answer for a wrong password and a damaged hash; the
     // parameter check tells the second apart, which is a store that cannot be verified.
-    if (!isPasswordHash(hash) || hash.size() >= crypto_pwhash_STRBYTES ||
-        crypto_pwhash_str_needs_rehash(encoded.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                       crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0 ||
-        !withinOwnCost(hash))
+    if (!isWellFormedPasswordHash(hash))
         throw AccessError("the stored password hash is malformed");
+    const QByteArray encoded = hash.toLatin1();
     const SecretUtf8 bytes(password);
     return crypto_pwhash_str_verify(encoded.constData(), bytes.data(), bytes.size()) == 0;
 }

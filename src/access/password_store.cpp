@@ -79,3 +79,20 @@ bool createInitialStore(const QString& folder)
     writeIniString(path, kStoreSection, kStoreKey, storedValueFor(kInitialPassword));
     return true;
 }
+
+StoreDefect storeDefectOf(const QByteArray& text)
+{
+    if (text.size() > kIniFileLimit)
+        return StoreDefect::TooLarge;
+    const QString value = ini::findValue(text, kStoreSection, kStoreKey).value_or(QString());
+    if (value.isEmpty())
+        return StoreDefect::NoValue;
+    if (isPasswordHash(value))
+        return isWellFormedPasswordHash(value) ? StoreDefect::None : StoreDefect::Malformed;
+    try {
+        const WipedText deciphered{trimText(DecryptFromHex(value))};
+        return deciphered.text.isEmpty() ? StoreDefect::Malformed : StoreDefect::None;
+    } catch (const AccessError&) {
+        return StoreDefect::Malformed;
+    }
+}

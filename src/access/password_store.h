@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The access password store: an INI text file in the program folder, section "Accesso", key
@@ -42,3 +43,12 @@ QString storedValueFor(const QString& typed);
 // a store is already there (it holds the user's password). Returns whether it was created;
 // throws AccessError when it cannot be written.
 bool createInitialStore(const QString& folder);
+
+// What keeps the text of a store file from ever letting a password in.
+enum class StoreDefect {
+    None,      // a password can match it
+    TooLarge,  // over the size of an INI file the program reads (kIniFileLimit)
+    NoValue,   // no section "Accesso" with a key "Valore", or an empty value
+    Malformed, // a value that is neither a hash that can be verified nor the older ciphered form
+};
+StoreDefect storeDefectOf(const QByteArray& text);

@@ -204,6 +204,7 @@ bool inspect(const QString& zipPath, Contents* contents, QString* message)
     Contents found;
     qint64 listedCards = -1;
     bool archive = false;
+    std::optional<StoreDefect> store; // nothing while the zip has shown no password store
     const QString problem =
         backup_zip::read(zipPath, [&](const QString& name, backup_zip::Kind kind,
                                       const QByteArray& bytes, QString* visitMessage) {
@@ -231,6 +232,9 @@ bool inspect(const QString& zipPath, Contents* contents, QString* message)
                     return false;
                 }
                 return true;
+            case backup_zip::Kind::PasswordStore:
+                store = storeDefectOf(bytes);
+                return true;
             case backup_zip::Kind::Photo:
                 ++found.photos;
                 return true;
@@ -245,6 +249,18 @@ bool inspect(const QString& zipPath, Contents* contents, QString* message)
     // The description and the archive must agree: a zip that was changed by hand is not ours.
     if (refusal.isEmpty() && (!found.taken.isValid() || listedCards != (archive ? found.cards : 0)))
         refusal = backup_texts::kNotOurs;
+    // A restore is reached only after a login, and replaces the password store: a zip whose
+    // store no password can match would lock the user out for good.
+    if (refusal.isEmpty() && store != StoreDefect::None) {
+        QString cause = backup_texts::kStoreMissing;
+        if (store == StoreDefect::TooLarge)
+            cause = backup_texts::kStoreTooLarge;
+        else if (store == StoreDefect::NoValue)
+            cause = backup_texts::kStoreNoValue;
+        else if (store == StoreDefect::Malformed)
+            cause = backup_texts::kStoreMalformed;
+        refusal = backup_texts::kUnusableStore.arg(kStoreFileName, cause);
+    }
     if (!refusal.isEmpty()) {
         if (message)
             *message = refusal;

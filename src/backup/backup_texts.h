@@ -16,6 +16,14 @@ inline const QString kUnsafePath = QStringLiteral(
 inline const QString kLink = QStringLiteral(
     "La copia di sicurezza contiene un collegamento (\u00AB%1\u00BB): per sicurezza non viene "
     "usata.");
+// %1: what is wrong with the password store of the zip (one of kStore...).
+inline const QString kUnusableStore = QStringLiteral(
+    "La copia di sicurezza non pu\u00F2 essere usata: il file della password di accesso "
+    "\u00AB%1\u00BB %2, e dopo il ripristino non sarebbe pi\u00F9 possibile entrare in Ostrivel.");
+inline const QString kStoreMissing = QStringLiteral("manca");
+inline const QString kStoreTooLarge = QStringLiteral("\u00E8 troppo grande");
+inline const QString kStoreNoValue = QStringLiteral("non contiene la password");
+inline const QString kStoreMalformed = QStringLiteral("\u00E8 danneggiato");
 inline const QString kCannotOpen = QStringLiteral("Impossibile leggere la copia di sicurezza: %1.");
 inline const QString kCannotWrite =
     QStringLiteral("Impossibile creare la copia di sicurezza: %1. Non \u00E8 rimasto alcun file "

@@ -1,3 +1,4 @@
+#include "access/password_store.h"
 #include "app/TfrmAvvio.h"
 #include "app/backup_links.h"
 #include "archive/archive.h"
@@ -154,6 +155,7 @@ void TestBackupLinks::backupFailureIsShown()
 void TestBackupLinks::restoreAfterConfirmation()
 {
     TempProgramFolder data;
+    QVERIFY(createInitialStore(data.path())); // as in every folder the program works in
     writeCards(data.path(), {'A', 'B', 'C'});
     writeAll(data.file(QStringLiteral("4.jpg")), "\xFF\xD8 photo");
     const QMap<QString, QByteArray> taken = dataState(data.path());

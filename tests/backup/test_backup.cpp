@@ -1,3 +1,4 @@
+#include "access/password_store.h"
 #include "archive/archive.h"
 #include "archive/record_io.h"
 #include "archive_cards.h"
@@ -36,6 +37,17 @@ QByteArray jpegBytes(char fill, int size)
     return QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(size, fill);
 }
 
+// The text of a password store that lets `password` in (hashed once per run: hashing is slow).
+QByteArray storeText(const char* password)
+{
+    static QMap<QByteArray, QByteArray> made;
+    QByteArray& text = made[password];
+    if (text.isEmpty())
+        text = "[Accesso]\r\nValore=" + storedValueFor(QString::fromLatin1(password)).toLatin1() +
+               "\r\n";
+    return text;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -53,7 +65,7 @@ void fillFolder(const QString& data)
         QCOMPARE(archive.write(recordBytes(filledCard(letter))), qint64(kRecord));
     archive.close();
     const QDir dir(data);
-    writeFile(dir.filePath(QStringLiteral("unins000.dll")), "[store]\nkey=first\n");
+    writeFile(dir.filePath(QStringLiteral("unins000.dll")), storeText("primo"));
     writeFile(dir.filePath(QStringLiteral("1.jpg")), jpegBytes('1', 5000));
     writeFile(dir.filePath(QStringLiteral("3.jpg")), jpegBytes('3', 7000));
     writeFile(dir.filePath(QStringLiteral("Documenti_Allegati/fattura.pdf")), "%PDF-1.4 fattura");
@@ -76,7 +88,7 @@ void changeFolder(const QString& data)
     }
     QVERIFY(QFile::remove(dir.filePath(QStringLiteral("3.jpg"))));
     writeFile(dir.filePath(QStringLiteral("7.jpg")), jpegBytes('7', 900));
-    writeFile(dir.filePath(QStringLiteral("unins000.dll")), "[store]\nkey=second\n");
+    writeFile(dir.filePath(QStringLiteral("unins000.dll")), storeText("secondo"));
     writeFile(dir.filePath(QStringLiteral("Documenti_Allegati/nuovo.doc")), "nuovo");
     QVERIFY(dir.rmdir(QStringLiteral("Documenti_Allegati/vuota")));
 }
@@ -294,7 +306,9 @@ void TestBackup::backupHoldsOnlyTheDataFiles()
 
 void TestBackup::backupOfAnEmptyFolder()
 {
-    // A folder where nothing was saved yet: the restore of its backup removes what came after.
+    // A folder where nothing was saved yet, but for the store the first start laid: the
+    // restore of its backup removes what came after.
+    writeFile(QDir(data()).filePath(QStringLiteral("unins000.dll")), storeText("primo"));
     const QMap<QString, QByteArray> empty = folderState(data());
     const backup::Outcome made = backup::makeUserBackup(data(), out());
     QVERIFY2(made.ok, qPrintable(made.message));
@@ -397,8 +411,43 @@ void TestBackup::refusedZips_data()
                                 {QStringLiteral("Magazzino.pro"), QByteArray(kRecord, ' ')}}
         << notOurs;
     QTest::newRow("archive of part of a card")
-        << std::vector<Crafted>{manifest, {QStringLiteral("Magazzino.pro"), "short"}}
+        << std::vector<Crafted>{manifest,
+                                {QStringLiteral("Magazzino.pro"), "short"},
+                                {QStringLiteral("unins000.dll"), storeText("primo")}}
         << QStringLiteral("danneggiata");
+    // The password store the zip would put in place must let a password in: the restore is
+    // reached only after a login, and no later login could succeed.
+    const QString store = QStringLiteral("unins000.dll");
+    const QString lockedOut = QStringLiteral(" e dopo il ripristino non sarebbe pi\u00F9 possibile "
+                                             "entrare in Ostrivel.");
+    QTest::newRow("no password store")
+        << std::vector<Crafted>{manifest} << QStringLiteral("\u00BB manca,") + lockedOut;
+    QTest::newRow("a store without the password")
+        << std::vector<Crafted>{manifest, {store, "[store]\nkey=first\n"}}
+        << QStringLiteral("\u00BB non contiene la password,") + lockedOut;
+    QTest::newRow("a store with an empty password")
+        << std::vector<Crafted>{manifest, {store, "[Accesso]\nValore=\n"}}
+        << QStringLiteral("non contiene la password");
+    QTest::newRow("a store of garbage bytes")
+        << std::vector<Crafted>{manifest, {store, QByteArray("\x00\xFF\x13garbage", 10)}}
+        << QStringLiteral("non contiene la password");
+    QTest::newRow("a store with a damaged hash")
+        << std::vector<Crafted>{manifest,
+                                {store, "[Accesso]\nValore=$argon2id$v=19$m=zz,t=2,p=1$abc$def\n"}}
+        << QStringLiteral("\u00BB \u00E8 danneggiato,") + lockedOut;
+    QTest::newRow("a store with a hash asking for a huge memory")
+        << std::vector<Crafted>{manifest,
+                                {store, "[Accesso]\nValore=$argon2id$v=19$m=99999999,t=2,p=1$"
+                                        "c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNo"
+                                        "aGFzaGhhcw\n"}}
+        << QStringLiteral("\u00E8 danneggiato");
+    QTest::newRow("a store whose ciphered value is not hexadecimal")
+        << std::vector<Crafted>{manifest, {store, "[Accesso]\nValore=XYZ\n"}}
+        << QStringLiteral("\u00E8 danneggiato");
+    QTest::newRow("a store over the size of a store")
+        << std::vector<Crafted>{manifest,
+                                {store, storeText("primo") + QByteArray(1024 * 1024, ';')}}
+        << QStringLiteral("\u00BB \u00E8 troppo grande,") + lockedOut;
 }
 
 void TestBackup::refusedZips()

@@ -1,3 +1,4 @@
+#include "access/password_store.h"
 #include "archive/archive.h"
 #include "archive_cards.h"
 #include "backup/backup.h"
@@ -1125,6 +1126,7 @@ void TestReport::backupCommand()
     const QDir dir(root.path());
     QVERIFY(dir.mkpath(u"dati/Documenti_Allegati"_s) && dir.mkpath(u"fuori"_s));
     writeArchive(dir.filePath(u"dati"_s), edgeCards());
+    QVERIFY(createInitialStore(dir.filePath(u"dati"_s))); // a restore needs the password store
     const QMap<QString, QByteArray> before = folderSnapshot(dir.filePath(u"dati"_s));
     const QString current = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.filePath(u"fuori"_s)));

@@ -1,3 +1,4 @@
+#include "access/password_store.h"
 #include "archive/archive.h"
 #include "archive_cards.h"
 #include "backup/backup.h"
@@ -187,6 +188,8 @@ void TestTfrmImporta::changingMappingAndMode()
 void TestTfrmImporta::importWithErrorsAsksThenUndo()
 {
     TempProgramFolder folder;
+    // A working folder has its password store: the undo restores a backup that holds it.
+    QVERIFY(createInitialStore(folder.path()));
     storeCodes({QStringLiteral("X"), QStringLiteral("A")});
     const QByteArray before = fileBytes(archivePath());
     writeFile(folder.file(QStringLiteral("foglio.csv")), kCsv);
