@@ -104,27 +104,31 @@ void ImportPlan::computeOutcomes()
 {
     const int rows = int(m_rows.size());
     m_outcomes = QList<Outcome>(rows, Outcome::Skipped);
-    m_targets = QList<int>(rows, -1);
+    m_targets = QList<Target>(rows);
     m_counts = {};
     // The required fields the sheet has no column for: every new card would miss them.
     m_newCardsComplete = true;
     for (int f = 0; f < kFields; ++f)
         m_newCardsComplete &= m_mapped[f] || missingValue(kImportFields[f]).error.isEmpty();
 
-    QHash<QString, int> inSheet; // code -> the row that last gave it
+    QHash<QString, Target> inSheet; // code -> what the first row that gave it writes to
     if (m_mode == Mode::UpdateByCode)
         inSheet.reserve(rows);
     for (int r = 0; r < rows; ++r) {
         const bool rowErrors = m_rowErrors.at(r);
         const QString rowCode = code(r);
-        int target = -1;
+        Target target{Target::Kind::NewCard, r};
+        bool repeat = false;
         if (!rowErrors && m_mode == Mode::UpdateByCode) {
-            if (const auto it = inSheet.constFind(rowCode); it != inSheet.constEnd())
-                target = -(1 + it.value());
-            else if (const auto e = m_existing.constFind(rowCode); e != m_existing.constEnd())
-                target = e.value();
+            if (const auto it = inSheet.constFind(rowCode); it != inSheet.constEnd()) {
+                target = it.value();
+                repeat = true;
+            } else if (const auto e = m_existing.constFind(rowCode); e != m_existing.constEnd()) {
+                target = {Target::Kind::Card, e.value()};
+            }
         }
-        const bool isNew = target == -1;
+        // A row is new when it makes a card: the first row of a code the archive lacks.
+        const bool isNew = target.kind == Target::Kind::NewCard && !repeat;
         if (rowErrors || (isNew && !m_newCardsComplete)) {
             ++m_counts.skipped;
             continue;
@@ -132,8 +136,8 @@ void ImportPlan::computeOutcomes()
         m_targets[r] = target;
         m_outcomes[r] = isNew ? Outcome::New : Outcome::Update;
         ++(isNew ? m_counts.added : m_counts.updated);
-        if (m_mode == Mode::UpdateByCode)
-            inSheet.insert(rowCode, r);
+        if (m_mode == Mode::UpdateByCode && !repeat)
+            inSheet.insert(rowCode, target);
     }
 }
 
@@ -172,16 +176,12 @@ QList<std::pair<int, int>> ImportPlan::updates() const
     QHash<int, int> last;
     QList<int> order;
     for (int r = 0; r < rowCount(); ++r) {
-        if (m_outcomes.at(r) != Outcome::Update)
-            continue;
-        int t = m_targets.at(r);
-        while (t < -1) // an earlier row of the sheet: follow it to its target
-            t = m_targets.at(-(t + 1));
-        if (t < 0)
-            continue; // follows a new card: handled in additions()
-        if (!last.contains(t))
-            order.append(t);
-        last.insert(t, r);
+        const Target& target = m_targets.at(r);
+        if (m_outcomes.at(r) != Outcome::Update || target.kind != Target::Kind::Card)
+            continue; // a row of a new card is handled in additions()
+        if (!last.contains(target.index))
+            order.append(target.index);
+        last.insert(target.index, r);
     }
     QList<std::pair<int, int>> result;
     for (int t : order)
@@ -200,16 +200,9 @@ QList<int> ImportPlan::additions() const
             rows.append(r);
             continue;
         }
-        if (m_outcomes.at(r) != Outcome::Update)
-            continue;
-        int first = r;
-        int t = m_targets.at(r);
-        while (t < -1) {
-            first = -(t + 1);
-            t = m_targets.at(first);
-        }
-        if (t == -1)
-            rows[slotOf.value(first)] = r;
+        const Target& target = m_targets.at(r);
+        if (m_outcomes.at(r) == Outcome::Update && target.kind == Target::Kind::NewCard)
+            rows[slotOf.value(target.index)] = r;
     }
     return rows;
 }

@@ -92,8 +92,15 @@ private:
     QHash<qsizetype, QString> m_errors;
     QList<bool> m_rowErrors; // per row: a mapped value in error
     QList<Outcome> m_outcomes;
-    // Per row: the existing card it updates, or -(1 + the earlier row it updates), or -1 when new.
-    QList<int> m_targets;
+    // Per row: what it writes to. A row naming a code an earlier row named writes to that row's
+    // target, so no row ever points to another row and nothing needs to follow a chain.
+    struct Target
+    {
+        enum class Kind { None, Card, NewCard };
+        Kind kind = Kind::None;
+        int index = -1; // Card: the existing card's index; NewCard: the first row of the new card
+    };
+    QList<Target> m_targets;
     Counts m_counts;
     bool m_newCardsComplete = true;
 };

@@ -118,6 +118,8 @@ class TestImportPlan : public QObject
 private slots:
     void outcomes_data();
     void outcomes();
+    void repeatedCodes_data();
+    void repeatedCodes();
     void errorsSkipRows();
     void missingColumn_data();
     void missingColumn();
@@ -173,6 +175,54 @@ void TestImportPlan::outcomes()
         QCOMPARE(plan.updates(), (QList<std::pair<int, int>>{}));
         QCOMPARE(plan.additions(), (QList<int>{0, 1, 2, 4}));
     }
+}
+
+using Updates = QList<std::pair<int, int>>;
+
+void TestImportPlan::repeatedCodes_data()
+{
+    QTest::addColumn<QStringList>("codes");  // one row each
+    QTest::addColumn<CodeIndex>("existing"); // the archive's codes
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("updated");
+    QTest::addColumn<Updates>("updates");      // card index -> the row whose values it takes
+    QTest::addColumn<QList<int>>("additions"); // the row whose values each new card takes
+
+    QTest::newRow("the first row's code again")
+        << QStringList{u"DUPA"_s, u"DUPA"_s, u"DUPB"_s} << CodeIndex{} << 2 << 1 << Updates{}
+        << QList<int>{1, 2};
+    QTest::newRow("a new code on rows 0, 2 and 4")
+        << QStringList{u"N"_s, u"X"_s, u"N"_s, u"Y"_s, u"N"_s} << CodeIndex{} << 3 << 2 << Updates{}
+        << QList<int>{4, 1, 3};
+    QTest::newRow("an archive card named three times")
+        << QStringList{u"A"_s, u"A"_s, u"A"_s} << CodeIndex{{u"A"_s, 5}} << 0 << 3
+        << Updates{{5, 2}} << QList<int>{};
+    QTest::newRow("an archive card and a new one, alternating")
+        << QStringList{u"A"_s, u"N"_s, u"A"_s, u"N"_s} << CodeIndex{{u"A"_s, 0}} << 1 << 3
+        << Updates{{0, 2}} << QList<int>{3};
+}
+
+// Rows that name a code an earlier row named make no card of their own: the last of them gives
+// the values, to the archive's card or to the one new card of that code.
+void TestImportPlan::repeatedCodes()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(CodeIndex, existing);
+    QFETCH(int, added);
+    QFETCH(int, updated);
+    QFETCH(Updates, updates);
+    QFETCH(QList<int>, additions);
+    Sheet sheet{kHeader};
+    for (const QString& code : codes)
+        sheet.append(productRow(code, u"Prodotto "_s + code));
+    ImportPlan plan(sheet);
+    plan.setExistingCodes(existing);
+    plan.setMode(ImportPlan::Mode::UpdateByCode);
+    QCOMPARE(plan.counts().added, added);
+    QCOMPARE(plan.counts().updated, updated);
+    QCOMPARE(plan.counts().skipped, 0);
+    QCOMPARE(plan.updates(), updates);
+    QCOMPARE(plan.additions(), additions);
 }
 
 void TestImportPlan::errorsSkipRows()
