@@ -37,7 +37,8 @@ constexpr std::array<const char*, kFieldCount> kFieldNames = {
 
 QByteArray csvField(const QString& text)
 {
-    QByteArray bytes = text.toUtf8();
+    // A text a spreadsheet would run as a formula (a card's "=HYPERLINK(...)") is kept a text.
+    QByteArray bytes = mayRunAsFormula(text) ? "'" + text.toUtf8() : text.toUtf8();
     if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') ||
         bytes.contains('\r')) {
         bytes.replace("\"", "\"\"");

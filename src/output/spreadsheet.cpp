@@ -83,6 +83,57 @@ QString documentStart()
 }
 
 constexpr char kCellStart[] = "<td style=\"text-align: left;\">";
+// A cell whose text a spreadsheet program would run as a formula (mayRunAsFormula): marked as
+// text for Excel (mso-number-format "@") and for LibreOffice (sdnum, text format "@").
+constexpr char kTextCellStart[] =
+    "<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1040;0;@\">";
+
+// The characters a spreadsheet program skips before it looks for a formula: blanks, the
+// no-break space, and what the cell writes as a blank (a control character, DEL, a C1 control
+// or, stored, a byte Windows-1252 leaves undefined).
+bool skippedBeforeFormula(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= 0x20 || (u >= 0x7F && u <= 0xA0);
+}
+bool skippedBeforeFormula(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b <= 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 ||
+           b == 0x9D || b == 0xA0;
+}
+char16_t unitOf(QChar c)
+{
+    return c.unicode();
+}
+char16_t unitOf(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+// mayRunAsFormula over the characters (or stored Windows-1252 bytes) of a text.
+template <typename Char> bool startsAsFormula(const Char* begin, const Char* end)
+{
+    if (begin != end && (unitOf(*begin) == u'\t' || unitOf(*begin) == u'\r'))
+        return true;
+    while (begin != end && skippedBeforeFormula(*begin))
+        ++begin;
+    if (begin == end)
+        return false;
+    const char16_t first = unitOf(*begin);
+    if (first == u'\t' || first == u'\r' || first == u'=' || first == u'@')
+        return true;
+    if (first != u'+' && first != u'-')
+        return false;
+    // After a sign, nothing but digits, separators and blanks is a number (or a plain text):
+    // no operator, name or bracket there can run.
+    for (const Char* p = begin + 1; p != end; ++p) {
+        const char16_t c = unitOf(*p);
+        if (!((c >= u'0' && c <= u'9') || c == u',' || c == u'.' || skippedBeforeFormula(*p)))
+            return true;
+    }
+    return false;
+}
 constexpr char kCellEnd[] = "</td>";
 constexpr std::size_t kBufferBytes = 1 << 20;
 constexpr std::size_t kSmallBufferBytes = 64 << 10;
@@ -114,6 +165,11 @@ SpreadsheetRow spreadsheetRowOf(const TSchedaProdotto& card)
     for (Field f : kExportFields)
         row.append(trimText(card.field(f)));
     return row;
+}
+
+bool mayRunAsFormula(QStringView text)
+{
+    return startsAsFormula(text.data(), text.data() + text.size());
 }
 
 QString spreadsheetCellText(const QString& text)
@@ -154,9 +210,12 @@ void SpreadsheetWriter::beginRow()
     m_cells = 0;
 }
 
-void SpreadsheetWriter::startCell()
+void SpreadsheetWriter::startCell(bool formulaLike)
 {
-    m_buffer.append(kCellStart, sizeof kCellStart - 1);
+    if (formulaLike)
+        m_buffer.append(kTextCellStart, sizeof kTextCellStart - 1);
+    else
+        m_buffer.append(kCellStart, sizeof kCellStart - 1);
     ++m_cells;
 }
 
@@ -164,8 +223,9 @@ void SpreadsheetWriter::addCell(const QString& text)
 {
     if (m_cells >= qsizetype(kExportFields.size()))
         return;
-    startCell();
-    const QByteArray bytes = toWindows1252(spreadsheetCellText(text));
+    const QString cell = spreadsheetCellText(text);
+    startCell(mayRunAsFormula(cell));
+    const QByteArray bytes = toWindows1252(cell);
     m_buffer.append(bytes.constData(), std::size_t(bytes.size()));
     m_buffer.append(kCellEnd, sizeof kCellEnd - 1);
 }
@@ -174,7 +234,6 @@ void SpreadsheetWriter::addStoredCell(std::string_view stored)
 {
     if (m_cells >= qsizetype(kExportFields.size()))
         return;
-    startCell();
     // The stored bytes, trimmed like the text they decode to; runs of bytes that stand for
     // themselves are copied at once.
     std::size_t begin = 0;
@@ -183,6 +242,7 @@ void SpreadsheetWriter::addStoredCell(std::string_view stored)
         ++begin;
     while (end > begin && static_cast<unsigned char>(stored[end - 1]) <= 32)
         --end;
+    startCell(startsAsFormula(stored.data() + begin, stored.data() + end));
     std::size_t run = begin;
     for (std::size_t i = begin; i < end; ++i) {
         const auto b = static_cast<unsigned char>(stored[i]);

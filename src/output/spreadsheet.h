@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <string>
@@ -41,6 +42,15 @@ SpreadsheetRow spreadsheetRowOf(const TSchedaProdotto& card);
 // each control character other than tab written as a blank, so that the file stays valid.
 QString spreadsheetCellText(const QString& text);
 
+// Whether a spreadsheet program would take a cell of this text for a formula and run it: a text
+// starting with a tab or a carriage return, or with "=", "+", "-" or "@" after any blanks,
+// no-break spaces and control characters, other than a sign followed only by digits, commas,
+// points and blanks (a number such as "-5" or "+1,50"). Such a
+// cell is written so that it stays text: in the spreadsheet, a text cell by the markup Excel reads
+// (mso-number-format) and the one LibreOffice reads (sdnum), so the user reads the text as typed;
+// in a csv file, after an apostrophe, the usual mark of a text that must not be run.
+bool mayRunAsFormula(QStringView text);
+
 // Writes the file row by row through one buffer, so that no more than the buffer is ever held:
 // the start when made, each row as it is added, the end at finish().
 class SpreadsheetWriter
@@ -66,7 +76,8 @@ public:
     int writeError() const { return m_writeError; }
 
 private:
-    void startCell();
+    // A cell of a text that mayRunAsFormula is marked as text.
+    void startCell(bool formulaLike = false);
     void flushIfFull();
     void flush();
 

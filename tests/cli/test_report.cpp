@@ -290,6 +290,8 @@ private slots:
     void missingArchiveCreatesNothing_data();
     void missingArchiveCreatesNothing();
     void csvShape();
+    void csvFormulasStayText_data();
+    void csvFormulasStayText();
     void jsonShape();
     void exportWritesEveryCard();
     void exportFailsOnUnwritableFile();
@@ -661,6 +663,34 @@ void TestReport::csvShape()
     QVERIFY(rows.last().startsWith("12,H1,"));
     QVERIFY(r.out.contains(",\"dice \"\"fresco\"\", ottimo\","));
     QVERIFY(r.out.contains(",No,"));
+}
+
+void TestReport::csvFormulasStayText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("field"); // as the csv file holds it
+    QTest::newRow("a link") << u"=HYPERLINK(\"http://x.example\";\"clic\")"_s
+                            << QByteArray("\"'=HYPERLINK(\"\"http://x.example\"\";\"\"clic\"\")\"");
+    QTest::newRow("a command") << u"=cmd|' /C calc'!A0"_s << QByteArray("'=cmd|' /C calc'!A0");
+    QTest::newRow("DDE, with a comma")
+        << u"=DDE(\"cmd\",\"x\")"_s << QByteArray("\"'=DDE(\"\"cmd\"\",\"\"x\"\")\"");
+    QTest::newRow("plus") << u"+1+1"_s << QByteArray("'+1+1");
+    QTest::newRow("at") << u"@SUM(1;2)"_s << QByteArray("'@SUM(1;2)");
+    QTest::newRow("a negative amount stays a number") << u"-1,50"_s << QByteArray("\"-1,50\"");
+    QTest::newRow("plain text") << u"Nota = 5"_s << QByteArray("Nota = 5");
+}
+
+// A card's text that a spreadsheet program would run as a formula reaches the csv after an
+// apostrophe, which the spreadsheet reads as "this is a text".
+void TestReport::csvFormulasStayText()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, field);
+    TSchedaProdotto card = cardNamed(u"F1"_s);
+    card.setField(Field::Note, text);
+    const QByteArray csv = csvOf({1}, {card});
+    const QByteArray row = csv.split('\n').at(1);
+    QVERIFY2(row.contains(',' + field + ','), row.constData());
 }
 
 void TestReport::jsonShape()

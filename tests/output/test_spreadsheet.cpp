@@ -75,6 +75,8 @@ private slots:
     void noRowsIsHeaderOnly();
     void cellTexts_data();
     void cellTexts();
+    void formulasStayText_data();
+    void formulasStayText();
     void shortRowsAreCompleted();
     void failingDeviceIsReported();
     void randomCardsAsBefore();
@@ -142,6 +144,57 @@ void TestSpreadsheet::cellTexts()
     QCOMPARE(spreadsheetBytes({row}), expectedSpreadsheet({cells}));
 }
 
+void TestSpreadsheet::formulasStayText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("formula"); // a spreadsheet program would run it
+    QTest::newRow("a sum") << QStringLiteral("=1+1") << true;
+    QTest::newRow("a link") << QStringLiteral("=HYPERLINK(\"http://x.example\";\"clic\")") << true;
+    QTest::newRow("a command") << QStringLiteral("=cmd|' /C calc'!A0") << true;
+    QTest::newRow("DDE") << QStringLiteral("=DDE(\"cmd\";\"/C calc\";\"x\")") << true;
+    QTest::newRow("plus") << QStringLiteral("+1+1") << true;
+    QTest::newRow("minus") << QStringLiteral("-2+3") << true;
+    QTest::newRow("at") << QStringLiteral("@SUM(1;2)") << true;
+    QTest::newRow("after a no-break space") << QStringLiteral("\u00A0=1+1") << true;
+    QTest::newRow("after a DEL, a blank in the cell") << QStringLiteral("\u007F=1+1") << true;
+    QTest::newRow("a negative number") << QStringLiteral("-5") << false;
+    QTest::newRow("a signed amount") << QStringLiteral("+1,50") << false;
+    QTest::newRow("a lone dash") << QStringLiteral("-") << false;
+    QTest::newRow("equals inside") << QStringLiteral("Nota = 5") << false;
+    QTest::newRow("a dash inside") << QStringLiteral("e-mail") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+// A card's text that a spreadsheet program would run as a formula is written in a cell marked
+// as text for Excel and LibreOffice, by both ways of writing a row; its text is as typed.
+void TestSpreadsheet::formulasStayText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, formula);
+    QCOMPARE(mayRunAsFormula(text), formula);
+    const QByteArray bytes = spreadsheetCellText(text).toLatin1();
+    const QByteArray start =
+        formula ? QByteArray("<td style=\"text-align: left; mso-number-format:'\\@';\" "
+                             "sdnum=\"1040;0;@\">")
+                : QByteArray("<td style=\"text-align: left;\">");
+    SpreadsheetRow row(17);
+    row[14] = text; // the notes column
+    const QByteArray fromText = spreadsheetBytes({row});
+    QByteArray expected = expectedSpreadsheet({QByteArrayList(17)});
+    // The notes cell of the only data row: after its "<tr>" and 14 empty cells.
+    const QByteArray plain = "<td style=\"text-align: left;\"></td>";
+    const qsizetype at = expected.lastIndexOf("<tr>") + 4 + 14 * plain.size();
+    expected.replace(at, plain.size(), start + bytes + "</td>");
+    QCOMPARE(fromText, expected);
+    TSchedaProdotto card;
+    card.setField(Field::Note, text);
+    QCOMPARE(spreadsheetBytes({spreadsheetRowOf(card)}), expected);
+    QBuffer fromRecord;
+    fromRecord.open(QIODevice::WriteOnly);
+    QVERIFY(writeSpreadsheet(fromRecord, QList<TSchedaProdotto>{card}));
+    QCOMPARE(fromRecord.data(), expected);
+}
+
 void TestSpreadsheet::shortRowsAreCompleted()
 {
     const SpreadsheetRow row{QStringLiteral("A1")};
@@ -157,7 +210,8 @@ void TestSpreadsheet::failingDeviceIsReported()
 }
 
 // The bytes of cards with every byte value and damaged length bytes are those the export wrote
-// before it streamed (kept in a file made by that version).
+// before it streamed (kept in a file made by that version), but for the five cells whose text a
+// spreadsheet would run as a formula, marked as text since.
 void TestSpreadsheet::randomCardsAsBefore()
 {
     QFile golden(testPath(OSTRIVEL_SPREADSHEET_GOLDEN));
