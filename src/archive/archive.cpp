@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <thread>
+
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -181,4 +183,14 @@ void Archive::CloseArchive()
     archive_io::reach(archive_io::Step::ArchiveClosed);
     if (file->error() != QFileDevice::NoError)
         archive_io::fail(*file, "close failed");
+}
+
+void WritePacer::betweenWrites()
+{
+    static_assert(kPause > 2 * archive_lock::kPause, "the other copy tries at least twice");
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_since < kWriting)
+        return;
+    std::this_thread::sleep_for(kPause);
+    m_since = std::chrono::steady_clock::now();
 }

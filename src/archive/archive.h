@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -89,4 +90,22 @@ private:
 
     std::unique_ptr<QFile> m_file;
     QString m_journal;
+};
+
+// Paces a writer of many cards (an import). Each write takes the archive's lock and lets it go,
+// but takes it again at once: another copy, which tries for the lock every few milliseconds,
+// would hardly ever find it free and its save would fail. Called between two writes, this
+// pauses the writer, with the lock free, for longer than the other copy's pause between tries,
+// once the writer has been writing for a while since its last pause.
+class WritePacer
+{
+public:
+    // How long the writer goes on between two pauses, and how long it pauses.
+    static constexpr std::chrono::milliseconds kWriting{200};
+    static constexpr std::chrono::milliseconds kPause{30};
+
+    void betweenWrites();
+
+private:
+    std::chrono::steady_clock::time_point m_since = std::chrono::steady_clock::now();
 };

@@ -81,8 +81,9 @@ bool acquire(QFile& file, const AttemptFunction& attempt)
         const Clock::time_point now = Clock::now();
         if (now >= deadline) {
             throw ArchiveError("lock failed (" + archive_io::pathOf(file) +
-                               "): still held by another process after " +
-                               std::to_string(kWait.count()) + " ms");
+                                   "): still held by another process after " +
+                                   std::to_string(kWait.count()) + " ms",
+                               FileProblem::InUse);
         }
         std::this_thread::sleep_for(std::min<Clock::duration>(kPause, deadline - now));
     }

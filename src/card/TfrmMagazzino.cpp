@@ -108,7 +108,7 @@ std::optional<TfrmMagazzino::Found> TfrmMagazzino::findCard(Arrow arrow, const Q
         archive.CloseArchive();
     } catch (const ArchiveError& error) {
         qWarning("Browsing the archive failed: %s", error.what());
-        messages::show(this, messages::Kind::Error, kMsgArchiveFailure);
+        messages::show(this, messages::Kind::Error, archiveFailureText(error.problem()));
         return std::nullopt;
     }
     return found;
@@ -217,7 +217,7 @@ bool TfrmMagazzino::saveCard()
         archive.CloseArchive();
     } catch (const ArchiveError& error) {
         qWarning("Saving the card failed: %s", error.what());
-        messages::show(this, messages::Kind::Error, kMsgArchiveFailure);
+        messages::show(this, messages::Kind::Error, archiveFailureText(error.problem()));
         return false;
     }
     const bool photoStored = m_photo->store(number);
@@ -419,7 +419,7 @@ void TfrmMagazzino::recallCard(const TSchedaProdotto& card, int number)
             ShowCard(saved, number);
         } catch (const ArchiveError& error) {
             qWarning("Reading the recalled card failed: %s", error.what());
-            messages::show(this, messages::Kind::Error, kMsgArchiveFailure);
+            messages::show(this, messages::Kind::Error, archiveFailureText(error.problem()));
         }
         return;
     case Changes::None:

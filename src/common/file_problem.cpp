@@ -53,6 +53,8 @@ QString fileProblemText(FileProblem problem)
         return QStringLiteral("il file \u00E8 troppo grande");
     case FileProblem::Shortened:
         return QStringLiteral("il file si \u00E8 accorciato durante la lettura");
+    case FileProblem::InUse:
+        return QStringLiteral("\u00E8 in uso da un'altra copia del programma");
     case FileProblem::Other:
         break;
     }

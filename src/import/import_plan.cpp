@@ -251,6 +251,7 @@ ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const
         return result;
     }
     std::optional<Archive> archive;
+    WritePacer pacer;    // another copy saving meanwhile gets its turn
     int batchStart = -1; // the cards in the archive before the batch being appended
     try {
         archive.emplace(Archive::OpenArchive(archivePath));
@@ -267,6 +268,7 @@ ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const
             plan.fillCard(row, card, false);
             archive->WriteCard(index, card);
             ++result.written;
+            pacer.betweenWrites();
         }
         std::vector<TSchedaProdotto> batch;
         batch.reserve(kAppendBatch);
@@ -281,11 +283,13 @@ ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const
             archive->AppendCards(batch.data(), int(batch.size()));
             batchStart = -1;
             result.written += int(batch.size());
+            pacer.betweenWrites();
         }
         archive->CloseArchive();
     } catch (const ArchiveError& error) {
         result.failed = true;
         result.detail = QString::fromStdString(error.what());
+        result.problem = error.problem();
         // A batch cut short may have left some of its cards whole: they count as imported.
         if (archive && batchStart >= 0) {
             try {

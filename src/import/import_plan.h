@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/record.h"
+#include "common/file_problem.h"
 #include "import/columns.h"
 #include "import/sheet.h"
 #include "import/values.h"
@@ -117,6 +118,7 @@ struct ImportResult
     int written = 0;           // cards added or rewritten before the end or the failure
     int total = 0;             // cards the plan had to write
     QString detail;            // the archive's error, for the log
+    FileProblem problem = FileProblem::Other; // the archive error's cause, when failed
 };
 
 // The copy of the data folder taken before the import writes anything; false when it could

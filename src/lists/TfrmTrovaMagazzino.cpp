@@ -83,7 +83,7 @@ void TfrmTrovaMagazzino::btnCercaClick()
 
     const ScanEnd built = buildList(filter, searchPrecheck(texts));
     if (built.archiveFailed) {
-        messages::show(this, messages::Kind::Plain, kMsgArchiveFailure);
+        messages::show(this, messages::Kind::Plain, archiveFailureText(built.problem));
         return;
     }
     m_ui->lblTrovate->setText(

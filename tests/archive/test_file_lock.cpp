@@ -99,8 +99,15 @@ void TestFileLock::lockHeldByAnotherProcessFailsTheWrite()
     {
         HeldLock other(path);
         QVERIFY(other.holding());
-        // The wait is bounded: the write gives up with the archive error and touches nothing.
-        const std::optional<QString> error = archiveErrorOf(write);
+        // The wait is bounded: the write gives up with the archive error and touches nothing;
+        // its cause is the other copy, not the disk or the permissions.
+        std::optional<QString> error;
+        try {
+            write();
+        } catch (const ArchiveError& failure) {
+            error = QString::fromStdString(failure.what());
+            QCOMPARE(failure.problem(), FileProblem::InUse);
+        }
         QVERIFY(error.has_value());
         QVERIFY2(error->contains(QDir::toNativeSeparators(path)), qPrintable(*error));
         QCOMPARE(archiveFileBytes(path), before);

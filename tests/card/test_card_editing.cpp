@@ -6,6 +6,7 @@
 #include "common_seam_guards.h"
 #include "controls.h"
 #include "editing_keys.h"
+#include "held_lock.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
 #include "widgets/photo_view.h"
@@ -82,6 +83,7 @@ private slots:
     void failedSaveOfTheQuestionKeepsTheCard();
     void noFieldFocusedAfterSave();
     void failingArchiveKeepsTheTypedCard();
+    void archiveHeldByAnotherCopySaysSo();
     void numberTooLongForTheArchiveIsRefused();
     void expiryDateField();
     void stockAdjustment_data();
@@ -667,6 +669,34 @@ void TestCardEditing::failingArchiveKeepsTheTypedCard()
     click("btnSalva");
     QCOMPARE(shown(), QStringList{kInserita});
     QCOMPARE(cardCount(), 1);
+}
+
+// Another copy keeping the archive locked beyond the wait is not a matter of permissions: the
+// message says the archive is in use, and the card stays to be saved again.
+void TestCardEditing::archiveHeldByAnotherCopySaysSo()
+{
+    typeValidCard(QStringLiteral("A1"));
+    click("btnSalva");
+    type("txtNote", QStringLiteral("seconda"));
+    m_messages->shown.clear();
+    {
+        HeldLock other(archivePath());
+        QVERIFY(other.holding());
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Saving the card failed: .+")));
+        click("btnSalva");
+        QVERIFY(other.release());
+    }
+    QCOMPARE(shown(), QStringList{QStringLiteral(
+                          "Attenzione: l'archivio \u00E8 in uso da un'altra copia del programma, "
+                          "che lo tiene occupato da pi\u00F9 di qualche secondo.\n\r\n\r"
+                          "Riprovare fra qualche istante.")});
+    QCOMPARE(m_messages->shown[0].kind, messages::Kind::Error);
+    QCOMPARE(field("txtNote")->text(), QStringLiteral("seconda"));
+    m_messages->shown.clear();
+    click("btnSalva");
+    QCOMPARE(shown(), QStringList{kAggiornata});
+    QCOMPARE(card(1).field(Field::Note), QStringLiteral("seconda"));
 }
 
 void TestCardEditing::numberTooLongForTheArchiveIsRefused()

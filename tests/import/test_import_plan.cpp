@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ImportPlan::Mode)
@@ -131,6 +134,7 @@ private slots:
     void backupComesFirst();
     void failedBackupWritesNothing();
     void failurePartWay();
+    void anotherCopySavesDuringALongImport();
     void roundTripThroughExport();
     void codesOfTheArchive_data();
     void codesOfTheArchive();
@@ -430,6 +434,56 @@ void TestImportPlan::failurePartWay()
     QCOMPARE(result.written, 1500);
     QCOMPARE(cards.size(), 1500);
     QCOMPARE(cards.last().field(Field::Codice), QStringLiteral("P1499"));
+}
+
+// A long import leaves room for another copy of the program (here another thread, which holds
+// its own lock on its own open file as another process does): each of its saves gets in within
+// its bounded wait, while the import goes on to the end.
+void TestImportPlan::anotherCopySavesDuringALongImport()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kArchiveFileName);
+    constexpr int kCards = 3000;
+    {
+        std::vector<TSchedaProdotto> cards;
+        for (int i = 0; i < kCards; ++i)
+            cards.push_back(storedCard(u"C%1"_s.arg(i), u"Vecchio"_s));
+        Archive archive = Archive::OpenArchive(path);
+        archive.AppendCards(cards.data(), kCards);
+        archive.CloseArchive();
+    }
+    Sheet sheet{kHeader};
+    for (int i = 0; i < kCards; ++i)
+        sheet.append(productRow(u"C%1"_s.arg(i), u"Nuovo %1"_s.arg(i)));
+    ImportPlan plan(sheet);
+    plan.setExistingCodes(archiveCodes(path));
+    QCOMPARE(plan.counts().updated, kCards);
+
+    std::atomic<bool> done = false;
+    ImportResult result;
+    std::thread importer([&] {
+        result = runImport(plan, path, [] { return true; });
+        done = true;
+    });
+    int saves = 0;
+    QStringList failures;
+    while (!done && saves < 30) {
+        try {
+            Archive other = Archive::OpenArchive(path);
+            other.AppendCard(cardNamed(u"ALTRA%1"_s.arg(saves)));
+            other.CloseArchive();
+        } catch (const ArchiveError& error) {
+            failures << QString::fromStdString(error.what());
+        }
+        ++saves;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    importer.join();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+    QVERIFY(!result.failed);
+    QCOMPARE(result.written, kCards);
+    QVERIFY(saves > 0);
+    QCOMPARE(archiveCodes(path).size(), kCards + saves);
 }
 
 void TestImportPlan::roundTripThroughExport()
