@@ -2,6 +2,7 @@
 #include "app/program_options.h"
 #include "app/start_folder.h"
 #include "backup/backup.h"
+#include "backup/import_mark.h"
 #include "common/data_folder.h"
 #include "common/program_folder.h"
 #include "widgets/messages.h"
@@ -92,6 +93,11 @@ int main(int argc, char** argv)
     QString unfinished;
     if (!backup::completeInterruptedRestore(folder.path, &unfinished))
         messages::show(nullptr, messages::Kind::Error, unfinished);
+    // An import cut short the same way is rolled back: an import is whole or absent.
+    const backup::InterruptedImport cutShort = backup::rollBackInterruptedImport(folder.path);
+    if (cutShort.found)
+        messages::show(nullptr, cutShort.rolledBack ? messages::Kind::Plain : messages::Kind::Error,
+                       cutShort.message);
     setShippedFolder(shippedFolderOf(QCoreApplication::applicationDirPath()));
 
     Shell shell;

@@ -46,4 +46,14 @@ inline const QString kRecoveryFailed = QStringLiteral(
     "Non \u00E8 stato possibile completare il ripristino interrotto (%1). Nella cartella dei "
     "dati, la cartella \u00AB.ripristino\u00BB contiene i file della copia.");
 
+// At start-up, after an import the program was closed in the middle of.
+inline const QString kImportRolledBack = QStringLiteral(
+    "L'ultima importazione non si \u00E8 conclusa: il programma \u00E8 stato chiuso mentre "
+    "importava il foglio.\n\r\n\rL'archivio \u00E8 stato riportato com'era prima "
+    "dell'importazione; il foglio pu\u00F2 essere importato di nuovo.");
+inline const QString kImportNotRolledBack = QStringLiteral(
+    "L'ultima importazione non si \u00E8 conclusa: il programma \u00E8 stato chiuso mentre "
+    "importava il foglio, e non \u00E8 stato possibile riportare l'archivio com'era prima "
+    "(%1).\n\r\n\rL'archivio pu\u00F2 contenere solo una parte delle schede del foglio.");
+
 } // namespace backup_texts

@@ -2,6 +2,7 @@
 
 #include "archive/archive.h"
 #include "backup/backup.h"
+#include "backup/import_mark.h"
 #include "common/program_folder.h"
 #include "output/import_table_model.h"
 #include "output/import_texts.h"
@@ -169,15 +170,24 @@ void TfrmImporta::cmdImportaClick()
 
     backup::Outcome copy;
     ImportResult result;
+    // Marks the import as under way from before its first write to its end, so that one cut
+    // short by a crash is rolled back at the next start.
+    std::optional<backup::ImportMark> mark;
     {
         BusyCursor busy;
-        result = runImport(m_plan, archivePath(), [&copy] {
+        result = runImport(m_plan, archivePath(), [&copy, &mark] {
             copy = backup::makeAutomaticBackup(programFolder());
-            return copy.ok;
+            if (!copy.ok)
+                return false;
+            mark.emplace(programFolder(), copy.zipPath);
+            return mark->ok();
         });
+        if (mark)
+            mark->end();
     }
     if (result.backupFailed) {
-        messages::show(this, messages::Kind::Warning, kMsgCopiaFallita.arg(copy.message));
+        messages::show(this, messages::Kind::Warning,
+                       copy.ok ? kMsgPreparazioneFallita : kMsgCopiaFallita.arg(copy.message));
         return;
     }
     m_backupZip = copy.zipPath;
@@ -187,7 +197,10 @@ void TfrmImporta::cmdImportaClick()
     if (result.failed) {
         qWarning("Import stopped: %s", qPrintable(result.detail));
         messages::show(this, messages::Kind::Warning,
-                       kMsgImportazioneInterrotta.arg(result.written).arg(result.total));
+                       (result.problem == FileProblem::InUse ? kMsgImportazioneInterrottaInUso
+                                                             : kMsgImportazioneInterrotta)
+                           .arg(result.written)
+                           .arg(result.total));
     } else {
         messages::show(this, messages::Kind::Plain,
                        importDoneMessage(counts.added, counts.updated));

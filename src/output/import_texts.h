@@ -65,6 +65,14 @@ inline const QString kMsgImportazioneInterrotta = QStringLiteral(
     "Attenzione: l'importazione si \u00E8 interrotta perch\u00E9 non \u00E8 stato possibile "
     "scrivere nell'archivio. Sono state importate %1 schede su %2.\n\r\n\rPer rimettere "
     "l'archivio com'era prima dell'importazione premere \"Annulla importazione\".");
+inline const QString kMsgImportazioneInterrottaInUso = QStringLiteral(
+    "Attenzione: l'importazione si \u00E8 interrotta perch\u00E9 l'archivio \u00E8 rimasto "
+    "in uso da un'altra copia del programma. Sono state importate %1 schede su %2.\n\r\n\r"
+    "Per rimettere l'archivio com'era prima dell'importazione premere \"Annulla "
+    "importazione\".");
+inline const QString kMsgPreparazioneFallita = QStringLiteral(
+    "Attenzione: non \u00E8 stato possibile preparare l'importazione nella cartella dei dati, "
+    "quindi l'importazione non \u00E8 stata eseguita.");
 inline const QString kMsgAnnullaConferma = QStringLiteral(
     "Rimettere i dati com'erano prima dell'importazione? Le schede importate e ogni modifica "
     "fatta nel frattempo andranno perse.");
