@@ -238,7 +238,8 @@ QHash<QString, int> archiveCodes(const QString& archivePath)
     return codes;
 }
 
-ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const BackupStep& backup)
+ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const BackupStep& backup,
+                       const ProgressStep& progress)
 {
     ImportResult result;
     const QList<std::pair<int, int>> updates = plan.updates();
@@ -269,10 +270,14 @@ ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const
             archive->WriteCard(index, card);
             ++result.written;
             pacer.betweenWrites();
+            if (progress && !progress(result.written, result.total)) {
+                result.cancelled = true;
+                break;
+            }
         }
         std::vector<TSchedaProdotto> batch;
         batch.reserve(kAppendBatch);
-        for (qsizetype i = 0; i < additions.size(); i += kAppendBatch) {
+        for (qsizetype i = 0; i < additions.size() && !result.cancelled; i += kAppendBatch) {
             batch.clear();
             for (qsizetype j = i; j < std::min(additions.size(), i + kAppendBatch); ++j) {
                 TSchedaProdotto card; // no attachments
@@ -284,6 +289,10 @@ ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const
             batchStart = -1;
             result.written += int(batch.size());
             pacer.betweenWrites();
+            if (progress && !progress(result.written, result.total)) {
+                result.cancelled = true;
+                break;
+            }
         }
         archive->CloseArchive();
     } catch (const ArchiveError& error) {

@@ -115,6 +115,7 @@ struct ImportResult
 {
     bool backupFailed = false; // nothing was written: the backup could not be made
     bool failed = false;       // the archive refused a write part-way
+    bool cancelled = false;    // the progress step asked to stop part-way
     int written = 0;           // cards added or rewritten before the end or the failure
     int total = 0;             // cards the plan had to write
     QString detail;            // the archive's error, for the log
@@ -128,5 +129,9 @@ using BackupStep = std::function<bool()>;
 // Makes the backup, then writes the plan into the archive: the updates through its journaled
 // rewrites (a card whose code changed meanwhile is added instead), then the new cards through
 // its locked appends, in batches. Stops at the first failure.
-ImportResult runImport(const ImportPlan& plan, const QString& archivePath,
-                       const BackupStep& backup);
+// Told the cards written so far and the cards to write, after each write; false stops the
+// import there (the caller then rolls it back: an import is whole or absent).
+using ProgressStep = std::function<bool(int written, int total)>;
+
+ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const BackupStep& backup,
+                       const ProgressStep& progress = {});

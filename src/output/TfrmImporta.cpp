@@ -12,9 +12,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace {
@@ -49,6 +51,40 @@ int choiceOf(std::optional<Field> field)
         field ? std::find(kImportFields.begin(), kImportFields.end(), *field) : kImportFields.end();
     return at == kImportFields.end() ? 0 : int(at - kImportFields.begin()) + 1;
 }
+
+// The progress of an import that takes more than a moment, with "Annulla" to stop it. Shown
+// only after a second, and brought up to date a few times a second, not after every card.
+class ImportProgress
+{
+public:
+    explicit ImportProgress(QWidget* owner)
+        : m_dialog(kTextImportazioneInCorso, kTextFerma, 0, 1, owner)
+    {
+        m_dialog.setWindowTitle(kTitleImportazione);
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(1000);
+        m_dialog.setAutoReset(false);
+        m_dialog.setAutoClose(false);
+        m_dialog.setValue(0);
+        m_since.start();
+    }
+
+    // False once the user has asked to stop.
+    bool step(int written, int total)
+    {
+        if (m_since.elapsed() >= 100 || written == total) {
+            m_dialog.setMaximum(total);
+            m_dialog.setLabelText(kTextImportazioneSchede.arg(written).arg(total));
+            m_dialog.setValue(written);
+            m_since.restart();
+        }
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+    QElapsedTimer m_since;
+};
 
 } // namespace
 
@@ -173,17 +209,32 @@ void TfrmImporta::cmdImportaClick()
     // Marks the import as under way from before its first write to its end, so that one cut
     // short by a crash is rolled back at the next start.
     std::optional<backup::ImportMark> mark;
+    backup::Outcome undone; // the roll-back of an import the user stopped
     {
         BusyCursor busy;
-        result = runImport(m_plan, archivePath(), [&copy, &mark] {
-            copy = backup::makeAutomaticBackup(programFolder());
-            if (!copy.ok)
-                return false;
-            mark.emplace(programFolder(), copy.zipPath);
-            return mark->ok();
-        });
+        ImportProgress progress(this);
+        result = runImport(
+            m_plan, archivePath(),
+            [&copy, &mark] {
+                copy = backup::makeAutomaticBackup(programFolder());
+                if (!copy.ok)
+                    return false;
+                mark.emplace(programFolder(), copy.zipPath);
+                return mark->ok();
+            },
+            [&progress](int written, int total) { return progress.step(written, total); });
+        // Stopped by the user: whole or absent, so the cards written so far go again.
+        if (result.cancelled)
+            undone = backup::restore(programFolder(), copy.zipPath);
         if (mark)
             mark->end();
+    }
+    if (result.cancelled) {
+        m_archiveChanged = true;
+        messages::show(this, undone.ok ? messages::Kind::Plain : messages::Kind::Warning,
+                       undone.ok ? kMsgImportazioneFermata
+                                 : kMsgAnnullaFallita.arg(undone.message));
+        return;
     }
     if (result.backupFailed) {
         messages::show(this, messages::Kind::Warning,

@@ -73,6 +73,16 @@ inline const QString kMsgImportazioneInterrottaInUso = QStringLiteral(
 inline const QString kMsgPreparazioneFallita = QStringLiteral(
     "Attenzione: non \u00E8 stato possibile preparare l'importazione nella cartella dei dati, "
     "quindi l'importazione non \u00E8 stata eseguita.");
+// The progress window of a long import, and the end of one the user stopped.
+inline const QString kTitleImportazione = QStringLiteral(" Importazione in corso");
+inline const QString kTextImportazioneInCorso =
+    QStringLiteral("Copia di sicurezza dei dati e importazione delle schede...");
+inline const QString kTextImportazioneSchede =
+    QStringLiteral("Importazione delle schede nell'archivio: %1 di %2.");
+inline const QString kTextFerma = QStringLiteral("Annulla");
+inline const QString kMsgImportazioneFermata =
+    QStringLiteral("L'importazione \u00E8 stata annullata: l'archivio \u00E8 com'era prima "
+                   "dell'importazione.");
 inline const QString kMsgAnnullaConferma = QStringLiteral(
     "Rimettere i dati com'erano prima dell'importazione? Le schede importate e ogni modifica "
     "fatta nel frattempo andranno perse.");

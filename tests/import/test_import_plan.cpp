@@ -135,6 +135,8 @@ private slots:
     void failedBackupWritesNothing();
     void failurePartWay();
     void anotherCopySavesDuringALongImport();
+    void progressIsToldAndCanStop_data();
+    void progressIsToldAndCanStop();
     void roundTripThroughExport();
     void codesOfTheArchive_data();
     void codesOfTheArchive();
@@ -484,6 +486,50 @@ void TestImportPlan::anotherCopySavesDuringALongImport()
     QCOMPARE(result.written, kCards);
     QVERIFY(saves > 0);
     QCOMPARE(archiveCodes(path).size(), kCards + saves);
+}
+
+void TestImportPlan::progressIsToldAndCanStop_data()
+{
+    QTest::addColumn<int>("stopAt"); // the call of the progress step that asks to stop; 0: none
+    QTest::addColumn<QList<int>>("told"); // the counts the progress step is told
+    QTest::addColumn<int>("written");
+    // Two updates (one call each), then 2,500 new cards in batches of 1,000.
+    QTest::newRow("to the end") << 0 << QList<int>{1, 2, 1002, 2002, 2502} << 2502;
+    QTest::newRow("stopped after the first update") << 1 << QList<int>{1} << 1;
+    QTest::newRow("stopped after the first batch") << 3 << QList<int>{1, 2, 1002} << 1002;
+}
+
+// The progress step hears of every write and can stop the import after any of them.
+void TestImportPlan::progressIsToldAndCanStop()
+{
+    QFETCH(int, stopAt);
+    QFETCH(QList<int>, told);
+    QFETCH(int, written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kArchiveFileName);
+    {
+        Archive archive = Archive::OpenArchive(path);
+        archive.AppendCard(storedCard(u"A"_s, u"Latte"_s));
+        archive.AppendCard(storedCard(u"B"_s, u"Burro"_s));
+        archive.CloseArchive();
+    }
+    Sheet sheet{kHeader, productRow(u"A"_s, u"Latte fresco"_s), productRow(u"B"_s, u"Burro"_s)};
+    for (int i = 0; i < 2500; ++i)
+        sheet.append(productRow(u"N%1"_s.arg(i), u"Nuovo"_s));
+    ImportPlan plan(sheet);
+    plan.setExistingCodes(archiveCodes(path));
+    QList<int> heard;
+    const ImportResult result = runImport(
+        plan, path, [] { return true; },
+        [&](int done, int total) {
+            heard.append(done);
+            return total == 2502 && heard.size() != stopAt;
+        });
+    QCOMPARE(heard, told);
+    QCOMPARE(result.cancelled, stopAt != 0);
+    QVERIFY(!result.failed);
+    QCOMPARE(result.written, written);
+    QCOMPARE(archiveCodes(path).size(), 2 + written - std::min(written, 2));
 }
 
 void TestImportPlan::roundTripThroughExport()
