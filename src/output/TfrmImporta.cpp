@@ -139,14 +139,21 @@ void TfrmImporta::fillColumns()
 {
     QTableWidget* grid = m_ui->grdColonne;
     const QStringList& header = m_plan.header();
+    // Only the first columns can be chosen: a sheet of thousands would make as many lists, and
+    // no shop's sheet has that many. A column beyond them is never imported.
+    const int shown = int(std::min<qsizetype>(header.size(), kShownColumns));
+    for (int c = shown; c < m_plan.mapping().size(); ++c) {
+        if (m_plan.mapping().at(c))
+            m_plan.setColumnField(c, std::nullopt);
+    }
     grid->clear();
     grid->setColumnCount(2);
     grid->setHorizontalHeaderLabels({QStringLiteral("Nel foglio"), QStringLiteral("Nella scheda")});
     grid->setColumnWidth(0, 120);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->verticalHeader()->setDefaultSectionSize(24);
-    grid->setRowCount(int(header.size()));
-    for (int c = 0; c < header.size(); ++c) {
+    grid->setRowCount(shown);
+    for (int c = 0; c < shown; ++c) {
         auto* name = new QTableWidgetItem(header.at(c));
         name->setToolTip(header.at(c));
         grid->setItem(c, 0, name);
@@ -175,7 +182,7 @@ void TfrmImporta::columnChanged(int column, int choice)
     m_plan.setColumnField(column, choice <= 0 ? std::nullopt
                                               : std::optional<Field>(kImportFields[choice - 1]));
     // Another column may have given up the field: every combo shows the plan again.
-    for (int c = 0; c < m_plan.mapping().size(); ++c) {
+    for (int c = 0; c < m_ui->grdColonne->rowCount(); ++c) {
         auto* combo = qobject_cast<QComboBox*>(m_ui->grdColonne->cellWidget(c, 1));
         combo->setCurrentIndex(choiceOf(m_plan.mapping().at(c)));
     }
@@ -304,6 +311,10 @@ bool TfrmImporta::importInto(QWidget* owner)
         messages::show(owner, messages::Kind::Plain, sheet.error);
         return false;
     }
+    const qsizetype columns = sheet.rows.isEmpty() ? 0 : sheet.rows.constFirst().size();
+    if (columns > kShownColumns)
+        messages::show(owner, messages::Kind::Plain,
+                       kMsgTroppeColonne.arg(columns).arg(kShownColumns));
     TfrmImporta window(owner, std::move(sheet.rows), QFileInfo(path).fileName(), std::move(codes));
     window.exec();
     return window.archiveChanged();

@@ -31,6 +31,9 @@ public:
     // imported, or an import was undone).
     static bool importInto(QWidget* owner);
 
+    // The columns of a sheet that can be chosen and imported (the first ones).
+    static constexpr int kShownColumns = 256;
+
     // Whether the archive changed while the window was open.
     bool archiveChanged() const { return m_archiveChanged; }
     const ImportPlan& plan() const { return m_plan; }

@@ -83,6 +83,9 @@ inline const QString kTextFerma = QStringLiteral("Annulla");
 inline const QString kMsgImportazioneFermata =
     QStringLiteral("L'importazione \u00E8 stata annullata: l'archivio \u00E8 com'era prima "
                    "dell'importazione.");
+// %1 the columns of the sheet, %2 the columns that can be chosen.
+inline const QString kMsgTroppeColonne = QStringLiteral(
+    "Il foglio ha %1 colonne: si possono scegliere e importare soltanto le prime %2.");
 inline const QString kMsgAnnullaConferma = QStringLiteral(
     "Rimettere i dati com'erano prima dell'importazione? Le schede importate e ogni modifica "
     "fatta nel frattempo andranno perse.");

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -96,6 +97,7 @@ private slots:
     void countsInTheSingular_data();
     void countsInTheSingular();
     void unreadableFileSaysSo();
+    void onlyTheFirstColumnsCanBeChosen();
 };
 
 void TestTfrmImporta::buttonInExportWindow()
@@ -283,6 +285,39 @@ void TestTfrmImporta::unreadableFileSaysSo()
     QCOMPARE(messages.shown.size(), 1);
     QVERIFY(messages.shown.at(0).text.contains(QStringLiteral("Excel 97-2003")));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// A sheet of thousands of columns makes a list for each of the first ones only, says so, and
+// never imports a column beyond them, even one whose header names a card field.
+void TestTfrmImporta::onlyTheFirstColumnsCanBeChosen()
+{
+    TempProgramFolder folder;
+    QStringList header;
+    QStringList row;
+    for (int c = 0; c < 3000; ++c) {
+        header << QStringLiteral("Colonna %1").arg(c);
+        row << QStringLiteral("x");
+    }
+    header[2900] = QStringLiteral("Codice");
+    writeFile(folder.file(QStringLiteral("largo.csv")),
+              (header.join(u';') + u'\n' + row.join(u';') + u'\n').toUtf8());
+    ImportFileChooser chooser;
+    chooser.answers.enqueue(folder.file(QStringLiteral("largo.csv")));
+    MessageRecorder messages;
+    bool seen = false;
+    onPreview([&](TfrmImporta* window) {
+        seen = true;
+        QCOMPARE(window->findChildren<QComboBox*>().size(), TfrmImporta::kShownColumns);
+        auto* grid = window->findChild<QTableWidget*>(QStringLiteral("grdColonne"));
+        QCOMPARE(grid->rowCount(), TfrmImporta::kShownColumns);
+        QVERIFY(labelText(window, "lblConteggi").startsWith(QStringLiteral("0 schede nuove")));
+    });
+    QVERIFY(!TfrmImporta::importInto(nullptr));
+    QVERIFY(seen);
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral(
+                 "Il foglio ha 3000 colonne: si possono scegliere e importare soltanto le prime "
+                 "256.")});
 }
 
 QTEST_MAIN(TestTfrmImporta)
