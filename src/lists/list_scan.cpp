@@ -275,3 +275,141 @@ ScannedList scanList(const QString& path, const ListFilter& filter, const Record
         return emptyScan(end);
     return scanList(*reader, filter, precheck, layout, keepCards);
 }
+
+namespace {
+
+// How one segment went for each list counted in one pass: the records listed, and the record the
+// list stopped at, if it did; and how the segment's reading ended.
+struct MultiSegment
+{
+    std::vector<std::size_t> counts;
+    std::vector<std::optional<int>> stops;
+    ScanEnd end;
+    bool judged = false;
+};
+
+// Judges one record for every list that has not stopped in the segment yet; the card is copied
+// once, for the first list whose quick look cannot settle the record.
+class MultiCounter
+{
+public:
+    explicit MultiCounter(const std::vector<CountedList>& lists) : m_lists(lists) {}
+
+    void visit(const char* record, int number, MultiSegment& segment)
+    {
+        bool copied = false;
+        for (std::size_t l = 0; l < m_lists.size(); ++l) {
+            if (segment.stops[l])
+                continue;
+            const CountedList& list = m_lists[l];
+            const Quick quick = list.precheck ? list.precheck(record) : Quick::Judge;
+            if (quick == Quick::Skip)
+                continue;
+            if (quick == Quick::List) {
+                ++segment.counts[l];
+                continue;
+            }
+            if (!copied) {
+                std::memcpy(m_card.bytes.data(), record, TSchedaProdotto::Size);
+                copied = true;
+            }
+            const Verdict verdict = list.filter(m_card);
+            if (verdict == Verdict::Stop)
+                segment.stops[l] = number;
+            else if (verdict == Verdict::Listed)
+                ++segment.counts[l];
+        }
+    }
+
+private:
+    const std::vector<CountedList>& m_lists;
+    TSchedaProdotto m_card;
+};
+
+} // namespace
+
+std::vector<ListCount> countLists(ArchiveReader& reader, const std::vector<CountedList>& lists)
+{
+    std::vector<ListCount> results(lists.size());
+    int count = 0;
+    try {
+        count = reader.CardCount();
+    } catch (const ArchiveError& e) {
+        for (ListCount& result : results)
+            result.end.fail(e, 0);
+        return results;
+    }
+    const list_scan::Split split = splitOf(count);
+    const int segmentRecords = split.segmentRecords;
+    std::vector<MultiSegment> segments(
+        std::size_t((qint64(count) + segmentRecords - 1) / segmentRecords));
+    for (MultiSegment& segment : segments) {
+        segment.counts.assign(lists.size(), 0);
+        segment.stops.assign(lists.size(), std::nullopt);
+    }
+    std::atomic<int> next{0};
+    // The segment where the reading failed, once a thread has met it; later ones are not needed.
+    std::atomic<int> last{int(segments.size())};
+    const auto work = [&] {
+        MultiCounter counter(lists);
+        for (;;) {
+            const int s = next++;
+            if (s >= int(segments.size()) || s > last.load())
+                return;
+            MultiSegment& segment = segments[std::size_t(s)];
+            const int first = s * segmentRecords;
+            const int end = int(std::min<qint64>(qint64(first) + segmentRecords, count));
+            segment.end = forEachRecordBlock(reader, first, end, [&](const char* record, int n) {
+                counter.visit(record, n, segment);
+                return true;
+            });
+            segment.judged = true;
+            if (segment.end.stoppedAt) {
+                int seen = last.load();
+                while (s < seen && !last.compare_exchange_weak(seen, s)) {
+                }
+                return;
+            }
+        }
+    };
+    {
+        const int threads = std::max(1, std::min(split.threads, int(segments.size())));
+        std::vector<std::jthread> helpers;
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
+    }
+    // Each list as its own scan would end: the segments in file order, up to the first record it
+    // stopped at or the reading failed at, whichever comes first.
+    for (std::size_t l = 0; l < lists.size(); ++l) {
+        ListCount& result = results[l];
+        for (const MultiSegment& segment : segments) {
+            if (!segment.judged)
+                break;
+            result.count += segment.counts[l];
+            if (segment.stops[l]) {
+                result.end = ScanEnd{};
+                result.end.stoppedAt = segment.stops[l];
+                break;
+            }
+            if (segment.end.stoppedAt) {
+                result.end = segment.end;
+                break;
+            }
+        }
+    }
+    return results;
+}
+
+std::vector<ListCount> countLists(const QString& path, const std::vector<CountedList>& lists)
+{
+    ScanEnd end;
+    std::optional<ArchiveReader> reader = openForScan(path, end);
+    if (!reader) {
+        std::vector<ListCount> results(lists.size());
+        for (ListCount& result : results)
+            result.end = end;
+        return results;
+    }
+    return countLists(*reader, lists);
+}

@@ -33,7 +33,7 @@ class QIODevice;
 // How it shares the file (the threads are in list_scan.cpp, the lock and the pauses in
 // archive/archive_reader.cpp, and nowhere else): the threads read in blocks
 // (archive/record_blocks.h) through one ArchiveReader. Every read holds a shared lock, and a
-// process holds one lock per file, so the threads share one: the first thread to start a read
+// threads read through one open file, whose one lock they share: the first thread to start a read
 // takes it, the last one to finish its read releases it. Reads back to back would then hold it
 // nearly all the time, and a copy saving a card tries the lock every 10 ms for about 2 s: so a run
 // of reads ends after 15 to 25 ms (drawn afresh each time) and the file stays unlocked for 3 ms.
@@ -84,6 +84,19 @@ struct ListCount
 };
 ListCount countList(ArchiveReader& reader, const ListFilter& filter,
                     const RecordPrecheck& precheck);
+
+// A list to count among others in one pass: its filter and its precheck (as for countList).
+struct CountedList
+{
+    ListFilter filter;
+    RecordPrecheck precheck;
+};
+
+// The counts of several lists in one pass over the archive: each record is read once and judged
+// by every list, and each count is the one countList gives for that list alone (a list that
+// cannot judge a record ends there; the others go on).
+std::vector<ListCount> countLists(ArchiveReader& reader, const std::vector<CountedList>& lists);
+std::vector<ListCount> countLists(const QString& path, const std::vector<CountedList>& lists);
 
 // Opens the archive at `path` read-only for a scan: nothing, with `end` untouched, when it is
 // simply not made yet; nothing, with `end` failed (stopped at 0), when it cannot be opened (a

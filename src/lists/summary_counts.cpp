@@ -20,18 +20,26 @@ Summary scanSummary(const QString& path, QDate day, int days, bool withExpiringL
     const auto at = [&summary](SummaryList list) -> ListCount& {
         return summary.counts[std::size_t(list)];
     };
-    at(SummaryList::Expired) =
-        countList(path, expiryFilter(0, allCategories, day), expiryPrecheck(0, allCategories, day));
     const ListFilter expiring = expiryFilter(days, allCategories, day);
     const RecordPrecheck expiringPrecheck = expiryPrecheck(days, allCategories, day);
+    // The lists that are only counted share one pass over the archive.
+    std::vector<CountedList> counted{
+        {expiryFilter(0, allCategories, day), expiryPrecheck(0, allCategories, day)},
+        {stockAlert, stockAlertPrecheck()},
+        {unpaid, unpaidPrecheck()},
+    };
+    if (!withExpiringList)
+        counted.push_back({expiring, expiringPrecheck});
+    const std::vector<ListCount> counts = countLists(path, counted);
+    at(SummaryList::Expired) = counts[0];
+    at(SummaryList::StockAlert) = counts[1];
+    at(SummaryList::Unpaid) = counts[2];
     if (withExpiringList) {
         summary.expiring = scanList(path, expiring, expiringPrecheck, LineLayout::Expiry, true);
         at(SummaryList::Expiring) = {summary.expiring.size(), summary.expiring.end()};
     } else {
-        at(SummaryList::Expiring) = countList(path, expiring, expiringPrecheck);
+        at(SummaryList::Expiring) = counts[3];
     }
-    at(SummaryList::StockAlert) = countList(path, stockAlert, stockAlertPrecheck());
-    at(SummaryList::Unpaid) = countList(path, unpaid, unpaidPrecheck());
     return summary;
 }
 

@@ -1,7 +1,9 @@
 #include "archive/archive.h"
 #include "common_seam_guards.h"
+#include "list_seam_guards.h"
 #include "lists/filters.h"
 #include "lists/list_build.h"
+#include "lists/list_scan.h"
 #include "lists/prechecks.h"
 #include "lists/summary_counts.h"
 #include "program_folder_fixture.h"
@@ -24,6 +26,8 @@ private slots:
     void missingOrEmptyArchiveIsAllZeros_data();
     void missingOrEmptyArchiveIsAllZeros();
     void damagedRecord();
+    void onePassGivesEachListsOwnCount_data();
+    void onePassGivesEachListsOwnCount();
     void unreadableArchive_data();
     void unreadableArchive();
 };
@@ -141,6 +145,56 @@ void TestSummaryCounts::damagedRecord()
     // The lists that can judge the card go past it.
     QVERIFY(!summary.end(SummaryList::Unpaid).stoppedAt);
     QCOMPARE(summary.count(SummaryList::Unpaid), 3);
+}
+
+void TestSummaryCounts::onePassGivesEachListsOwnCount_data()
+{
+    QTest::addColumn<int>("segmentRecords");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<QList<int>>("damaged"); // 0-based places of cards no expiry list can judge
+    QTest::newRow("one thread, whole") << 4096 << 1 << QList<int>{};
+    QTest::newRow("small segments, four threads") << 7 << 4 << QList<int>{};
+    QTest::newRow("damaged in the first segment") << 50 << 3 << QList<int>{10};
+    QTest::newRow("damaged late, and again") << 50 << 4 << QList<int>{333, 500};
+    QTest::newRow("damaged first record") << 64 << 2 << QList<int>{0};
+    QTest::newRow("damaged last record") << 16 << 4 << QList<int>{606};
+}
+
+// Counting the lists in one pass gives each list the count and the end its own scan gives,
+// however the archive is cut among the threads, with cards some lists cannot judge.
+void TestSummaryCounts::onePassGivesEachListsOwnCount()
+{
+    QFETCH(int, segmentRecords);
+    QFETCH(int, threads);
+    QFETCH(QList<int>, damaged);
+    TempProgramFolder folder;
+    QList<TSchedaProdotto> cards;
+    for (int i = 0; i < 607; ++i)
+        cards.append(summaryCards().at(i % 7));
+    for (int at : damaged)
+        cards[at] = undatedCard();
+    QVERIFY(writeSummaryArchive(archivePath(), cards));
+    const ScanSplitGuard split([=](int) { return list_scan::Split{segmentRecords, threads}; });
+    const QString all;
+    const std::vector<CountedList> lists{
+        {expiryFilter(0, all, kSummaryToday), expiryPrecheck(0, all, kSummaryToday)},
+        {expiryFilter(7, all, kSummaryToday), expiryPrecheck(7, all, kSummaryToday)},
+        {stockAlert, stockAlertPrecheck()},
+        {unpaid, unpaidPrecheck()},
+    };
+    const std::vector<ListCount> together = countLists(archivePath(), lists);
+    QCOMPARE(together.size(), lists.size());
+    for (std::size_t l = 0; l < lists.size(); ++l) {
+        const ListCount alone = countList(archivePath(), lists[l].filter, lists[l].precheck);
+        QCOMPARE(together[l].count, alone.count);
+        QCOMPARE(together[l].end.stoppedAt, alone.end.stoppedAt);
+        QCOMPARE(together[l].end.archiveFailed, alone.end.archiveFailed);
+    }
+    // The expiry lists end at the first damaged card; the others read past it.
+    const std::optional<int> firstDamaged =
+        damaged.isEmpty() ? std::nullopt : std::optional<int>(damaged.first() + 1);
+    QCOMPARE(together[0].end.stoppedAt, firstDamaged);
+    QVERIFY(!together[3].end.stoppedAt);
 }
 
 void TestSummaryCounts::unreadableArchive_data()
