@@ -76,13 +76,18 @@ bool SummaryLine::eventFilter(QObject* watched, QEvent* event)
     return QLabel::eventFilter(watched, event);
 }
 
-void SummaryLine::refresh()
+bool SummaryLine::refresh()
 {
     if (m_thread) {
         m_again = true;
-        return;
+        return true;
     }
+    // A scan of a large archive takes a second of processor time: none when nothing changed.
+    if (m_shown && m_shown->day == today() &&
+        archiveUnchangedSince(m_shown->stamp, m_shown->at, archiveStampOf(archivePath())))
+        return false;
     startScan();
+    return true;
 }
 
 void SummaryLine::startScan()
@@ -90,6 +95,8 @@ void SummaryLine::startScan()
     m_again = false;
     const QString path = archivePath();
     const QDate day = today();
+    // Taken before the scan: a change while it runs shows in the next stamp.
+    m_scanning = {archiveStampOf(path), now(), day};
     const SummaryScan scan =
         scanForTesting() ? scanForTesting() : [](const QString& p, QDate d, int days) {
             return scanSummary(p, d, days);
@@ -108,6 +115,11 @@ void SummaryLine::scanFinished()
     delete m_thread;
     m_thread = nullptr;
     showSummary(*m_result);
+    // Counts that could not be taken are taken again at the next chance.
+    if (m_result->problem())
+        m_shown.reset();
+    else
+        m_shown = m_scanning;
     m_result.reset();
     if (m_again)
         startScan();

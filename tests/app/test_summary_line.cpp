@@ -61,6 +61,7 @@ private slots:
     void whatTheLineSays();
     void colours();
     void refreshedWhenTheLauncherComesBack();
+    void countedAgainOnlyWhenSomethingChanged();
     void fitsItsPlace();
 
 private:
@@ -228,6 +229,66 @@ void TestSummaryLine::refreshedWhenTheLauncherComesBack()
     QVERIFY(shell.launcher()->isVisible());
     QTRY_COMPARE(plainText(line), u"Oggi: 2 scaduti o in scadenza oggi \u00B7 4 entro 7 giorni "
                                   u"\u00B7 3 sotto la scorta minima \u00B7 2 da saldare"_s);
+}
+
+// The counts are taken again only when the archive or the day may have changed since those on
+// screen: a launcher shown again and again over a large archive costs no scan each time.
+void TestSummaryLine::countedAgainOnlyWhenSomethingChanged()
+{
+    TempProgramFolder folder;
+    QVERIFY(writeSummaryArchive(archivePath(), summaryCards()));
+    // Saved yesterday at `hour`: well before the counts are taken (the clock stands at noon).
+    const auto savedYesterday = [](int hour = 9) {
+        QFile file(archivePath());
+        return file.open(QIODevice::ReadWrite) &&
+               file.setFileTime(QDateTime(kSummaryToday.addDays(-1), QTime(hour, 0)),
+                                QFileDevice::FileModificationTime);
+    };
+    QVERIFY(savedYesterday());
+    std::atomic<int> scans = 0;
+    SummaryScanOverride counting([&](const QString& path, QDate day, int days) {
+        ++scans;
+        return scanSummary(path, day, days);
+    });
+    QWidget window;
+    auto* line = new SummaryLine(&window);
+    QVERIFY(line->refresh());
+    QTRY_COMPARE(plainText(line), kFixtureLine);
+    QTRY_VERIFY(!line->scanning());
+    QCOMPARE(scans.load(), 1);
+    QVERIFY(!line->refresh());
+    QVERIFY(!line->refresh());
+
+    // Another copy pays SETTE2: the archive's file changes, the counts are taken again.
+    QList<TSchedaProdotto> cards = summaryCards();
+    cards[3].setField(Field::Pagato, kPagatoSi);
+    QVERIFY(writeSummaryArchive(archivePath(), cards));
+    QVERIFY(savedYesterday(10));
+    QVERIFY(line->refresh());
+    QTRY_COMPARE(plainText(line), u"Oggi: 2 scaduti o in scadenza oggi · 4 entro 7 giorni "
+                                  u"· 3 sotto la scorta minima · 2 da saldare"_s);
+    QTRY_VERIFY(!line->scanning());
+    QCOMPARE(scans.load(), 2);
+    QVERIFY(!line->refresh());
+
+    // A file changed in the moments around the counting may keep its time: never trusted.
+    QVERIFY(writeSummaryArchive(archivePath(), cards));
+    QVERIFY(line->refresh());
+    QTRY_VERIFY(!line->scanning());
+    QVERIFY(line->refresh());
+    QTRY_VERIFY(!line->scanning());
+    QCOMPARE(scans.load(), 4);
+
+    // Once it is an older file again, it is trusted; the next day is counted again.
+    QVERIFY(savedYesterday(11));
+    QVERIFY(line->refresh());
+    QTRY_VERIFY(!line->scanning());
+    QVERIFY(!line->refresh());
+    m_clock.emplace(kSummaryToday.addDays(1));
+    QVERIFY(line->refresh());
+    QTRY_VERIFY(!line->scanning());
+    QCOMPARE(scans.load(), 6);
+    QVERIFY(!line->refresh());
 }
 
 void TestSummaryLine::fitsItsPlace()
