@@ -3,6 +3,7 @@
 #include "archive/archive.h"
 #include "archive/archive_reader.h"
 #include "archive/codec.h"
+#include "common/processors.h"
 #include "lists/list_seams.h"
 
 #include <QByteArrayView>
@@ -22,10 +23,10 @@ constexpr int kSegmentsPerThread = 4;
 
 std::function<list_scan::Split(int count)> g_split;
 
-// The cores, asked once: the C library reads them from a system file on every call.
+// The processors the program may use, asked once: the answer needs a system call.
 int cores()
 {
-    static const int count = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
+    static const int count = std::clamp(usableProcessors(), 1, kMaxThreads);
     return count;
 }
 
