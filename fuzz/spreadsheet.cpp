@@ -1,6 +1,7 @@
 // The spreadsheet writer on arbitrary cards: the file read back cell by cell gives every card's
 // exported fields, trimmed, with control characters other than tab as blanks, in their order; no
-// field text can add markup or a control byte; a device that takes no bytes is reported.
+// field text can add markup or a control byte; a text a spreadsheet would run as a formula is in
+// a cell marked as text; a device that takes no bytes is reported.
 //
 // Input: the cards' records one after the other (the last one completed with zeros), at most
 // eight.
@@ -12,6 +13,7 @@
 #include "output/spreadsheet.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -32,6 +34,20 @@ QString shown(QString text)
             c = u' ';
     }
     return text;
+}
+
+// Whether a spreadsheet program would run the cell's text as a formula: after the blanks,
+// no-break spaces and control characters it skips, "=" or "@", or a sign followed by anything
+// but digits, commas, points and such blanks.
+bool runsAsFormula(const QString& text)
+{
+    static const QRegularExpression skipped(QStringLiteral("^[\\x{0}-\\x{20}\\x{7F}-\\x{A0}]*"));
+    static const QRegularExpression number(
+        QStringLiteral("^[+-][0-9,.\\x{0}-\\x{20}\\x{7F}-\\x{A0}]*$"));
+    const QString rest = text.mid(skipped.match(text).capturedLength());
+    if (rest.startsWith(u'=') || rest.startsWith(u'@'))
+        return true;
+    return (rest.startsWith(u'+') || rest.startsWith(u'-')) && !number.match(rest).hasMatch();
 }
 
 // A device that takes no byte, as a full disk would.
@@ -74,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(text.count(QStringLiteral("<td ")) ==
                qsizetype(kExportFields.size()) * (cards.size() + 1));
     const QString cellStart = QStringLiteral("<td style=\"text-align: left;\">");
+    // A cell a spreadsheet would run as a formula is marked as text.
+    const QString textCellStart = QStringLiteral(
+        "<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1040;0;@\">");
     const QString cellEnd = QStringLiteral("</td>");
     qsizetype at = text.indexOf(QStringLiteral("</tr>")) + 5;
     FUZZ_CHECK(at > 5);
@@ -81,13 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(text.mid(at, 4) == u"<tr>");
         at += 4;
         for (Field f : kExportFields) {
-            FUZZ_CHECK(text.mid(at, cellStart.size()) == cellStart);
-            at += cellStart.size();
+            const QString expected = shown(trimText(card.field(f)));
+            const QString& start = runsAsFormula(expected) ? textCellStart : cellStart;
+            FUZZ_CHECK(text.mid(at, start.size()) == start, expected);
+            at += start.size();
             const qsizetype end = text.indexOf(cellEnd, at);
             FUZZ_CHECK(end >= 0);
             const QString cell = text.mid(at, end - at);
             FUZZ_CHECK(!cell.contains(u'<') && !cell.contains(u'>'), cell);
-            FUZZ_CHECK(unescape(cell) == shown(trimText(card.field(f))), cell);
+            FUZZ_CHECK(unescape(cell) == expected, cell);
             at = end + cellEnd.size();
         }
         FUZZ_CHECK(text.mid(at, 5) == u"</tr>");
