@@ -50,9 +50,23 @@ struct Contents
     int attachments = 0;
 };
 
-// Reads a zip through: true when it is one of ours, whole (every entry's CRC checked) and with
-// every path inside the folder (no "../", no absolute path, no link). Otherwise false with the
-// reason in `message`. Either pointer may be null.
+// What reading a zip through found: it is whole and a restore would take it, it could not be
+// read (missing, not a file, a disk error), or it was read and is refused (damaged, not ours,
+// a path outside the folder, a password store no one could log in with).
+enum class ZipState { Whole, Unreadable, Refused };
+struct Inspection
+{
+    ZipState state = ZipState::Refused;
+    Contents contents; // when Whole
+    QString message;   // Italian, for the user, when not Whole
+};
+
+// Reads a zip through and runs every check a restore runs on it but for the free space: one of
+// ours, whole (every entry's CRC checked), every path inside the folder (no "../", no absolute
+// path, no link), a password store that lets a password in. Writes nothing.
+Inspection inspectZip(const QString& zipPath);
+// The same, as true when the zip is whole; otherwise false with the reason in `message`.
+// Either pointer may be null.
 bool inspect(const QString& zipPath, Contents* contents, QString* message);
 
 // Replaces the data folder's archive, photos, attachments and password store with the zip's.

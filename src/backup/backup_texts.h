@@ -46,4 +46,15 @@ inline const QString kRecoveryFailed = QStringLiteral(
     "Non \u00E8 stato possibile completare il ripristino interrotto (%1). Nella cartella dei "
     "dati, la cartella \u00AB.ripristino\u00BB contiene i file della copia.");
 
+// What the report tool's "verifica" says of a zip a restore would take. %1 the zip's path, %2
+// to %4 the counts (kCards...), %5 the moment of the backup.
+inline const QString kWholeZip =
+    QStringLiteral("La copia di sicurezza %1 \u00E8 integra: %2, %3, %4, del %5.");
+inline const QString kOneCard = QStringLiteral("1 scheda");
+inline const QString kCards = QStringLiteral("%1 schede");
+inline const QString kOnePhoto = QStringLiteral("1 foto");
+inline const QString kPhotos = QStringLiteral("%1 foto");
+inline const QString kOneAttachment = QStringLiteral("1 allegato");
+inline const QString kAttachments = QStringLiteral("%1 allegati");
+
 } // namespace backup_texts

@@ -4,6 +4,7 @@
 #include "archive/archive.h"
 #include "backup/backup_texts.h"
 #include "common/file_problem.h"
+#include "common/regular_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +15,9 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
-#ifndef Q_OS_WIN
 #include <unistd.h>
-#endif
 
 namespace backup_zip {
 
@@ -157,19 +157,45 @@ bool isLink(zip_t* zip, zip_uint64_t index)
     return system == ZIP_OPSYS_UNIX && S_ISLNK(mode_t(attributes >> 16));
 }
 
+// Opens the zip at `path` for reading once it is known to be a regular file; nothing, with how
+// the read ends, when it cannot be opened or is not a zip.
+ZipPtr openForReading(const QString& path, ReadEnd* end)
+{
+    QFile file;
+    if (const std::optional<OpenFailure> failure =
+            openRegularFile(file, path, QIODevice::ReadOnly)) {
+        *end = {backup_texts::kCannotOpen.arg(fileProblemText(failure->problem)), true};
+        return nullptr;
+    }
+    // libzip reads through a descriptor of its own, and closes the one it is given on success.
+    const int descriptor = ::dup(file.handle());
+    if (descriptor < 0) {
+        *end = {backup_texts::kCannotOpen.arg(fileProblemText(fileProblemOf(errno))), true};
+        return nullptr;
+    }
+    file.close();
+    int code = 0;
+    ZipPtr zip(zip_fdopen(descriptor, ZIP_CHECKCONS, &code));
+    if (zip)
+        return zip;
+    ::close(descriptor);
+    if (code == ZIP_ER_NOZIP)
+        *end = {backup_texts::kNotOurs};
+    else if (code == ZIP_ER_INCONS || code == ZIP_ER_CRC)
+        *end = {backup_texts::kDamaged.arg(QFileInfo(path).fileName())};
+    else
+        *end = {backup_texts::kCannotOpen.arg(causeOfCode(code)), true};
+    return nullptr;
+}
+
 } // namespace
 
-QString read(const QString& path, const Visit& visit)
+ReadEnd read(const QString& path, const Visit& visit)
 {
-    int code = 0;
-    ZipPtr zip(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
-    if (!zip) {
-        if (code == ZIP_ER_NOZIP)
-            return backup_texts::kNotOurs;
-        if (code == ZIP_ER_INCONS || code == ZIP_ER_CRC)
-            return backup_texts::kDamaged.arg(QFileInfo(path).fileName());
-        return backup_texts::kCannotOpen.arg(causeOfCode(code));
-    }
+    ReadEnd end;
+    const ZipPtr zip = openForReading(path, &end);
+    if (!zip)
+        return end;
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     std::vector<std::pair<QString, Kind>> names;
     bool manifest = false;
@@ -178,16 +204,16 @@ QString read(const QString& path, const Visit& visit)
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         const Kind kind = kindOf(name);
         if (kind == Kind::Unsafe)
-            return backup_texts::kUnsafePath.arg(name);
+            return ReadEnd{backup_texts::kUnsafePath.arg(name)};
         if (isLink(zip.get(), zip_uint64_t(i)))
-            return backup_texts::kLink.arg(name);
+            return ReadEnd{backup_texts::kLink.arg(name)};
         if (kind == Kind::Foreign)
-            return backup_texts::kNotOurs;
+            return ReadEnd{backup_texts::kNotOurs};
         manifest = manifest || kind == Kind::Manifest;
         names.emplace_back(name, kind);
     }
     if (!manifest)
-        return backup_texts::kNotOurs;
+        return ReadEnd{backup_texts::kNotOurs};
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto& [name, kind] = names[size_t(i)];
         QByteArray bytes;
@@ -196,23 +222,23 @@ QString read(const QString& path, const Visit& visit)
             zip_stat_init(&stat);
             if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &stat) != 0 ||
                 !(stat.valid & ZIP_STAT_SIZE) || stat.size > zip_uint64_t(1) << 31)
-                return backup_texts::kDamaged.arg(name);
+                return ReadEnd{backup_texts::kDamaged.arg(name)};
             FilePtr file(zip_fopen_index(zip.get(), zip_uint64_t(i), 0));
             if (!file)
-                return backup_texts::kDamaged.arg(name);
+                return ReadEnd{backup_texts::kDamaged.arg(name)};
             bytes.resize(qsizetype(stat.size));
             // Read one byte past the size: the CRC is checked when the end is reached.
             QByteArray extra(1, '\0');
             const zip_int64_t got = zip_fread(file.get(), bytes.data(), zip_uint64_t(bytes.size()));
             const zip_int64_t more = zip_fread(file.get(), extra.data(), 1);
             if (got != zip_int64_t(bytes.size()) || more != 0)
-                return backup_texts::kDamaged.arg(name);
+                return ReadEnd{backup_texts::kDamaged.arg(name)};
         }
         QString message;
         if (!visit(name, kind, bytes, &message))
-            return message;
+            return ReadEnd{message};
     }
-    return QString();
+    return ReadEnd{};
 }
 
 } // namespace backup_zip

@@ -44,13 +44,21 @@ struct Source
 // success, else the cause in Italian (fileProblemText); no file is left behind then.
 QString write(const QString& path, const std::vector<Source>& entries);
 
+// How a read ended: `message` is empty when the zip was read through, else the message for the
+// user (backup_texts), or visit's own message. `unreadable` tells a zip that could not be read
+// (missing, not a file, a disk error) from one that was read and refused.
+struct ReadEnd
+{
+    QString message;
+    bool unreadable = false;
+};
+
 // Reads a zip of ours: every name is checked first (a path outside the folder, a link, a
 // foreign name refuse the zip before anything is read), then every entry is read whole, its
-// CRC checked, and handed to `visit` in the zip's order (a folder with empty bytes). Returns
-// an empty text when the zip was read through and `visit` always returned true; else the
-// message for the user (backup_texts), or visit's own message.
+// CRC checked, and handed to `visit` in the zip's order (a folder with empty bytes). The zip is
+// opened only when it is a regular file, so a pipe in its place never makes the read wait.
 using Visit =
     std::function<bool(const QString& name, Kind kind, const QByteArray& bytes, QString* message)>;
-QString read(const QString& path, const Visit& visit);
+ReadEnd read(const QString& path, const Visit& visit);
 
 } // namespace backup_zip

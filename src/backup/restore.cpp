@@ -249,22 +249,22 @@ Outcome restore(const QString& dataFolder, const QString& zipPath)
             throw StepFailure{folderProblem(fresh.path()).value_or(FileProblem::Other)};
         problem = backup_zip::read(zipPath, [&](const QString& name, backup_zip::Kind kind,
                                                 const QByteArray& bytes, QString*) {
-            if (kind == backup_zip::Kind::Manifest)
-                return true;
-            const QString path = fresh.filePath(name);
-            if (kind == backup_zip::Kind::AttachmentFolder) {
-                if (!QDir().mkpath(path))
-                    throw StepFailure{};
-            } else {
-                if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-                    throw StepFailure{};
-                writeSynced(path, bytes);
-            }
-            const QString item = name.section(QLatin1Char('/'), 0, 0);
-            if (!items.contains(item))
-                items << item;
-            return true;
-        });
+                      if (kind == backup_zip::Kind::Manifest)
+                          return true;
+                      const QString path = fresh.filePath(name);
+                      if (kind == backup_zip::Kind::AttachmentFolder) {
+                          if (!QDir().mkpath(path))
+                              throw StepFailure{};
+                      } else {
+                          if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+                              throw StepFailure{};
+                          writeSynced(path, bytes);
+                      }
+                      const QString item = name.section(QLatin1Char('/'), 0, 0);
+                      if (!items.contains(item))
+                          items << item;
+                      return true;
+                  }).message;
         if (problem.isEmpty()) {
             syncPath(fresh.path(), true);
             reach(RestoreStep::Unpacked);

@@ -3,6 +3,7 @@
 #include "archive/record_io.h"
 #include "archive_cards.h"
 #include "backup/backup.h"
+#include "backup_zips.h"
 #include "child_process.h"
 #include "common/clock.h"
 #include "common/common_seams.h"
@@ -35,17 +36,6 @@ constexpr int kRecord = TSchedaProdotto::Size;
 QByteArray jpegBytes(char fill, int size)
 {
     return QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(size, fill);
-}
-
-// The text of a password store that lets `password` in (hashed once per run: hashing is slow).
-QByteArray storeText(const char* password)
-{
-    static QMap<QByteArray, QByteArray> made;
-    QByteArray& text = made[password];
-    if (text.isEmpty())
-        text = "[Accesso]\r\nValore=" + storedValueFor(QString::fromLatin1(password)).toLatin1() +
-               "\r\n";
-    return text;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -134,39 +124,6 @@ QByteArray zipEntry(const QString& path, const QString& name)
     }
     zip_discard(zip);
     return bytes;
-}
-
-// One entry of a zip made by hand; `link` stores it as a symbolic link to its bytes.
-struct Crafted
-{
-    QString name;
-    QByteArray bytes;
-    bool link = false;
-};
-
-const QByteArray kManifest =
-    "[Ostrivel-copia]\nformato=1\nschede=0\ndata=2026-03-01T10:00:00\nfoto=0\nallegati=0\n";
-
-QString craftZip(const QString& path, const std::vector<Crafted>& entries)
-{
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!zip)
-        return {};
-    std::vector<QByteArray> kept; // the buffers live until the zip is closed
-    kept.reserve(entries.size());
-    for (const Crafted& entry : entries) {
-        kept.push_back(entry.bytes);
-        zip_source_t* source =
-            zip_source_buffer(zip, kept.back().constData(), zip_uint64_t(kept.back().size()), 0);
-        const zip_int64_t index = zip_file_add(zip, entry.name.toUtf8().constData(), source, 0);
-        if (index < 0)
-            return {};
-        if (entry.link)
-            zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                             zip_uint32_t(S_IFLNK | 0777) << 16);
-    }
-    return zip_close(zip) == 0 ? path : QString();
 }
 
 // The 0-based index in `bytes` of the only place holding `marker`; -1 when not exactly one.
