@@ -10,6 +10,9 @@ inline const QString kNotOurs =
 inline const QString kDamaged = QStringLiteral(
     "La copia di sicurezza \u00E8 danneggiata: il file \u00AB%1\u00BB non supera il controllo "
     "di integrit\u00E0.");
+inline const QString kTwiceNamed = QStringLiteral(
+    "La copia di sicurezza \u00E8 danneggiata: il nome \u00AB%1\u00BB vi compare pi\u00F9 di "
+    "una volta.");
 inline const QString kUnsafePath = QStringLiteral(
     "La copia di sicurezza contiene un percorso fuori dalla cartella dei dati (\u00AB%1\u00BB): "
     "per sicurezza non viene usata.");

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <zip.h>
@@ -23,7 +24,9 @@ namespace backup_zip {
 
 bool isPhotoName(const QString& name)
 {
-    static const QRegularExpression photo(QStringLiteral("^[0-9]+\\.jpg$"));
+    // Anchored at the very end: "$" would let a name end in a line break.
+    static const QRegularExpression photo(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+\\.jpg")));
     return photo.match(name).hasMatch();
 }
 
@@ -158,8 +161,9 @@ bool isLink(zip_t* zip, zip_uint64_t index)
 }
 
 // Opens the zip at `path` for reading once it is known to be a regular file; nothing, with how
-// the read ends, when it cannot be opened or is not a zip.
-ZipPtr openForReading(const QString& path, ReadEnd* end)
+// the read ends, when it cannot be opened or is not a zip. A zip holding two entries of one
+// name is opened all the same, `twice` set, for checkNames to name the entry.
+ZipPtr openForReading(const QString& path, ReadEnd* end, bool* twice)
 {
     QFile file;
     if (const std::optional<OpenFailure> failure =
@@ -176,6 +180,9 @@ ZipPtr openForReading(const QString& path, ReadEnd* end)
     file.close();
     int code = 0;
     ZipPtr zip(zip_fdopen(descriptor, ZIP_CHECKCONS, &code));
+    *twice = !zip && code == ZIP_ER_EXISTS;
+    if (*twice)
+        zip.reset(zip_fdopen(descriptor, 0, &code));
     if (zip)
         return zip;
     ::close(descriptor);
@@ -188,32 +195,75 @@ ZipPtr openForReading(const QString& path, ReadEnd* end)
     return nullptr;
 }
 
+// A name that two entries hold, or the name of a file that is also a folder (given, or implied
+// by a path inside it); empty when there is none. A folder may be implied and given both.
+QString twiceNamed(const std::vector<std::pair<QString, Kind>>& names)
+{
+    QSet<QString> seen;
+    QSet<QString> files;
+    QSet<QString> folders;
+    for (const auto& [name, kind] : names) {
+        if (seen.contains(name))
+            return name;
+        seen.insert(name);
+        const bool folder = kind == Kind::AttachmentFolder;
+        const QString path = folder ? name.chopped(1) : name;
+        (folder ? folders : files).insert(path);
+        for (qsizetype slash = path.lastIndexOf(u'/'); slash > 0;
+             slash = path.lastIndexOf(u'/', slash - 1))
+            folders.insert(path.left(slash));
+    }
+    for (const QString& file : files) {
+        if (folders.contains(file))
+            return file;
+    }
+    return QString();
+}
+
+// Checks every name before anything is read; fills `names` with each entry's name and kind.
+// Returns the refusal, or an empty text.
+QString checkNames(zip_t* zip, std::vector<std::pair<QString, Kind>>* names)
+{
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    bool manifest = false;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString name = raw ? QString::fromUtf8(raw) : QString();
+        const Kind kind = kindOf(name);
+        if (kind == Kind::Unsafe)
+            return backup_texts::kUnsafePath.arg(name);
+        if (isLink(zip, zip_uint64_t(i)))
+            return backup_texts::kLink.arg(name);
+        if (kind == Kind::Foreign)
+            return backup_texts::kNotOurs;
+        manifest = manifest || kind == Kind::Manifest;
+        names->emplace_back(name, kind);
+    }
+    if (!manifest)
+        return backup_texts::kNotOurs;
+    const QString twice = twiceNamed(*names);
+    if (!twice.isEmpty())
+        return backup_texts::kTwiceNamed.arg(twice);
+    return QString();
+}
+
 } // namespace
 
 ReadEnd read(const QString& path, const Visit& visit)
 {
     ReadEnd end;
-    const ZipPtr zip = openForReading(path, &end);
+    bool twice = false;
+    const ZipPtr zip = openForReading(path, &end, &twice);
     if (!zip)
         return end;
-    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     std::vector<std::pair<QString, Kind>> names;
-    bool manifest = false;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* raw = zip_get_name(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        const QString name = raw ? QString::fromUtf8(raw) : QString();
-        const Kind kind = kindOf(name);
-        if (kind == Kind::Unsafe)
-            return ReadEnd{backup_texts::kUnsafePath.arg(name)};
-        if (isLink(zip.get(), zip_uint64_t(i)))
-            return ReadEnd{backup_texts::kLink.arg(name)};
-        if (kind == Kind::Foreign)
-            return ReadEnd{backup_texts::kNotOurs};
-        manifest = manifest || kind == Kind::Manifest;
-        names.emplace_back(name, kind);
-    }
-    if (!manifest)
-        return ReadEnd{backup_texts::kNotOurs};
+    if (const QString refusal = checkNames(zip.get(), &names); !refusal.isEmpty())
+        return ReadEnd{refusal};
+    // Two names libzip found equal but that read differently (one of them not in UTF-8): a zip
+    // opened without its consistency checks is never read on.
+    if (twice)
+        return ReadEnd{backup_texts::kDamaged.arg(QFileInfo(path).fileName())};
+    const zip_int64_t count = zip_int64_t(names.size());
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto& [name, kind] = names[size_t(i)];
         QByteArray bytes;
