@@ -6,6 +6,7 @@
 #include "backup/backup_texts.h"
 #include "backup/backup_zip.h"
 #include "backup/manifest.h"
+#include "backup/zip_output.h"
 #include "common/clock.h"
 #include "common/file_problem.h"
 #include "common/regular_file.h"
@@ -14,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -104,6 +106,19 @@ std::optional<std::vector<backup_zip::Source>> snapshot(const QString& dataFolde
     return entries;
 }
 
+// The temporary file of a backup being written, or left by one that was killed (zip_output).
+bool isTemporaryOfBackup(const QString& name)
+{
+    static const QRegularExpression temporary(QRegularExpression::anchoredPattern(
+        QStringLiteral("Ostrivel-copia-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}(-[0-9]+)?\\.zip\\."
+                       "[A-Za-z0-9]{6}")));
+    return temporary.match(name).hasMatch();
+}
+
+// How long an unlocked temporary file is spared: a version of the program older than the
+// locks may still be writing it.
+constexpr qint64 kStaleAfterSeconds = 10 * 60;
+
 // A name in `folder` for a backup taken now, not yet used there.
 QString freshZipPath(const QString& folder)
 {
@@ -127,6 +142,8 @@ Outcome makeBackup(const QString& dataFolder, const QString& destinationFolder)
             QDir::toNativeSeparators(destinationFolder), fileProblemText(*problem));
         return outcome;
     }
+    zip_output::removeStaleTemporaries(destinationFolder, isTemporaryOfBackup,
+                                       now().addSecs(-kStaleAfterSeconds));
     const std::optional<std::vector<backup_zip::Source>> entries =
         snapshot(dataFolder, &outcome.message);
     if (!entries)
@@ -169,8 +186,19 @@ QString automaticFolder(const QString& dataFolder)
     return QDir(dataFolder).filePath(kAutomaticFolderName);
 }
 
+bool insideDataFolder(const QString& destination, const QString& dataFolder)
+{
+    return isWithinFolder(destination, dataFolder);
+}
+
 Outcome makeUserBackup(const QString& dataFolder, const QString& destinationFolder)
 {
+    if (insideDataFolder(destinationFolder, dataFolder)) {
+        Outcome outcome;
+        outcome.message =
+            backup_texts::kInsideDataFolder.arg(QDir::toNativeSeparators(destinationFolder));
+        return outcome;
+    }
     return makeBackup(dataFolder, destinationFolder);
 }
 

@@ -34,8 +34,14 @@ QString automaticFolder(const QString& dataFolder);
 // elsewhere is never touched.
 inline constexpr int kAutomaticKept = 10;
 
-// A backup of the data folder written into `destinationFolder` (which must exist), under a
-// temporary name first and renamed when whole; a failure (a full disk) leaves no zip behind.
+// True when `destination` is the data folder or a folder inside it, whatever links lead there:
+// a backup the user makes is never kept there, where it would share the fate of the data.
+bool insideDataFolder(const QString& destination, const QString& dataFolder);
+
+// A backup of the data folder written into `destinationFolder` (which must exist and not be
+// insideDataFolder), under a temporary name first and renamed when whole; a failure (a full
+// disk) leaves no zip behind, and the temporary files of earlier backups into that folder that
+// were killed while they wrote are removed.
 Outcome makeUserBackup(const QString& dataFolder, const QString& destinationFolder);
 // A backup into automaticFolder (made when missing), before imports and restores; keeps the
 // last kAutomaticKept automatic backups, and `spare` (the backup a restore is about to use)

@@ -33,6 +33,10 @@ inline const QString kCannotWrite =
                    "incompleto.");
 inline const QString kNoDestination =
     QStringLiteral("Impossibile creare la copia di sicurezza nella cartella \u00AB%1\u00BB: %2.");
+inline const QString kInsideDataFolder = QStringLiteral(
+    "Impossibile creare la copia di sicurezza nella cartella \u00AB%1\u00BB: si trova nella "
+    "cartella dei dati, che la copia deve proteggere. Scegliere un'altra cartella, per esempio "
+    "su una chiavetta USB o su un altro disco.");
 inline const QString kCannotReadData =
     QStringLiteral("Impossibile leggere i dati per la copia di sicurezza (\u00AB%1\u00BB): %2.");
 inline const QString kRestorePending = QStringLiteral(

@@ -3,6 +3,7 @@
 #include "access/password_store.h"
 #include "archive/archive.h"
 #include "backup/backup_texts.h"
+#include "backup/zip_output.h"
 #include "common/file_problem.h"
 #include "common/regular_file.h"
 
@@ -88,27 +89,22 @@ QString causeOfCode(int code)
     return cause;
 }
 
-bool syncFile(const QString& path)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(path);
-    return true;
-#else
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
 } // namespace
 
 QString write(const QString& path, const std::vector<Source>& entries)
 {
-    int code = 0;
-    ZipPtr zip(zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_EXCL, &code));
-    if (!zip)
-        return causeOfCode(code);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* output = zip_output::create(path, &error);
+    ZipPtr zip(output ? zip_open_from_source(output, ZIP_CREATE | ZIP_EXCL, &error) : nullptr);
+    if (!zip) {
+        if (output)
+            zip_source_free(output);
+        const QString cause = causeOf(&error);
+        zip_error_fini(&error);
+        return cause;
+    }
+    zip_error_fini(&error);
     for (const Source& entry : entries) {
         const QByteArray name = entry.name.toUtf8();
         zip_int64_t index = -1;
@@ -136,15 +132,11 @@ QString write(const QString& path, const std::vector<Source>& entries)
         if (index < 0)
             return causeOf(zip_get_error(zip.get()));
     }
-    // On failure libzip removes its temporary file; the zip stays open and is discarded.
+    // On failure the temporary file is removed (zip_output); the zip stays open and is
+    // discarded. On success the zip was synced before it took its name.
     if (zip_close(zip.get()) != 0)
         return causeOf(zip_get_error(zip.get()));
     (void)zip.release();
-    if (!syncFile(path)) {
-        const int error = errno;
-        QFile::remove(path);
-        return fileProblemText(fileProblemOf(error));
-    }
     return QString();
 }
 
