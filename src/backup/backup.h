@@ -54,6 +54,7 @@ struct Contents
     QDateTime taken;
     int photos = 0;
     int attachments = 0;
+    qint64 bytes = 0; // what the archive, the photos, the attachments and the store take
 };
 
 // What reading a zip through found: it is whole and a restore would take it, it could not be
@@ -76,10 +77,12 @@ Inspection inspectZip(const QString& zipPath);
 bool inspect(const QString& zipPath, Contents* contents, QString* message);
 
 // Replaces the data folder's archive, photos, attachments and password store with the zip's.
-// The zip is checked first (as inspect); the current files are then saved as an automatic
-// backup, the zip is unpacked beside them, and the files are swapped in, the archive under the
-// archive's write lock. A failure before the swap changes nothing; an interruption during it
-// is finished by completeInterruptedRestore, so the folder is the old one or the new one.
+// The zip is read once, in chunks: checked as inspect checks it while it is unpacked beside the
+// current files, and refused before anything is unpacked when its files would take more than
+// the free space of the data folder's disk. The current files are then saved as an automatic
+// backup, and the files are swapped in, the archive under the archive's write lock. A failure
+// before the swap changes nothing; an interruption during it is finished by
+// completeInterruptedRestore, so the folder is the old one or the new one.
 Outcome restore(const QString& dataFolder, const QString& zipPath);
 
 // Finishes a restore that was interrupted during its swap (a crash, a power loss), or throws

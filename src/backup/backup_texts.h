@@ -24,9 +24,18 @@ inline const QString kUnusableStore = QStringLiteral(
     "La copia di sicurezza non pu\u00F2 essere usata: il file della password di accesso "
     "\u00AB%1\u00BB %2, e dopo il ripristino non sarebbe pi\u00F9 possibile entrare in Ostrivel.");
 inline const QString kStoreMissing = QStringLiteral("manca");
-inline const QString kStoreTooLarge = QStringLiteral("\u00E8 troppo grande");
+// %1: the largest size of a password store (kIniFileLimit), as backup_size::text gives it.
+inline const QString kStoreTooLarge = QStringLiteral("\u00E8 pi\u00F9 grande di %1");
 inline const QString kStoreNoValue = QStringLiteral("non contiene la password");
 inline const QString kStoreMalformed = QStringLiteral("\u00E8 danneggiato");
+// %1: the largest size of the description (backup_zip::kManifestLimit).
+inline const QString kManifestTooLarge = QStringLiteral(
+    "Il file scelto non \u00E8 una copia di sicurezza di Ostrivel: la sua descrizione "
+    "\u00ABOstrivel-copia.ini\u00BB \u00E8 pi\u00F9 grande di %1.");
+// %1: what the zip's files take unpacked, %2: the free space of the data folder's disk.
+inline const QString kNoRoom = QStringLiteral(
+    "La copia di sicurezza non pu\u00F2 essere ripristinata: i suoi file occupano %1, ma sul "
+    "disco della cartella dei dati restano liberi solo %2. I dati non sono stati modificati.");
 inline const QString kCannotOpen = QStringLiteral("Impossibile leggere la copia di sicurezza: %1.");
 inline const QString kCannotWrite =
     QStringLiteral("Impossibile creare la copia di sicurezza: %1. Non \u00E8 rimasto alcun file "

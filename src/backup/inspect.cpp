@@ -1,11 +1,15 @@
-#include "backup/backup.h"
+#include "backup/inspect.h"
 
+#include "backup/inspect.h"
+
+#include "access/ini_file.h"
 #include "access/password_store.h"
 #include "archive/archive.h"
 #include "backup/backup_texts.h"
-#include "backup/backup_zip.h"
 #include "backup/manifest.h"
+#include "backup/size_text.h"
 
+#include <limits>
 #include <optional>
 
 namespace backup {
@@ -17,7 +21,7 @@ QString storeRefusal(std::optional<StoreDefect> store)
 {
     QString cause = backup_texts::kStoreMissing;
     if (store == StoreDefect::TooLarge)
-        cause = backup_texts::kStoreTooLarge;
+        cause = backup_texts::kStoreTooLarge.arg(backup_size::text(kIniFileLimit));
     else if (store == StoreDefect::NoValue)
         cause = backup_texts::kStoreNoValue;
     else if (store == StoreDefect::Malformed)
@@ -27,64 +31,104 @@ QString storeRefusal(std::optional<StoreDefect> store)
 
 } // namespace
 
-Inspection inspectZip(const QString& zipPath)
+ZipChecker::ZipChecker(qint64 room) : m_room(room) {}
+
+bool ZipChecker::start(qint64 total, QString* message)
 {
-    Contents found;
-    std::optional<backup_manifest::Manifest> manifest;
-    bool archive = false;
-    std::optional<StoreDefect> store; // nothing while the zip has shown no password store
-    const backup_zip::ReadEnd end =
-        backup_zip::read(zipPath, [&](const QString& name, backup_zip::Kind kind,
-                                      const QByteArray& bytes, QString* visitMessage) {
-            switch (kind) {
-            case backup_zip::Kind::Manifest:
-                manifest = backup_manifest::parse(bytes);
-                if (!manifest) {
-                    *visitMessage = backup_texts::kNotOurs;
-                    return false;
-                }
-                found.taken = manifest->taken;
-                return true;
-            case backup_zip::Kind::Archive:
-                archive = true;
-                found.cards = bytes.size() / TSchedaProdotto::Size;
-                if (bytes.size() % TSchedaProdotto::Size != 0) {
-                    *visitMessage = backup_texts::kDamaged.arg(name);
-                    return false;
-                }
-                return true;
-            case backup_zip::Kind::PasswordStore:
-                store = storeDefectOf(bytes);
-                return true;
-            case backup_zip::Kind::Photo:
-                ++found.photos;
-                return true;
-            case backup_zip::Kind::Attachment:
-                ++found.attachments;
-                return true;
-            default:
-                return true;
-            }
-        });
-    Inspection inspection;
-    inspection.message = end.message;
-    if (end.unreadable) {
-        inspection.state = ZipState::Unreadable;
-        return inspection;
+    m_found.bytes = total;
+    if (total <= m_room)
+        return true;
+    *message = backup_texts::kNoRoom.arg(backup_size::text(total), backup_size::text(m_room));
+    return false;
+}
+
+bool ZipChecker::begin(const backup_zip::Entry& entry, QString* message)
+{
+    m_kept.clear();
+    m_keeping =
+        entry.kind == backup_zip::Kind::Manifest || entry.kind == backup_zip::Kind::PasswordStore;
+    if (entry.kind == backup_zip::Kind::Manifest && entry.size > backup_zip::kManifestLimit) {
+        *message =
+            backup_texts::kManifestTooLarge.arg(backup_size::text(backup_zip::kManifestLimit));
+        return false;
     }
+    if (entry.kind == backup_zip::Kind::PasswordStore && entry.size > kIniFileLimit) {
+        *message = storeRefusal(StoreDefect::TooLarge);
+        return false;
+    }
+    if (entry.kind == backup_zip::Kind::Archive && entry.size % TSchedaProdotto::Size != 0) {
+        *message = backup_texts::kDamaged.arg(entry.name);
+        return false;
+    }
+    return true;
+}
+
+bool ZipChecker::take(const char* bytes, qsizetype size, QString*)
+{
+    if (m_keeping)
+        m_kept.append(bytes, size); // within the bound begin checked, as the read is
+    return true;
+}
+
+bool ZipChecker::end(const backup_zip::Entry& entry, QString* message)
+{
+    switch (entry.kind) {
+    case backup_zip::Kind::Manifest:
+        m_manifest = backup_manifest::parse(m_kept);
+        if (!m_manifest) {
+            *message = backup_texts::kNotOurs;
+            return false;
+        }
+        m_found.taken = m_manifest->taken;
+        return true;
+    case backup_zip::Kind::Archive:
+        m_archive = true;
+        m_found.cards = entry.size / TSchedaProdotto::Size;
+        return true;
+    case backup_zip::Kind::PasswordStore:
+        m_store = storeDefectOf(m_kept);
+        return true;
+    case backup_zip::Kind::Photo:
+        ++m_found.photos;
+        return true;
+    case backup_zip::Kind::Attachment:
+        ++m_found.attachments;
+        return true;
+    default:
+        return true;
+    }
+}
+
+QString ZipChecker::refusal() const
+{
     // The description and the archive must agree: a zip that was changed by hand is not ours.
-    if (inspection.message.isEmpty() &&
-        (!found.taken.isValid() || manifest->cards != (archive ? found.cards : 0)))
-        inspection.message = backup_texts::kNotOurs;
+    if (!m_manifest || !m_found.taken.isValid() ||
+        m_manifest->cards != (m_archive ? m_found.cards : 0))
+        return backup_texts::kNotOurs;
     // A restore is reached only after a login, and replaces the password store: a zip whose
     // store no password can match would lock the user out for good.
-    if (inspection.message.isEmpty() && store != StoreDefect::None)
-        inspection.message = storeRefusal(store);
-    if (inspection.message.isEmpty()) {
+    if (m_store != StoreDefect::None)
+        return storeRefusal(m_store);
+    return QString();
+}
+
+Inspection ZipChecker::inspection(const backup_zip::ReadEnd& end) const
+{
+    Inspection inspection;
+    inspection.message = end.message.isEmpty() ? refusal() : end.message;
+    if (end.unreadable)
+        inspection.state = ZipState::Unreadable;
+    else if (inspection.message.isEmpty())
         inspection.state = ZipState::Whole;
-        inspection.contents = found;
-    }
+    if (inspection.state == ZipState::Whole)
+        inspection.contents = m_found;
     return inspection;
+}
+
+Inspection inspectZip(const QString& zipPath)
+{
+    ZipChecker checker(std::numeric_limits<qint64>::max());
+    return checker.inspection(backup_zip::read(zipPath, checker));
 }
 
 bool inspect(const QString& zipPath, Contents* contents, QString* message)

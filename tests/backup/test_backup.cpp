@@ -350,7 +350,7 @@ void TestBackup::refusedZips_data()
     QTest::newRow("a store over the size of a store")
         << std::vector<Crafted>{manifest,
                                 {store, storeText("primo") + QByteArray(1024 * 1024, ';')}}
-        << QStringLiteral("\u00BB \u00E8 troppo grande,") + lockedOut;
+        << QStringLiteral("\u00BB \u00E8 pi\u00F9 grande di 1 MB,") + lockedOut;
 }
 
 void TestBackup::refusedZips()

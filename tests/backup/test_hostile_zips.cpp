@@ -1,5 +1,6 @@
 #include "backup/backup.h"
 #include "backup_folder.h"
+#include "backup_seam_guards.h"
 #include "backup_zips.h"
 #include "common_seam_guards.h"
 
@@ -17,6 +18,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const Crafted kManifestEntry{u"Ostrivel-copia.ini"_s, kManifest};
+const Crafted kStoreEntry{u"unins000.dll"_s, storeText("primo")};
 
 } // namespace
 
@@ -32,6 +34,12 @@ private slots:
     void nameUsedTwiceIsDamaged_data();
     void nameUsedTwiceIsDamaged();
     void fileListedBeforeItsFolderIsTaken();
+    void descriptionBeyondItsBoundIsRefused_data();
+    void descriptionBeyondItsBoundIsRefused();
+    void lyingSizesAreDamaged_data();
+    void lyingSizesAreDamaged();
+    void moreThanTheFreeSpaceIsRefused_data();
+    void moreThanTheFreeSpaceIsRefused();
 
 private:
     // Checks the zip and restores it into a filled data folder: both refuse it with a message
@@ -134,6 +142,139 @@ void TestHostileZips::fileListedBeforeItsFolderIsTaken()
     QVERIFY2(restored.ok, qPrintable(restored.message));
     QCOMPARE(readAll(QDir(data.path()).filePath(u"Documenti_Allegati/a/b.txt"_s)),
              QByteArray("dentro"));
+}
+
+void TestHostileZips::descriptionBeyondItsBoundIsRefused_data()
+{
+    // The description as ours, made longer by comment lines up to `size` bytes.
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("at the bound") << 16 * 1024 << true;
+    QTest::newRow("a byte beyond") << 16 * 1024 + 1 << false;
+    QTest::newRow("a megabyte") << 1024 * 1024 << false;
+}
+
+void TestHostileZips::descriptionBeyondItsBoundIsRefused()
+{
+    QFETCH(int, size);
+    QFETCH(bool, taken);
+    QByteArray manifest = kManifest;
+    while (manifest.size() < size)
+        manifest += QByteArray(std::min<qsizetype>(99, size - manifest.size() - 1), ';') + '\n';
+    QCOMPARE(manifest.size(), size);
+    QTemporaryDir out;
+    const QString zip = craftZip(QDir(out.path()).filePath(u"copia.zip"_s),
+                                 {{u"Ostrivel-copia.ini"_s, manifest}, kStoreEntry});
+    QVERIFY(!zip.isEmpty());
+    if (taken) {
+        QString message;
+        QVERIFY2(backup::inspect(zip, nullptr, &message), qPrintable(message));
+        return;
+    }
+    refusedByCheckAndRestore(zip, u"Il file scelto non \u00E8 una copia di sicurezza di Ostrivel: "
+                                  "la sua descrizione \u00ABOstrivel-copia.ini\u00BB \u00E8 "
+                                  "pi\u00F9 grande di 16 KB."_s);
+}
+
+void TestHostileZips::lyingSizesAreDamaged_data()
+{
+    QTest::addColumn<std::vector<Crafted>>("entries");
+    QTest::addColumn<QString>("lying"); // the entry whose declared size is changed
+    QTest::addColumn<quint32>("declared");
+    const Crafted folder{u"Documenti_Allegati/"_s, {}};
+    QTest::newRow("fewer bytes declared than held")
+        << std::vector<Crafted>{kManifestEntry,
+                                kStoreEntry,
+                                folder,
+                                {u"Documenti_Allegati/zeri.bin"_s, {}, false, 4 << 20}}
+        << u"Documenti_Allegati/zeri.bin"_s << quint32(1000);
+    QTest::newRow("more bytes declared than held")
+        << std::vector<Crafted>{kManifestEntry, kStoreEntry, {u"4.jpg"_s, QByteArray(500, 'j')}}
+        << u"4.jpg"_s << quint32(100000);
+    QTest::newRow("a description declared small")
+        << std::vector<Crafted>{{u"Ostrivel-copia.ini"_s, kManifest + QByteArray(1 << 20, '\n')},
+                                kStoreEntry}
+        << u"Ostrivel-copia.ini"_s << quint32(kManifest.size());
+    QTest::newRow("a store declared small")
+        << std::vector<Crafted>{kManifestEntry,
+                                {u"unins000.dll"_s, storeText("primo") + QByteArray(4 << 20, ';')}}
+        << u"unins000.dll"_s << quint32(storeText("primo").size());
+}
+
+void TestHostileZips::lyingSizesAreDamaged()
+{
+    QFETCH(std::vector<Crafted>, entries);
+    QFETCH(QString, lying);
+    QFETCH(quint32, declared);
+    QTemporaryDir out;
+    const QString zip = craftZip(QDir(out.path()).filePath(u"copia.zip"_s), entries);
+    QVERIFY(!zip.isEmpty());
+    QByteArray bytes = readAll(zip);
+    QVERIFY(setDeclaredSize(bytes, lying.toUtf8(), declared));
+    writeAll(zip, bytes);
+    refusedByCheckAndRestore(zip,
+                             u"La copia di sicurezza \u00E8 danneggiata: il file \u00AB%1\u00BB "
+                             "non supera il controllo di integrit\u00E0."_s.arg(lying));
+}
+
+void TestHostileZips::moreThanTheFreeSpaceIsRefused_data()
+{
+    QTest::addColumn<std::vector<Crafted>>("entries");
+    QTest::addColumn<quint32>("declared"); // the attachment's declared size, 0: as it is
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<QString>("says"); // empty: restored
+    const Crafted folder{u"Documenti_Allegati/"_s, {}};
+    const qint64 store = storeText("primo").size();
+    const qint64 mb = 1024 * 1024;
+    const std::vector<Crafted> fiveMegabytes{
+        kManifestEntry, kStoreEntry, folder, {u"Documenti_Allegati/zeri.bin"_s, {}, false, 5 * mb}};
+    const QString room = u"La copia di sicurezza non pu\u00F2 essere ripristinata: i suoi file "
+                         "occupano %1, ma sul disco della cartella dei dati restano liberi solo "
+                         "%2. I dati non sono stati modificati."_s;
+    QTest::newRow("more than is free")
+        << fiveMegabytes << quint32(0) << 3 * mb << room.arg(u"5 MB"_s, u"3 MB"_s);
+    QTest::newRow("a byte more than is free")
+        << fiveMegabytes << quint32(0) << 5 * mb + store - 1 << room.arg(u"5 MB"_s, u"5 MB"_s);
+    QTest::newRow("just what is free")
+        << fiveMegabytes << quint32(0) << 5 * mb + store << QString();
+    // Refused on what the zip declares, before a byte of it is unpacked.
+    QTest::newRow("gigabytes declared")
+        << fiveMegabytes << quint32(3u << 30) << 1024 * mb << room.arg(u"3 GB"_s, u"1 GB"_s);
+}
+
+void TestHostileZips::moreThanTheFreeSpaceIsRefused()
+{
+    QFETCH(std::vector<Crafted>, entries);
+    QFETCH(quint32, declared);
+    QFETCH(qint64, free);
+    QFETCH(QString, says);
+    QTemporaryDir out;
+    const QString zip = craftZip(QDir(out.path()).filePath(u"copia.zip"_s), entries);
+    QVERIFY(!zip.isEmpty());
+    if (declared != 0) {
+        QByteArray bytes = readAll(zip);
+        QVERIFY(setDeclaredSize(bytes, "Documenti_Allegati/zeri.bin", declared));
+        writeAll(zip, bytes);
+    }
+    QTemporaryDir data;
+    fillFolder(data.path());
+    const QMap<QString, QByteArray> before = folderState(data.path());
+    QStringList asked;
+    const FreeSpaceOverride disk([&](const QString& folder) {
+        asked << folder;
+        return free;
+    });
+    const backup::Outcome restored = backup::restore(data.path(), zip);
+    QCOMPARE(asked, QStringList{data.path()});
+    if (says.isEmpty()) {
+        QVERIFY2(restored.ok, qPrintable(restored.message));
+        QVERIFY(holdsZeros(QDir(data.path()).filePath(u"Documenti_Allegati/zeri.bin"_s), 5 << 20));
+        return;
+    }
+    QVERIFY(!restored.ok);
+    QCOMPARE(restored.message, says);
+    QCOMPARE(folderState(data.path()), before);
+    QVERIFY(!QFileInfo::exists(backup::automaticFolder(data.path())));
 }
 
 QTEST_GUILESS_MAIN(TestHostileZips)

@@ -1,0 +1,116 @@
+#include "backup/backup.h"
+#include "backup_folder.h"
+#include "backup_zips.h"
+#include "child_process.h"
+#include "common_seam_guards.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+// Backups and restores of large entries: each is streamed in chunks, never held whole.
+
+namespace {
+
+const Crafted kStoreEntry{u"unins000.dll"_s, storeText("primo")};
+
+// The address space this process takes now, in bytes.
+qint64 addressSpace()
+{
+    std::ifstream statm("/proc/self/statm");
+    qint64 pages = 0;
+    statm >> pages;
+    return pages * ::sysconf(_SC_PAGESIZE);
+}
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+} // namespace
+
+class TestLargeEntries : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_clock.emplace(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53))); }
+    void cleanup() { m_clock.reset(); }
+
+    void entriesOfManyChunksRoundTrip();
+    void largeEntriesAreStreamed();
+
+private:
+    std::optional<FixedClock> m_clock;
+};
+
+void TestLargeEntries::entriesOfManyChunksRoundTrip()
+{
+    // Bytes that do not shrink, a few chunks and a part of one long: each comes back in order.
+    QTemporaryDir data;
+    QTemporaryDir out;
+    fillFolder(data.path());
+    const QDir dir(data.path());
+    writeFile(dir.filePath(u"8.jpg"_s), jpegBytes('8', 0) + randomBytes(2 * (1 << 20) + 17, 8));
+    writeFile(dir.filePath(u"Documenti_Allegati/grande.bin"_s), randomBytes(3 * (1 << 20) + 5, 3));
+    writeFile(dir.filePath(u"Documenti_Allegati/un chunk.bin"_s), randomBytes(1 << 20, 1));
+    const QMap<QString, QByteArray> taken = folderState(data.path());
+    const backup::Outcome made = backup::makeUserBackup(data.path(), out.path());
+    QVERIFY2(made.ok, qPrintable(made.message));
+    changeFolder(data.path());
+    QVERIFY(QFile::remove(dir.filePath(u"8.jpg"_s)));
+    const backup::Outcome restored = backup::restore(data.path(), made.zipPath);
+    QVERIFY2(restored.ok, qPrintable(restored.message));
+    QCOMPARE(folderState(data.path()), taken);
+}
+
+void TestLargeEntries::largeEntriesAreStreamed()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than the cap this test sets");
+#else
+    // A 2 MB zip holding a large archive and a larger attachment, both of zeros, restored
+    // while the process may take no more than 96 MB of memory beyond what it holds: no entry
+    // is ever held whole.
+    constexpr qint64 kArchive = qint64(TSchedaProdotto::Size) * 40000; // about 100 MB
+    constexpr qint64 kAttachment = qint64(300) << 20;
+    QTemporaryDir out;
+    QByteArray manifest = kManifest;
+    manifest.replace("schede=0", "schede=40000");
+    const QString zip = craftZip(QDir(out.path()).filePath(u"copia.zip"_s),
+                                 {{u"Ostrivel-copia.ini"_s, manifest},
+                                  kStoreEntry,
+                                  {u"Magazzino.pro"_s, {}, false, kArchive},
+                                  {u"Documenti_Allegati/"_s, {}},
+                                  {u"Documenti_Allegati/zeri.bin"_s, {}, false, kAttachment}});
+    QVERIFY(!zip.isEmpty());
+    QVERIFY(QFileInfo(zip).size() < 2 * 1024 * 1024);
+    QTemporaryDir data;
+    const std::optional<int> code = exitCodeInChild([&] {
+        const rlim_t cap = rlim_t(addressSpace() + (qint64(96) << 20));
+        const rlimit limit{cap, cap};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            return 2;
+        const backup::Outcome restored = backup::restore(data.path(), zip);
+        return restored.ok ? 0 : 1;
+    });
+    QCOMPARE(code, std::optional<int>(0));
+    QVERIFY(holdsZeros(QDir(data.path()).filePath(u"Documenti_Allegati/zeri.bin"_s), kAttachment));
+    QVERIFY(holdsZeros(QDir(data.path()).filePath(u"Magazzino.pro"_s), kArchive));
+#endif
+}
+
+QTEST_GUILESS_MAIN(TestLargeEntries)
+#include "test_large_entries.moc"
