@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStorageInfo>
 
 #include <limits>
@@ -109,8 +110,9 @@ void finishSwap(const QString& dataFolder)
     if (!QDir().mkpath(old.path()))
         throw StepFailure{};
 
+    const QSet<QString> brought(items.cbegin(), items.cend());
     for (const QString& item : currentItems(data)) {
-        if (!items.contains(item)) {
+        if (!brought.contains(item)) {
             setAside(data, item, old);
             reach(RestoreStep::ItemSetAside);
         }
@@ -194,8 +196,11 @@ Outcome restore(const QString& dataFolder, const QString& zipPath)
         ZipChecker checker(freeSpace(dataFolder));
         items = backup_unpack::unpack(zipPath, fresh.path(), checker, &inspection);
         problem = inspection.message;
+        // Durable before the list of items is: one sync of the disk for all the files rather
+        // than one per file, then each folder.
         if (problem.isEmpty()) {
-            syncPath(fresh.path(), true);
+            syncFileSystemOf(fresh.path());
+            syncFoldersUnder(fresh.path());
             reach(RestoreStep::Unpacked);
         }
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "archive/archive.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,6 +47,29 @@ void syncPath(const QString& path, bool folder)
         errno = error;
         failWithErrno();
     }
+}
+
+void syncFileSystemOf(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        failWithErrno();
+    const int rc = ::syncfs(fd);
+    const int error = errno;
+    ::close(fd);
+    if (rc != 0) {
+        errno = error;
+        failWithErrno();
+    }
+}
+
+void syncFoldersUnder(const QString& path)
+{
+    syncPath(path, true);
+    QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        syncPath(it.next(), true);
 }
 
 void writeSynced(const QString& path, const QByteArray& bytes)

@@ -24,6 +24,10 @@ QString causeOfCurrent();
 
 // Syncs a file or a folder to the disk. A file system that cannot sync a folder is no failure.
 void syncPath(const QString& path, bool folder);
+// Syncs the whole file system holding `path`: every file written on it, in one step.
+void syncFileSystemOf(const QString& path);
+// Syncs the folder at `path` and every folder inside it, each once.
+void syncFoldersUnder(const QString& path);
 // Writes `bytes` as the whole file at `path` and syncs it.
 void writeSynced(const QString& path, const QByteArray& bytes);
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <utility>
@@ -46,19 +47,19 @@ public:
             return true;
         const QString path = m_folder.filePath(entry.name);
         if (entry.kind == backup_zip::Kind::AttachmentFolder) {
-            if (!QDir().mkpath(path))
-                throw StepFailure{};
+            makeFolder(path);
         } else {
-            if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-                throw StepFailure{};
+            makeFolder(QFileInfo(path).path());
             m_fd = ::open(QFile::encodeName(path).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd < 0)
                 failWithErrno();
         }
         const QString item = entry.name.section(QLatin1Char('/'), 0, 0);
-        if (!m_items.contains(item))
+        if (!m_itemSet.contains(item)) {
+            m_itemSet.insert(item);
             m_items << item;
+        }
         return true;
     }
     bool take(const char* bytes, qsizetype size, QString* message) override
@@ -91,21 +92,29 @@ public:
     const QStringList& items() const { return m_items; }
 
 private:
-    // Closes the file of the entry just read, its bytes on the disk.
+    // Closes the file of the entry just read. The restore syncs all the files at once after.
     void closeWritten()
     {
-        const int fd = std::exchange(m_fd, -1);
-        const bool written = ::fsync(fd) == 0;
-        const int error = errno;
-        if (::close(fd) != 0 || !written) {
-            errno = written ? errno : error;
+        // On Linux a close broken by a signal has closed the file all the same.
+        if (::close(std::exchange(m_fd, -1)) != 0 && errno != EINTR)
             failWithErrno();
-        }
+    }
+
+    // Makes a folder of the staging folder, once however many entries it holds.
+    void makeFolder(const QString& path)
+    {
+        if (m_folders.contains(path))
+            return;
+        if (!QDir().mkpath(path))
+            throw StepFailure{};
+        m_folders.insert(path);
     }
 
     QDir m_folder;
     backup::ZipChecker& m_checker;
     QStringList m_items;
+    QSet<QString> m_itemSet;
+    QSet<QString> m_folders;
     int m_fd = -1;
 };
 

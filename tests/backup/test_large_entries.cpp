@@ -51,6 +51,7 @@ private slots:
 
     void entriesOfManyChunksRoundTrip();
     void largeEntriesAreStreamed();
+    void thousandsOfEntriesRoundTrip();
 
 private:
     std::optional<FixedClock> m_clock;
@@ -81,14 +82,14 @@ void TestLargeEntries::largeEntriesAreStreamed()
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer reserves more address space than the cap this test sets");
 #else
-    // A 2 MB zip holding a large archive and a larger attachment, both of zeros, restored
+    // A zip of a megabyte or so holding a large archive and a larger attachment of zeros, restored
     // while the process may take no more than 96 MB of memory beyond what it holds: no entry
     // is ever held whole.
-    constexpr qint64 kArchive = qint64(TSchedaProdotto::Size) * 40000; // about 100 MB
-    constexpr qint64 kAttachment = qint64(300) << 20;
+    constexpr qint64 kArchive = qint64(TSchedaProdotto::Size) * 50000; // about 124 MB
+    constexpr qint64 kAttachment = qint64(160) << 20;
     QTemporaryDir out;
     QByteArray manifest = kManifest;
-    manifest.replace("schede=0", "schede=40000");
+    manifest.replace("schede=0", "schede=50000");
     const QString zip = craftZip(QDir(out.path()).filePath(u"copia.zip"_s),
                                  {{u"Ostrivel-copia.ini"_s, manifest},
                                   kStoreEntry,
@@ -110,6 +111,44 @@ void TestLargeEntries::largeEntriesAreStreamed()
     QVERIFY(holdsZeros(QDir(data.path()).filePath(u"Documenti_Allegati/zeri.bin"_s), kAttachment));
     QVERIFY(holdsZeros(QDir(data.path()).filePath(u"Magazzino.pro"_s), kArchive));
 #endif
+}
+
+void TestLargeEntries::thousandsOfEntriesRoundTrip()
+{
+    // Thousands of photos and attachments, in folders several deep, some of them empty: every
+    // one comes back, and nothing of the folder after the backup stays.
+    QTemporaryDir data;
+    QTemporaryDir out;
+    fillFolder(data.path());
+    const QDir dir(data.path());
+    for (int i = 10; i < 2010; ++i)
+        writeFile(dir.filePath(u"%1.jpg"_s.arg(i)), jpegBytes(char('a' + i % 26), i % 50));
+    for (int i = 0; i < 3000; ++i)
+        writeFile(
+            dir.filePath(
+                u"Documenti_Allegati/anno %1/mese %2/doc%3.txt"_s.arg(i % 7).arg(i % 12).arg(i)),
+            QByteArray::number(i));
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(dir.mkpath(u"Documenti_Allegati/vuote/%1"_s.arg(i)));
+    const QMap<QString, QByteArray> taken = folderState(data.path());
+    QVERIFY(taken.size() > 5000);
+    const backup::Outcome made = backup::makeUserBackup(data.path(), out.path());
+    QVERIFY2(made.ok, qPrintable(made.message));
+    backup::Contents contents;
+    QVERIFY(backup::inspect(made.zipPath, &contents, nullptr));
+    QCOMPARE(contents.photos, 2002);
+    QCOMPARE(contents.attachments, 3003);
+
+    changeFolder(data.path());
+    for (int i = 10; i < 2010; i += 3)
+        QVERIFY(QFile::remove(dir.filePath(u"%1.jpg"_s.arg(i))));
+    for (int i = 3000; i < 3100; ++i)
+        writeFile(dir.filePath(u"%1.jpg"_s.arg(i)), "dopo");
+    QVERIFY(QDir(dir.filePath(u"Documenti_Allegati/anno 3"_s)).removeRecursively());
+    writeFile(dir.filePath(u"Documenti_Allegati/anno 9/nuovo.txt"_s), "nuovo");
+    const backup::Outcome restored = backup::restore(data.path(), made.zipPath);
+    QVERIFY2(restored.ok, qPrintable(restored.message));
+    QCOMPARE(folderState(data.path()), taken);
 }
 
 QTEST_GUILESS_MAIN(TestLargeEntries)

@@ -112,6 +112,9 @@ inline QString craftZip(const QString& path, const std::vector<Crafted>& entries
             zip_discard(zip);
             return {};
         }
+        // Zeros in the fastest deflate: large entries are quick to make and to read.
+        if (entry.zeros > 0)
+            zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
         if (entry.link)
             zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                              zip_uint32_t(S_IFLNK | 0777) << 16);
