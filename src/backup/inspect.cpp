@@ -1,7 +1,5 @@
 #include "backup/inspect.h"
 
-#include "backup/inspect.h"
-
 #include "access/ini_file.h"
 #include "access/password_store.h"
 #include "archive/archive.h"

@@ -22,6 +22,12 @@ namespace {
 
 const Crafted kStoreEntry{u"unins000.dll"_s, storeText("primo")};
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // The address space this process takes now, in bytes.
 qint64 addressSpace()
 {
@@ -79,9 +85,8 @@ void TestLargeEntries::entriesOfManyChunksRoundTrip()
 
 void TestLargeEntries::largeEntriesAreStreamed()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("AddressSanitizer reserves more address space than the cap this test sets");
-#else
+    if (kAddressSanitizer)
+        QSKIP("AddressSanitizer reserves more address space than the cap this test sets");
     // A zip of a megabyte or so holding a large archive and a larger attachment of zeros, restored
     // while the process may take no more than 96 MB of memory beyond what it holds: no entry
     // is ever held whole.
@@ -110,7 +115,6 @@ void TestLargeEntries::largeEntriesAreStreamed()
     QCOMPARE(code, std::optional<int>(0));
     QVERIFY(holdsZeros(QDir(data.path()).filePath(u"Documenti_Allegati/zeri.bin"_s), kAttachment));
     QVERIFY(holdsZeros(QDir(data.path()).filePath(u"Magazzino.pro"_s), kArchive));
-#endif
 }
 
 void TestLargeEntries::thousandsOfEntriesRoundTrip()
