@@ -5,6 +5,8 @@
 #include "archive/archive_reader.h"
 #include "backup/backup_texts.h"
 #include "backup/backup_zip.h"
+#include "backup/manifest.h"
+#include "backup/zip_output.h"
 #include "common/clock.h"
 #include "common/file_problem.h"
 #include "common/regular_file.h"
@@ -13,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,16 +28,6 @@ namespace backup {
 namespace {
 
 const QString kAutomaticFolderName = QStringLiteral("Copie_Automatiche");
-const QString kDateFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
-
-QString manifestText(qint64 cards, const QDateTime& taken, int photos, int attachments)
-{
-    return QStringLiteral("[Ostrivel-copia]\nformato=1\nschede=%1\ndata=%2\nfoto=%3\nallegati=%4\n")
-        .arg(cards)
-        .arg(taken.toString(kDateFormat))
-        .arg(photos)
-        .arg(attachments);
-}
 
 // The entries of a backup of the folder, the archive read under its shared lock; nothing, with
 // the message, when a file of the folder cannot be read.
@@ -109,9 +102,22 @@ std::optional<std::vector<backup_zip::Source>> snapshot(const QString& dataFolde
 
     entries.insert(entries.begin(),
                    {backup_zip::kManifestName,
-                    manifestText(cards, taken, photos, attachments).toUtf8(), QString(), true});
+                    backup_manifest::text(cards, taken, photos, attachments), QString(), true});
     return entries;
 }
+
+// The temporary file of a backup being written, or left by one that was killed (zip_output).
+bool isTemporaryOfBackup(const QString& name)
+{
+    static const QRegularExpression temporary(QRegularExpression::anchoredPattern(
+        QStringLiteral("Ostrivel-copia-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}(-[0-9]+)?\\.zip\\."
+                       "[A-Za-z0-9]{6}")));
+    return temporary.match(name).hasMatch();
+}
+
+// How long an unlocked temporary file is spared: a version of the program older than the
+// locks may still be writing it.
+constexpr qint64 kStaleAfterSeconds = 10 * 60;
 
 // A name in `folder` for a backup taken now, not yet used there.
 QString freshZipPath(const QString& folder)
@@ -136,6 +142,8 @@ Outcome makeBackup(const QString& dataFolder, const QString& destinationFolder)
             QDir::toNativeSeparators(destinationFolder), fileProblemText(*problem));
         return outcome;
     }
+    zip_output::removeStaleTemporaries(destinationFolder, isTemporaryOfBackup,
+                                       now().addSecs(-kStaleAfterSeconds));
     const std::optional<std::vector<backup_zip::Source>> entries =
         snapshot(dataFolder, &outcome.message);
     if (!entries)
@@ -178,8 +186,19 @@ QString automaticFolder(const QString& dataFolder)
     return QDir(dataFolder).filePath(kAutomaticFolderName);
 }
 
+bool insideDataFolder(const QString& destination, const QString& dataFolder)
+{
+    return isWithinFolder(destination, dataFolder);
+}
+
 Outcome makeUserBackup(const QString& dataFolder, const QString& destinationFolder)
 {
+    if (insideDataFolder(destinationFolder, dataFolder)) {
+        Outcome outcome;
+        outcome.message =
+            backup_texts::kInsideDataFolder.arg(QDir::toNativeSeparators(destinationFolder));
+        return outcome;
+    }
     return makeBackup(dataFolder, destinationFolder);
 }
 
@@ -197,78 +216,6 @@ Outcome makeAutomaticBackup(const QString& dataFolder, const QString& spare)
     if (outcome.ok)
         pruneAutomatic(folder, spare);
     return outcome;
-}
-
-bool inspect(const QString& zipPath, Contents* contents, QString* message)
-{
-    Contents found;
-    qint64 listedCards = -1;
-    bool archive = false;
-    std::optional<StoreDefect> store; // nothing while the zip has shown no password store
-    const QString problem =
-        backup_zip::read(zipPath, [&](const QString& name, backup_zip::Kind kind,
-                                      const QByteArray& bytes, QString* visitMessage) {
-            switch (kind) {
-            case backup_zip::Kind::Manifest: {
-                const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-                if (lines.value(0) != QLatin1String("[Ostrivel-copia]") ||
-                    !lines.contains(QLatin1String("formato=1"))) {
-                    *visitMessage = backup_texts::kNotOurs;
-                    return false;
-                }
-                for (const QString& line : lines) {
-                    if (line.startsWith(QLatin1String("data=")))
-                        found.taken = QDateTime::fromString(line.mid(5), kDateFormat);
-                    else if (line.startsWith(QLatin1String("schede=")))
-                        listedCards = line.mid(7).toLongLong();
-                }
-                return true;
-            }
-            case backup_zip::Kind::Archive:
-                archive = true;
-                found.cards = bytes.size() / TSchedaProdotto::Size;
-                if (bytes.size() % TSchedaProdotto::Size != 0) {
-                    *visitMessage = backup_texts::kDamaged.arg(name);
-                    return false;
-                }
-                return true;
-            case backup_zip::Kind::PasswordStore:
-                store = storeDefectOf(bytes);
-                return true;
-            case backup_zip::Kind::Photo:
-                ++found.photos;
-                return true;
-            case backup_zip::Kind::Attachment:
-                ++found.attachments;
-                return true;
-            default:
-                return true;
-            }
-        });
-    QString refusal = problem;
-    // The description and the archive must agree: a zip that was changed by hand is not ours.
-    if (refusal.isEmpty() && (!found.taken.isValid() || listedCards != (archive ? found.cards : 0)))
-        refusal = backup_texts::kNotOurs;
-    // A restore is reached only after a login, and replaces the password store: a zip whose
-    // store no password can match would lock the user out for good.
-    if (refusal.isEmpty() && store != StoreDefect::None) {
-        QString cause = backup_texts::kStoreMissing;
-        if (store == StoreDefect::TooLarge)
-            cause = backup_texts::kStoreTooLarge;
-        else if (store == StoreDefect::NoValue)
-            cause = backup_texts::kStoreNoValue;
-        else if (store == StoreDefect::Malformed)
-            cause = backup_texts::kStoreMalformed;
-        refusal = backup_texts::kUnusableStore.arg(kStoreFileName, cause);
-    }
-    if (!refusal.isEmpty()) {
-        if (message)
-            *message = refusal;
-        return false;
-    }
-    if (contents)
-        *contents = found;
-    return true;
 }
 
 } // namespace backup

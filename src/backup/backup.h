@@ -34,8 +34,14 @@ QString automaticFolder(const QString& dataFolder);
 // elsewhere is never touched.
 inline constexpr int kAutomaticKept = 10;
 
-// A backup of the data folder written into `destinationFolder` (which must exist), under a
-// temporary name first and renamed when whole; a failure (a full disk) leaves no zip behind.
+// True when `destination` is the data folder or a folder inside it, whatever links lead there:
+// a backup the user makes is never kept there, where it would share the fate of the data.
+bool insideDataFolder(const QString& destination, const QString& dataFolder);
+
+// A backup of the data folder written into `destinationFolder` (which must exist and not be
+// insideDataFolder), under a temporary name first and renamed when whole; a failure (a full
+// disk) leaves no zip behind, and the temporary files of earlier backups into that folder that
+// were killed while they wrote are removed.
 Outcome makeUserBackup(const QString& dataFolder, const QString& destinationFolder);
 // A backup into automaticFolder (made when missing), before imports and restores; keeps the
 // last kAutomaticKept automatic backups, and `spare` (the backup a restore is about to use)
@@ -48,18 +54,35 @@ struct Contents
     QDateTime taken;
     int photos = 0;
     int attachments = 0;
+    qint64 bytes = 0; // what the archive, the photos, the attachments and the store take
 };
 
-// Reads a zip through: true when it is one of ours, whole (every entry's CRC checked) and with
-// every path inside the folder (no "../", no absolute path, no link). Otherwise false with the
-// reason in `message`. Either pointer may be null.
+// What reading a zip through found: it is whole and a restore would take it, it could not be
+// read (missing, not a file, a disk error), or it was read and is refused (damaged, not ours,
+// a path outside the folder, a password store no one could log in with).
+enum class ZipState { Whole, Unreadable, Refused };
+struct Inspection
+{
+    ZipState state = ZipState::Refused;
+    Contents contents; // when Whole
+    QString message;   // Italian, for the user, when not Whole
+};
+
+// Reads a zip through and runs every check a restore runs on it but for the free space: one of
+// ours, whole (every entry's CRC checked), every path inside the folder (no "../", no absolute
+// path, no link), a password store that lets a password in. Writes nothing.
+Inspection inspectZip(const QString& zipPath);
+// The same, as true when the zip is whole; otherwise false with the reason in `message`.
+// Either pointer may be null.
 bool inspect(const QString& zipPath, Contents* contents, QString* message);
 
 // Replaces the data folder's archive, photos, attachments and password store with the zip's.
-// The zip is checked first (as inspect); the current files are then saved as an automatic
-// backup, the zip is unpacked beside them, and the files are swapped in, the archive under the
-// archive's write lock. A failure before the swap changes nothing; an interruption during it
-// is finished by completeInterruptedRestore, so the folder is the old one or the new one.
+// The zip is read once, in chunks: checked as inspect checks it while it is unpacked beside the
+// current files, and refused before anything is unpacked when its files would take more than
+// the free space of the data folder's disk. The current files are then saved as an automatic
+// backup, and the files are swapped in, the archive under the archive's write lock. A failure
+// before the swap changes nothing; an interruption during it is finished by
+// completeInterruptedRestore, so the folder is the old one or the new one.
 Outcome restore(const QString& dataFolder, const QString& zipPath);
 
 // Finishes a restore that was interrupted during its swap (a crash, a power loss), or throws

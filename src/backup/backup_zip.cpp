@@ -2,28 +2,22 @@
 
 #include "access/password_store.h"
 #include "archive/archive.h"
-#include "backup/backup_texts.h"
-#include "common/file_problem.h"
+#include "backup/zip_handles.h"
+#include "backup/zip_output.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <zip.h>
 
-#include <cerrno>
-#include <memory>
-#include <sys/stat.h>
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
-
 namespace backup_zip {
 
 bool isPhotoName(const QString& name)
 {
-    static const QRegularExpression photo(QStringLiteral("^[0-9]+\\.jpg$"));
+    // Anchored at the very end: "$" would let a name end in a line break.
+    static const QRegularExpression photo(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+\\.jpg")));
     return photo.match(name).hasMatch();
 }
 
@@ -54,58 +48,20 @@ Kind kindOf(const QString& name)
     return isPhotoName(path) ? Kind::Photo : Kind::Foreign;
 }
 
-namespace {
-
-struct ZipCloser
-{
-    void operator()(zip_t* zip) const { zip_discard(zip); }
-};
-using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
-
-struct FileCloser
-{
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-using FilePtr = std::unique_ptr<zip_file_t, FileCloser>;
-
-// The cause of a libzip error, in the user's words.
-QString causeOf(const zip_error_t* error)
-{
-    if (zip_error_system_type(error) == ZIP_ET_SYS)
-        return fileProblemText(fileProblemOf(zip_error_code_system(error)));
-    return fileProblemText(FileProblem::Other);
-}
-
-QString causeOfCode(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString cause = causeOf(&error);
-    zip_error_fini(&error);
-    return cause;
-}
-
-bool syncFile(const QString& path)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(path);
-    return true;
-#else
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
-} // namespace
-
 QString write(const QString& path, const std::vector<Source>& entries)
 {
-    int code = 0;
-    ZipPtr zip(zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_EXCL, &code));
-    if (!zip)
-        return causeOfCode(code);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* output = zip_output::create(path, &error);
+    ZipPtr zip(output ? zip_open_from_source(output, ZIP_CREATE | ZIP_EXCL, &error) : nullptr);
+    if (!zip) {
+        if (output)
+            zip_source_free(output);
+        const QString cause = causeOf(&error);
+        zip_error_fini(&error);
+        return cause;
+    }
+    zip_error_fini(&error);
     for (const Source& entry : entries) {
         const QByteArray name = entry.name.toUtf8();
         zip_int64_t index = -1;
@@ -133,85 +89,11 @@ QString write(const QString& path, const std::vector<Source>& entries)
         if (index < 0)
             return causeOf(zip_get_error(zip.get()));
     }
-    // On failure libzip removes its temporary file; the zip stays open and is discarded.
+    // On failure the temporary file is removed (zip_output); the zip stays open and is
+    // discarded. On success the zip was synced before it took its name.
     if (zip_close(zip.get()) != 0)
         return causeOf(zip_get_error(zip.get()));
     (void)zip.release();
-    if (!syncFile(path)) {
-        const int error = errno;
-        QFile::remove(path);
-        return fileProblemText(fileProblemOf(error));
-    }
-    return QString();
-}
-
-namespace {
-
-// True when the entry is stored as a link (a Unix mode in its external attributes).
-bool isLink(zip_t* zip, zip_uint64_t index)
-{
-    zip_uint8_t system = 0;
-    zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0)
-        return false;
-    return system == ZIP_OPSYS_UNIX && S_ISLNK(mode_t(attributes >> 16));
-}
-
-} // namespace
-
-QString read(const QString& path, const Visit& visit)
-{
-    int code = 0;
-    ZipPtr zip(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
-    if (!zip) {
-        if (code == ZIP_ER_NOZIP)
-            return backup_texts::kNotOurs;
-        if (code == ZIP_ER_INCONS || code == ZIP_ER_CRC)
-            return backup_texts::kDamaged.arg(QFileInfo(path).fileName());
-        return backup_texts::kCannotOpen.arg(causeOfCode(code));
-    }
-    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-    std::vector<std::pair<QString, Kind>> names;
-    bool manifest = false;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* raw = zip_get_name(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        const QString name = raw ? QString::fromUtf8(raw) : QString();
-        const Kind kind = kindOf(name);
-        if (kind == Kind::Unsafe)
-            return backup_texts::kUnsafePath.arg(name);
-        if (isLink(zip.get(), zip_uint64_t(i)))
-            return backup_texts::kLink.arg(name);
-        if (kind == Kind::Foreign)
-            return backup_texts::kNotOurs;
-        manifest = manifest || kind == Kind::Manifest;
-        names.emplace_back(name, kind);
-    }
-    if (!manifest)
-        return backup_texts::kNotOurs;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const auto& [name, kind] = names[size_t(i)];
-        QByteArray bytes;
-        if (kind != Kind::AttachmentFolder) {
-            zip_stat_t stat;
-            zip_stat_init(&stat);
-            if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &stat) != 0 ||
-                !(stat.valid & ZIP_STAT_SIZE) || stat.size > zip_uint64_t(1) << 31)
-                return backup_texts::kDamaged.arg(name);
-            FilePtr file(zip_fopen_index(zip.get(), zip_uint64_t(i), 0));
-            if (!file)
-                return backup_texts::kDamaged.arg(name);
-            bytes.resize(qsizetype(stat.size));
-            // Read one byte past the size: the CRC is checked when the end is reached.
-            QByteArray extra(1, '\0');
-            const zip_int64_t got = zip_fread(file.get(), bytes.data(), zip_uint64_t(bytes.size()));
-            const zip_int64_t more = zip_fread(file.get(), extra.data(), 1);
-            if (got != zip_int64_t(bytes.size()) || more != 0)
-                return backup_texts::kDamaged.arg(name);
-        }
-        QString message;
-        if (!visit(name, kind, bytes, &message))
-            return message;
-    }
     return QString();
 }
 

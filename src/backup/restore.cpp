@@ -1,23 +1,24 @@
 #include "backup/backup.h"
 
+#include "backup/backup_seams.h"
+
 #include "archive/archive.h"
 #include "backup/backup_texts.h"
 #include "backup/backup_zip.h"
+#include "backup/inspect.h"
+#include "backup/restore_io.h"
+#include "backup/unpack.h"
 #include "common/file_problem.h"
 #include "common/regular_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
 
-#include <cerrno>
-#include <cstdio>
-#include <exception>
+#include <limits>
 #include <utility>
-#ifndef Q_OS_WIN
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 // A restore unpacks the zip into ".ripristino/nuovo" in the data folder (the same disk, so that
 // files move by renaming), then writes the list of the items it brings, ".ripristino/elenco":
@@ -30,10 +31,29 @@ namespace backup {
 
 namespace {
 
+using namespace restore_io;
+
 const QString kStagingName = QStringLiteral(".ripristino");
 const QString kNewName = QStringLiteral("nuovo");
 const QString kOldName = QStringLiteral("vecchio");
 const QString kListName = QStringLiteral("elenco");
+
+std::function<qint64(const QString&)>& freeSpaceSeam()
+{
+    static std::function<qint64(const QString&)> seam;
+    return seam;
+}
+
+// The bytes free for us on the disk of the data folder; when the system cannot tell, no bound.
+qint64 freeSpace(const QString& dataFolder)
+{
+    if (freeSpaceSeam())
+        return freeSpaceSeam()(dataFolder);
+    const QStorageInfo disk(dataFolder);
+    if (!disk.isValid() || !disk.isReady() || disk.bytesAvailable() < 0)
+        return std::numeric_limits<qint64>::max();
+    return disk.bytesAvailable();
+}
 
 std::function<void(RestoreStep)>& stepHook()
 {
@@ -45,81 +65,6 @@ void reach(RestoreStep step)
 {
     if (stepHook())
         stepHook()(step);
-}
-
-// A failing step of a restore, with its cause.
-struct StepFailure
-{
-    FileProblem problem = FileProblem::Other;
-};
-
-[[noreturn]] void failWithErrno()
-{
-    throw StepFailure{fileProblemOf(errno)};
-}
-
-// The cause of whatever a step threw, in the user's words.
-QString causeOfCurrent()
-{
-    try {
-        throw;
-    } catch (const StepFailure& failure) {
-        return fileProblemText(failure.problem);
-    } catch (const ArchiveError& error) {
-        return fileProblemText(error.problem());
-    } catch (...) {
-        return fileProblemText(FileProblem::Other);
-    }
-}
-
-void syncPath(const QString& path, bool folder)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(path);
-    Q_UNUSED(folder);
-#else
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0)
-        failWithErrno();
-    const int rc = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    // Some file systems refuse to sync a folder; a disk error is a failure like any other.
-    if (rc != 0 && (!folder || error == EIO)) {
-        errno = error;
-        failWithErrno();
-    }
-#endif
-}
-
-void writeSynced(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush())
-        failWithErrno();
-    file.close();
-    syncPath(path, false);
-}
-
-bool exists(const QString& path)
-{
-    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
-}
-
-void removeAll(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink() ? !QDir(path).removeRecursively()
-                                          : exists(path) && !QFile::remove(path))
-        throw StepFailure{};
-}
-
-void renameOver(const QString& from, const QString& to)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        failWithErrno();
 }
 
 // The items of the data folder a backup holds: the archive, the password store, the photos and
@@ -165,8 +110,9 @@ void finishSwap(const QString& dataFolder)
     if (!QDir().mkpath(old.path()))
         throw StepFailure{};
 
+    const QSet<QString> brought(items.cbegin(), items.cend());
     for (const QString& item : currentItems(data)) {
-        if (!items.contains(item)) {
+        if (!brought.contains(item)) {
             setAside(data, item, old);
             reach(RestoreStep::ItemSetAside);
         }
@@ -197,6 +143,11 @@ QString stagingOf(const QString& dataFolder)
 }
 
 } // namespace
+
+void setFreeSpaceForTesting(std::function<qint64(const QString& dataFolder)> freeSpace)
+{
+    freeSpaceSeam() = std::move(freeSpace);
+}
 
 void setRestoreStepHookForTesting(std::function<void(RestoreStep)> hook)
 {
@@ -231,43 +182,38 @@ Outcome restore(const QString& dataFolder, const QString& zipPath)
     Outcome outcome;
     if (!completeInterruptedRestore(dataFolder, &outcome.message))
         return outcome;
-    if (!inspect(zipPath, nullptr, &outcome.message))
-        return outcome;
-    const Outcome safety = makeAutomaticBackup(dataFolder, zipPath);
-    if (!safety.ok) {
-        outcome.message = backup_texts::kNoSafetyCopy.arg(safety.message);
-        return outcome;
-    }
-    outcome.zipPath = safety.zipPath;
 
+    // The zip is read once: checked as inspect checks it (and refused before anything is
+    // unpacked when it would not fit beside the current files) while it is unpacked.
     const QDir staging(stagingOf(dataFolder));
     const QDir fresh(staging.filePath(kNewName));
     QStringList items;
+    Inspection inspection;
     QString problem;
     try {
         if (!QDir().mkpath(fresh.path()))
             throw StepFailure{folderProblem(fresh.path()).value_or(FileProblem::Other)};
-        problem = backup_zip::read(zipPath, [&](const QString& name, backup_zip::Kind kind,
-                                                const QByteArray& bytes, QString*) {
-            if (kind == backup_zip::Kind::Manifest)
-                return true;
-            const QString path = fresh.filePath(name);
-            if (kind == backup_zip::Kind::AttachmentFolder) {
-                if (!QDir().mkpath(path))
-                    throw StepFailure{};
-            } else {
-                if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-                    throw StepFailure{};
-                writeSynced(path, bytes);
-            }
-            const QString item = name.section(QLatin1Char('/'), 0, 0);
-            if (!items.contains(item))
-                items << item;
-            return true;
-        });
+        ZipChecker checker(freeSpace(dataFolder));
+        items = backup_unpack::unpack(zipPath, fresh.path(), checker, &inspection);
+        problem = inspection.message;
+        // Durable before the list of items is: one sync of the disk for all the files rather
+        // than one per file, then each folder.
         if (problem.isEmpty()) {
-            syncPath(fresh.path(), true);
+            syncFileSystemOf(fresh.path());
+            syncFoldersUnder(fresh.path());
             reach(RestoreStep::Unpacked);
+        }
+    } catch (...) {
+        problem = backup_texts::kRestoreFailed.arg(causeOfCurrent());
+    }
+    if (problem.isEmpty()) {
+        const Outcome safety = makeAutomaticBackup(dataFolder, zipPath);
+        outcome.zipPath = safety.zipPath;
+        if (!safety.ok)
+            problem = backup_texts::kNoSafetyCopy.arg(safety.message);
+    }
+    try {
+        if (problem.isEmpty()) {
             const QString listPath = staging.filePath(kListName);
             writeSynced(listPath + QStringLiteral(".tmp"), items.join(QLatin1Char('\n')).toUtf8());
             renameOver(listPath + QStringLiteral(".tmp"), listPath);

@@ -42,6 +42,8 @@ std::optional<ReportCommand> commandNamed(const QString& name)
         return ReportCommand::Avvisi;
     if (name == u"copia")
         return ReportCommand::Copia;
+    if (name == u"verifica")
+        return ReportCommand::Verifica;
     return std::nullopt;
 }
 
@@ -82,6 +84,14 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
             return {options, {}};
         }
         if (!arg.startsWith(u"--")) {
+            // The one argument of a command: the backup verifica checks.
+            if (command == ReportCommand::Verifica && options.zip.isEmpty()) {
+                if (arg.isEmpty())
+                    return usageError(
+                        QStringLiteral("il percorso della copia di sicurezza \u00E8 vuoto"));
+                options.zip = arg;
+                continue;
+            }
             if (command)
                 return usageError(QStringLiteral("argomento inatteso: %1").arg(arg));
             command = commandNamed(arg);
@@ -130,6 +140,7 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
                 break;
             case ReportCommand::Sottoscorta:
             case ReportCommand::DaSaldare:
+            case ReportCommand::Verifica:
                 break;
             }
         }
@@ -205,6 +216,12 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
     if (*command == ReportCommand::Copia && seen.contains(QStringLiteral("--formato")))
         return usageError(QStringLiteral("il comando copia non ha --formato: scrive sempre un "
                                          "file .zip"));
+    if (*command == ReportCommand::Verifica && options.zip.isEmpty())
+        return usageError(QStringLiteral("il comando verifica vuole il file della copia di "
+                                         "sicurezza: ostrivel-report verifica COPIA.zip"));
+    if (*command == ReportCommand::Verifica && seen.contains(QStringLiteral("--formato")))
+        return usageError(QStringLiteral("il comando verifica non ha --formato: scrive sempre "
+                                         "una riga di testo"));
     options.command = *command;
     return {options, {}};
 }
@@ -252,6 +269,12 @@ QString reportUsage()
         "      senza --destinazione, nella cartella corrente; stampa il percorso del file. La\n"
         "      cartella non pu\u00F2 trovarsi nella cartella dei dati. Il ripristino si fa dalla\n"
         "      finestra iniziale del programma.\n"
+        "  verifica COPIA.zip\n"
+        "      controlla una copia di sicurezza senza ripristinarla e senza scrivere nulla:\n"
+        "      fa tutti i controlli del ripristino (file integri, nomi, dimensioni e limiti,\n"
+        "      file della password di accesso) tranne quello dello spazio libero sul disco, e\n"
+        "      dice se il ripristino la accetterebbe, con il numero di schede, foto e allegati\n"
+        "      e la data della copia\n"
         "\n"
         "Opzioni:\n"
         "  --cartella CARTELLA  cartella dell'archivio; senza questa opzione, la cartella\n"
@@ -268,12 +291,15 @@ QString reportUsage()
         "\n"
         "Codici di uscita:\n"
         "  0  elenco completo (anche quando chi legge l'uscita smette prima della fine, e\n"
-        "     quando la notifica di avvisi --notifica non \u00E8 stata inviata)\n"
+        "     quando la notifica di avvisi --notifica non \u00E8 stata inviata); per verifica,\n"
+        "     copia di sicurezza integra\n"
         "  1  cartella o archivio illeggibile, oppure uscita o file non scrivibile (anche la\n"
-        "     copia di sicurezza)\n"
+        "     copia di sicurezza), oppure copia da verificare illeggibile\n"
         "  2  uso errato del comando, oppure --file o --destinazione indicano un file o una\n"
         "     cartella nella cartella dell'archivio\n"
-        "  3  elenco interrotto a una scheda danneggiata (sono stampate le schede precedenti)\n"
+        "  3  elenco interrotto a una scheda danneggiata (sono stampate le schede precedenti),\n"
+        "     oppure copia di sicurezza che il ripristino rifiuterebbe (danneggiata, non di\n"
+        "     Ostrivel, con percorsi non sicuri o una password inutilizzabile)\n"
         "\n"
         "I messaggi dicono la causa di un errore; i dettagli del sistema si ottengono con\n"
         "QT_LOGGING_RULES=\"ostrivel.report.debug=true\".\n");

@@ -17,7 +17,8 @@ enum class ReportCommand {
     Esporta,
     Riepilogo,
     Avvisi,
-    Copia
+    Copia,
+    Verifica
 };
 enum class ReportFormat { Testo, Csv, Json };
 
@@ -34,6 +35,7 @@ struct ReportOptions
     std::array<QString, 10> search; // cerca, in the order of the search fields
     std::optional<QString> file;    // esporta
     QString destination;            // copia; empty: the current folder
+    QString zip;                    // verifica: the backup to check
 };
 
 // The options, or the reason the command line is wrong (a usage error).

@@ -8,6 +8,7 @@
 #include "cli/report_scan.h"
 #include "cli/report_summary.h"
 #include "cli/report_target.h"
+#include "cli/report_verify.h"
 #include "common/clock.h"
 #include "common/data_folder.h"
 #include "common/file_problem.h"
@@ -289,6 +290,9 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
             return outputFailed(err, QStringLiteral("l'aiuto"), *error);
         return kExitOk;
     }
+    // A backup is checked wherever it is: the data folder is neither needed nor looked for.
+    if (options.command == ReportCommand::Verifica)
+        return runVerify(options, out, err);
 
     // A folder that is missing or cannot be entered is an error, never an empty archive: a
     // scheduled job with a mistyped path must not report that there is nothing to do.
@@ -343,6 +347,7 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
     case ReportCommand::Riepilogo:
     case ReportCommand::Avvisi:
     case ReportCommand::Copia:
+    case ReportCommand::Verifica:
         break;
     }
 

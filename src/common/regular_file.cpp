@@ -1,5 +1,6 @@
 #include "common/regular_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -92,6 +93,27 @@ std::optional<FileProblem> folderProblem(const QString& path)
     if (::access(name.constData(), X_OK) != 0)
         return FileProblem::NoPermission;
     return std::nullopt;
+}
+
+bool isSameFileOrFolder(const QString& a, const QString& b)
+{
+    const std::optional<FileId> idA = fileIdOf(a);
+    if (idA && idA == fileIdOf(b))
+        return true;
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+bool isWithinFolder(const QString& path, const QString& folder)
+{
+    QDir dir(QFileInfo(path).canonicalFilePath());
+    if (dir.path().isEmpty())
+        return false;
+    do {
+        if (isSameFileOrFolder(dir.path(), folder))
+            return true;
+    } while (dir.cdUp());
+    return false;
 }
 
 QString fileNameOf(const QFile& file)

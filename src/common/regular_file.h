@@ -51,5 +51,11 @@ std::optional<FileId> fileIdOf(const QString& path);
 // The identity of the open file itself, whatever its name leads to now.
 std::optional<FileId> fileIdOf(const QFile& file);
 
+// Whether `a` and `b` name the same file or folder, whatever links or spellings lead to them.
+bool isSameFileOrFolder(const QString& a, const QString& b);
+// Whether the folder `path`, or one of the folders above it, is `folder` (links followed):
+// false when `path` does not exist.
+bool isWithinFolder(const QString& path, const QString& folder);
+
 // Text for the log: the errno's own words, or what the failure was when there is none.
 QString openFailureDetail(const OpenFailure& failure);

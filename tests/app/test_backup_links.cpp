@@ -64,6 +64,7 @@ private slots:
     void backupIntoTheChosenFolder();
     void backupCancelledWritesNothing();
     void backupFailureIsShown();
+    void backupInsideTheDataFolderIsRefused();
     void restoreAfterConfirmation();
     void restoreDeclinedChangesNothing();
     void foreignZipIsRefusedBeforeAsking();
@@ -150,6 +151,29 @@ void TestBackupLinks::backupFailureIsShown()
     QCOMPARE(messages.shown.first().kind, messages::Kind::Error);
     QVERIFY2(messages.shown.first().text.contains(QStringLiteral("non esiste")),
              qPrintable(messages.shown.first().text));
+}
+
+void TestBackupLinks::backupInsideTheDataFolderIsRefused()
+{
+    // As the report tool refuses it: a backup kept among the data it should protect.
+    TempProgramFolder data;
+    writeCards(data.path(), {'A'});
+    const QString inside = data.file(QStringLiteral("Documenti_Allegati"));
+    QVERIFY(QDir().mkpath(inside));
+    const QMap<QString, QByteArray> before = dataState(data.path());
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    FileDialogRecorder dialogs;
+    dialogs.answers.enqueue(inside);
+    link(launcher, "btnCopiaSicurezza")->click();
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().kind, messages::Kind::Error);
+    QVERIFY2(messages.shown.first().text.startsWith(
+                 QStringLiteral("Impossibile creare la copia di sicurezza nella cartella "
+                                "\u00AB%1\u00BB: si trova nella cartella dei dati")
+                     .arg(inside)),
+             qPrintable(messages.shown.first().text));
+    QCOMPARE(dataState(data.path()), before);
 }
 
 void TestBackupLinks::restoreAfterConfirmation()

@@ -3,6 +3,8 @@
 #include "archive/record_io.h"
 #include "archive_cards.h"
 #include "backup/backup.h"
+#include "backup_folder.h"
+#include "backup_zips.h"
 #include "child_process.h"
 #include "common/clock.h"
 #include "common/common_seams.h"
@@ -29,79 +31,6 @@
 using backup::RestoreStep;
 
 namespace {
-
-constexpr int kRecord = TSchedaProdotto::Size;
-
-QByteArray jpegBytes(char fill, int size)
-{
-    return QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(size, fill);
-}
-
-// The text of a password store that lets `password` in (hashed once per run: hashing is slow).
-QByteArray storeText(const char* password)
-{
-    static QMap<QByteArray, QByteArray> made;
-    QByteArray& text = made[password];
-    if (text.isEmpty())
-        text = "[Accesso]\r\nValore=" + storedValueFor(QString::fromLatin1(password)).toLatin1() +
-               "\r\n";
-    return text;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    writeAll(path, bytes);
-}
-
-// A data folder as a shop's looks after some use: three cards, the password store, two photos,
-// attachments (one with an accented name, one in a folder of its own, an empty folder) and the
-// exported spreadsheet, which a backup does not hold.
-void fillFolder(const QString& data)
-{
-    QFile archive(QDir(data).filePath(kArchiveFileName));
-    QVERIFY(archive.open(QIODevice::WriteOnly));
-    for (char letter : {'A', 'B', 'C'})
-        QCOMPARE(archive.write(recordBytes(filledCard(letter))), qint64(kRecord));
-    archive.close();
-    const QDir dir(data);
-    writeFile(dir.filePath(QStringLiteral("unins000.dll")), storeText("primo"));
-    writeFile(dir.filePath(QStringLiteral("1.jpg")), jpegBytes('1', 5000));
-    writeFile(dir.filePath(QStringLiteral("3.jpg")), jpegBytes('3', 7000));
-    writeFile(dir.filePath(QStringLiteral("Documenti_Allegati/fattura.pdf")), "%PDF-1.4 fattura");
-    writeFile(dir.filePath(QStringLiteral("Documenti_Allegati/listino caff\u00E8.txt")), "listino");
-    writeFile(dir.filePath(QStringLiteral("Documenti_Allegati/vecchi/nota.txt")), "nota");
-    QVERIFY(dir.mkpath(QStringLiteral("Documenti_Allegati/vuota")));
-    writeFile(dir.filePath(QStringLiteral("Magazzino.xls")), "export");
-}
-
-// The same folder after more work: a card rewritten and one added, a photo gone and another
-// new, the store changed, an attachment added and the empty folder removed.
-void changeFolder(const QString& data)
-{
-    const QDir dir(data);
-    {
-        Archive archive = Archive::OpenArchive(dir.filePath(kArchiveFileName));
-        archive.WriteCard(1, filledCard('X'));
-        archive.AppendCard(filledCard('Y'));
-        archive.CloseArchive();
-    }
-    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("3.jpg"))));
-    writeFile(dir.filePath(QStringLiteral("7.jpg")), jpegBytes('7', 900));
-    writeFile(dir.filePath(QStringLiteral("unins000.dll")), storeText("secondo"));
-    writeFile(dir.filePath(QStringLiteral("Documenti_Allegati/nuovo.doc")), "nuovo");
-    QVERIFY(dir.rmdir(QStringLiteral("Documenti_Allegati/vuota")));
-}
-
-// Every file and folder of the data folder, except the automatic backups and a restore's
-// staging folder.
-QMap<QString, QByteArray> folderState(const QString& data)
-{
-    return folderSnapshot(data, [](const QString& name) {
-        return name.startsWith(QLatin1String("Copie_Automatiche")) ||
-               name.startsWith(QLatin1String(".ripristino"));
-    });
-}
 
 QStringList zipNames(const QString& path)
 {
@@ -134,39 +63,6 @@ QByteArray zipEntry(const QString& path, const QString& name)
     }
     zip_discard(zip);
     return bytes;
-}
-
-// One entry of a zip made by hand; `link` stores it as a symbolic link to its bytes.
-struct Crafted
-{
-    QString name;
-    QByteArray bytes;
-    bool link = false;
-};
-
-const QByteArray kManifest =
-    "[Ostrivel-copia]\nformato=1\nschede=0\ndata=2026-03-01T10:00:00\nfoto=0\nallegati=0\n";
-
-QString craftZip(const QString& path, const std::vector<Crafted>& entries)
-{
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!zip)
-        return {};
-    std::vector<QByteArray> kept; // the buffers live until the zip is closed
-    kept.reserve(entries.size());
-    for (const Crafted& entry : entries) {
-        kept.push_back(entry.bytes);
-        zip_source_t* source =
-            zip_source_buffer(zip, kept.back().constData(), zip_uint64_t(kept.back().size()), 0);
-        const zip_int64_t index = zip_file_add(zip, entry.name.toUtf8().constData(), source, 0);
-        if (index < 0)
-            return {};
-        if (entry.link)
-            zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                             zip_uint32_t(S_IFLNK | 0777) << 16);
-    }
-    return zip_close(zip) == 0 ? path : QString();
 }
 
 // The 0-based index in `bytes` of the only place holding `marker`; -1 when not exactly one.
@@ -287,6 +183,7 @@ void TestBackup::backupHoldsOnlyTheDataFiles()
     QVERIFY(backup::makeAutomaticBackup(data()).ok);
     writeFile(QDir(data()).filePath(QStringLiteral("note.txt")), "x");
     writeFile(QDir(data()).filePath(QStringLiteral("foto.jpg")), jpegBytes('f', 10));
+    writeFile(QDir(data()).filePath(QStringLiteral("5.jpg\n")), jpegBytes('5', 10));
     setClockForTesting([m = QDateTime(QDate(2026, 3, 14), QTime(9, 30, 0))] { return m; });
     const backup::Outcome made = backup::makeAutomaticBackup(data());
     QVERIFY2(made.ok, qPrintable(made.message));
@@ -404,6 +301,12 @@ void TestBackup::refusedZips_data()
     QTest::newRow("other files") << std::vector<Crafted>{manifest,
                                                          {QStringLiteral("leggimi.txt"), "x"}}
                                  << notOurs;
+    // A line break after the name of a photo makes it no photo: the restore would drop it.
+    QTest::newRow("a photo name ending in a line break")
+        << std::vector<Crafted>{manifest,
+                                {QStringLiteral("unins000.dll"), storeText("primo")},
+                                {QStringLiteral("1.jpg\n"), jpegBytes('1', 100)}}
+        << notOurs;
     QTest::newRow("description of something else")
         << std::vector<Crafted>{{QStringLiteral("Ostrivel-copia.ini"), "[altro]\n"}} << notOurs;
     QTest::newRow("cards not as described")
@@ -447,7 +350,7 @@ void TestBackup::refusedZips_data()
     QTest::newRow("a store over the size of a store")
         << std::vector<Crafted>{manifest,
                                 {store, storeText("primo") + QByteArray(1024 * 1024, ';')}}
-        << QStringLiteral("\u00BB \u00E8 troppo grande,") + lockedOut;
+        << QStringLiteral("\u00BB \u00E8 pi\u00F9 grande di 1 MB,") + lockedOut;
 }
 
 void TestBackup::refusedZips()

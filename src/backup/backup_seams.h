@@ -1,0 +1,17 @@
+#pragma once
+
+// The test seams of backup/: each replaces one outside dependency for the tests; an empty
+// function restores the program's own behaviour. Tests install each through its RAII guard in
+// tests/support (backup_seam_guards.h).
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace backup {
+
+// The free space a restore finds on the disk of the data folder (given its path), in bytes.
+void setFreeSpaceForTesting(std::function<qint64(const QString& dataFolder)> freeSpace);
+
+} // namespace backup

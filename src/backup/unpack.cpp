@@ -1,0 +1,131 @@
+#include "backup/unpack.h"
+
+#include "backup/backup_zip.h"
+#include "backup/inspect.h"
+#include "backup/restore_io.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace backup_unpack {
+
+namespace {
+
+using restore_io::failWithErrno;
+using restore_io::StepFailure;
+
+// Writes each entry's bytes as they are read into a new file of the staging folder.
+class Unpacker final : public backup_zip::Sink
+{
+public:
+    Unpacker(const QString& folder, backup::ZipChecker& checker)
+        : m_folder(folder), m_checker(checker)
+    {
+    }
+    ~Unpacker() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Unpacker(const Unpacker&) = delete;
+    Unpacker& operator=(const Unpacker&) = delete;
+
+    bool start(qint64 total, QString* message) override { return m_checker.start(total, message); }
+    bool begin(const backup_zip::Entry& entry, QString* message) override
+    {
+        if (!m_checker.begin(entry, message))
+            return false;
+        if (entry.kind == backup_zip::Kind::Manifest)
+            return true;
+        const QString path = m_folder.filePath(entry.name);
+        if (entry.kind == backup_zip::Kind::AttachmentFolder) {
+            makeFolder(path);
+        } else {
+            makeFolder(QFileInfo(path).path());
+            m_fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0)
+                failWithErrno();
+        }
+        const QString item = entry.name.section(QLatin1Char('/'), 0, 0);
+        if (!m_itemSet.contains(item)) {
+            m_itemSet.insert(item);
+            m_items << item;
+        }
+        return true;
+    }
+    bool take(const char* bytes, qsizetype size, QString* message) override
+    {
+        if (!m_checker.take(bytes, size, message))
+            return false;
+        if (m_fd < 0)
+            return true; // the description, which stays out of the data folder
+        while (size > 0) {
+            const ssize_t n = ::write(m_fd, bytes, std::size_t(size));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0)
+                    errno = ENOSPC;
+                failWithErrno();
+            }
+            bytes += n;
+            size -= n;
+        }
+        return true;
+    }
+    bool end(const backup_zip::Entry& entry, QString* message) override
+    {
+        if (m_fd >= 0)
+            closeWritten();
+        return m_checker.end(entry, message);
+    }
+
+    const QStringList& items() const { return m_items; }
+
+private:
+    // Closes the file of the entry just read. The restore syncs all the files at once after.
+    void closeWritten()
+    {
+        // On Linux a close broken by a signal has closed the file all the same.
+        if (::close(std::exchange(m_fd, -1)) != 0 && errno != EINTR)
+            failWithErrno();
+    }
+
+    // Makes a folder of the staging folder, once however many entries it holds.
+    void makeFolder(const QString& path)
+    {
+        if (m_folders.contains(path))
+            return;
+        if (!QDir().mkpath(path))
+            throw StepFailure{};
+        m_folders.insert(path);
+    }
+
+    QDir m_folder;
+    backup::ZipChecker& m_checker;
+    QStringList m_items;
+    QSet<QString> m_itemSet;
+    QSet<QString> m_folders;
+    int m_fd = -1;
+};
+
+} // namespace
+
+QStringList unpack(const QString& zipPath, const QString& folder, backup::ZipChecker& checker,
+                   backup::Inspection* inspection)
+{
+    Unpacker unpacker(folder, checker);
+    *inspection = checker.inspection(backup_zip::read(zipPath, unpacker));
+    return unpacker.items();
+}
+
+} // namespace backup_unpack
