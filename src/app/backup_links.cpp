@@ -1,11 +1,13 @@
 #include "app/backup_links.h"
 
 #include "backup/backup.h"
+#include "backup/backup_texts.h"
 #include "card/file_dialogs.h"
 #include "common/program_folder.h"
 #include "output/TfrmImporta.h"
 #include "output/import_texts.h"
 #include "widgets/messages.h"
+#include "widgets/progress_window.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -106,9 +108,20 @@ void BackupLinks::btnRipristinaCopiaClick()
             .arg(contents.attachments);
     if (messages::show(window(), messages::Kind::Confirmation, question) != messages::Answer::Yes)
         return;
-    const backup::Outcome restored = backup::restore(programFolder(), zip);
+    backup::Outcome restored;
+    {
+        ProgressWindow progress(window(), QStringLiteral(" Ripristino in corso"),
+                                QStringLiteral("Ripristino della copia di sicurezza..."));
+        restored = backup::restore(programFolder(), zip, [&progress](qint64 done, qint64 total) {
+            return progress.step(done, total);
+        });
+    }
     if (!restored.ok) {
-        messages::show(window(), messages::Kind::Error, restored.message);
+        // Stopped by the user: nothing changed, which is not an error.
+        messages::show(window(),
+                       restored.message == backup_texts::kRestoreStopped ? messages::Kind::Plain
+                                                                         : messages::Kind::Error,
+                       restored.message);
         return;
     }
     emit archiveChanged();

@@ -83,7 +83,11 @@ bool inspect(const QString& zipPath, Contents* contents, QString* message);
 // backup, and the files are swapped in, the archive under the archive's write lock. A failure
 // before the swap changes nothing; an interruption during it is finished by
 // completeInterruptedRestore, so the folder is the old one or the new one.
-Outcome restore(const QString& dataFolder, const QString& zipPath);
+// `progress`, when given, is told the bytes unpacked so far and in all while the zip is
+// unpacked; false from it stops the restore there, which then changes nothing and says so.
+using RestoreProgress = std::function<bool(qint64 done, qint64 total)>;
+Outcome restore(const QString& dataFolder, const QString& zipPath,
+                const RestoreProgress& progress = {});
 
 // Finishes a restore that was interrupted during its swap (a crash, a power loss), or throws
 // away one interrupted before it. Called at start-up by the window program. Returns false with

@@ -53,6 +53,8 @@ inline const QString kRestorePending = QStringLiteral(
 inline const QString kNoSafetyCopy = QStringLiteral(
     "Il ripristino non \u00E8 stato fatto, perch\u00E9 non \u00E8 stato possibile salvare prima "
     "i dati attuali.\n\r\n\r%1");
+inline const QString kRestoreStopped =
+    QStringLiteral("Il ripristino \u00E8 stato annullato. I dati non sono stati modificati.");
 inline const QString kRestoreFailed =
     QStringLiteral("Il ripristino non \u00E8 riuscito (%1). I dati non sono stati modificati.");
 inline const QString kRestoreInterrupted = QStringLiteral(

@@ -177,7 +177,7 @@ bool completeInterruptedRestore(const QString& dataFolder, QString* message)
     }
 }
 
-Outcome restore(const QString& dataFolder, const QString& zipPath)
+Outcome restore(const QString& dataFolder, const QString& zipPath, const RestoreProgress& progress)
 {
     Outcome outcome;
     if (!completeInterruptedRestore(dataFolder, &outcome.message))
@@ -194,7 +194,7 @@ Outcome restore(const QString& dataFolder, const QString& zipPath)
         if (!QDir().mkpath(fresh.path()))
             throw StepFailure{folderProblem(fresh.path()).value_or(FileProblem::Other)};
         ZipChecker checker(freeSpace(dataFolder));
-        items = backup_unpack::unpack(zipPath, fresh.path(), checker, &inspection);
+        items = backup_unpack::unpack(zipPath, fresh.path(), checker, &inspection, progress);
         problem = inspection.message;
         // Durable before the list of items is: one sync of the disk for all the files rather
         // than one per file, then each folder.

@@ -1,5 +1,6 @@
 #include "backup/unpack.h"
 
+#include "backup/backup_texts.h"
 #include "backup/backup_zip.h"
 #include "backup/inspect.h"
 #include "backup/restore_io.h"
@@ -26,8 +27,9 @@ using restore_io::StepFailure;
 class Unpacker final : public backup_zip::Sink
 {
 public:
-    Unpacker(const QString& folder, backup::ZipChecker& checker)
-        : m_folder(folder), m_checker(checker)
+    Unpacker(const QString& folder, backup::ZipChecker& checker,
+             const backup::RestoreProgress& progress)
+        : m_folder(folder), m_checker(checker), m_progress(progress)
     {
     }
     ~Unpacker() override
@@ -38,7 +40,11 @@ public:
     Unpacker(const Unpacker&) = delete;
     Unpacker& operator=(const Unpacker&) = delete;
 
-    bool start(qint64 total, QString* message) override { return m_checker.start(total, message); }
+    bool start(qint64 total, QString* message) override
+    {
+        m_total = total;
+        return m_checker.start(total, message) && goOn(message);
+    }
     bool begin(const backup_zip::Entry& entry, QString* message) override
     {
         if (!m_checker.begin(entry, message))
@@ -68,6 +74,7 @@ public:
             return false;
         if (m_fd < 0)
             return true; // the description, which stays out of the data folder
+        m_done += size;
         while (size > 0) {
             const ssize_t n = ::write(m_fd, bytes, std::size_t(size));
             if (n < 0 && errno == EINTR)
@@ -80,18 +87,27 @@ public:
             bytes += n;
             size -= n;
         }
-        return true;
+        return goOn(message);
     }
     bool end(const backup_zip::Entry& entry, QString* message) override
     {
         if (m_fd >= 0)
             closeWritten();
-        return m_checker.end(entry, message);
+        return m_checker.end(entry, message) && goOn(message);
     }
 
     const QStringList& items() const { return m_items; }
 
 private:
+    // Tells the progress; false, with the message of a stopped restore, when it says stop.
+    bool goOn(QString* message)
+    {
+        if (!m_progress || m_progress(m_done, m_total))
+            return true;
+        *message = backup_texts::kRestoreStopped;
+        return false;
+    }
+
     // Closes the file of the entry just read. The restore syncs all the files at once after.
     void closeWritten()
     {
@@ -116,14 +132,17 @@ private:
     QSet<QString> m_itemSet;
     QSet<QString> m_folders;
     int m_fd = -1;
+    const backup::RestoreProgress& m_progress;
+    qint64 m_done = 0;
+    qint64 m_total = 0;
 };
 
 } // namespace
 
 QStringList unpack(const QString& zipPath, const QString& folder, backup::ZipChecker& checker,
-                   backup::Inspection* inspection)
+                   backup::Inspection* inspection, const backup::RestoreProgress& progress)
 {
-    Unpacker unpacker(folder, checker);
+    Unpacker unpacker(folder, checker, progress);
     *inspection = checker.inspection(backup_zip::read(zipPath, unpacker));
     return unpacker.items();
 }

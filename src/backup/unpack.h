@@ -18,7 +18,9 @@ namespace backup_unpack {
 // folder, in the zip's order (the archive, the store, each photo, the attachments folder), and
 // in `inspection` what the checker found: a zip it refuses leaves part of its files in
 // `folder`. A disk that fails throws restore_io::StepFailure.
+// `progress` (when given) hears of every entry and chunk; false from it stops the reading with
+// backup_texts::kRestoreStopped as the inspection's message.
 QStringList unpack(const QString& zipPath, const QString& folder, backup::ZipChecker& checker,
-                   backup::Inspection* inspection);
+                   backup::Inspection* inspection, const backup::RestoreProgress& progress = {});
 
 } // namespace backup_unpack

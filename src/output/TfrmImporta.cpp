@@ -8,15 +8,14 @@
 #include "output/import_texts.h"
 #include "ui_TfrmImporta.h"
 #include "widgets/messages.h"
+#include "widgets/progress_window.h"
 #include "widgets/window_style.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QProgressDialog>
 #include <QPushButton>
 
 namespace {
@@ -51,40 +50,6 @@ int choiceOf(std::optional<Field> field)
         field ? std::find(kImportFields.begin(), kImportFields.end(), *field) : kImportFields.end();
     return at == kImportFields.end() ? 0 : int(at - kImportFields.begin()) + 1;
 }
-
-// The progress of an import that takes more than a moment, with "Annulla" to stop it. Shown
-// only after a second, and brought up to date a few times a second, not after every card.
-class ImportProgress
-{
-public:
-    explicit ImportProgress(QWidget* owner)
-        : m_dialog(kTextImportazioneInCorso, kTextFerma, 0, 1, owner)
-    {
-        m_dialog.setWindowTitle(kTitleImportazione);
-        m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setMinimumDuration(1000);
-        m_dialog.setAutoReset(false);
-        m_dialog.setAutoClose(false);
-        m_dialog.setValue(0);
-        m_since.start();
-    }
-
-    // False once the user has asked to stop.
-    bool step(int written, int total)
-    {
-        if (m_since.elapsed() >= 100 || written == total) {
-            m_dialog.setMaximum(total);
-            m_dialog.setLabelText(kTextImportazioneSchede.arg(written).arg(total));
-            m_dialog.setValue(written);
-            m_since.restart();
-        }
-        return !m_dialog.wasCanceled();
-    }
-
-private:
-    QProgressDialog m_dialog;
-    QElapsedTimer m_since;
-};
 
 } // namespace
 
@@ -219,7 +184,7 @@ void TfrmImporta::cmdImportaClick()
     backup::Outcome undone; // the roll-back of an import the user stopped
     {
         BusyCursor busy;
-        ImportProgress progress(this);
+        ProgressWindow progress(this, kTitleImportazione, kTextImportazioneInCorso);
         result = runImport(
             m_plan, archivePath(),
             [&copy, &mark] {
@@ -229,7 +194,10 @@ void TfrmImporta::cmdImportaClick()
                 mark.emplace(programFolder(), copy.zipPath);
                 return mark->ok();
             },
-            [&progress](int written, int total) { return progress.step(written, total); });
+            [&progress](int written, int total) {
+                return progress.step(written, total,
+                                     kTextImportazioneSchede.arg(written).arg(total));
+            });
         // Stopped by the user: whole or absent, so the cards written so far go again.
         if (result.cancelled)
             undone = backup::restore(programFolder(), copy.zipPath);

@@ -79,7 +79,6 @@ inline const QString kTextImportazioneInCorso =
     QStringLiteral("Copia di sicurezza dei dati e importazione delle schede...");
 inline const QString kTextImportazioneSchede =
     QStringLiteral("Importazione delle schede nell'archivio: %1 di %2.");
-inline const QString kTextFerma = QStringLiteral("Annulla");
 inline const QString kMsgImportazioneFermata =
     QStringLiteral("L'importazione \u00E8 stata annullata: l'archivio \u00E8 com'era prima "
                    "dell'importazione.");

@@ -29,6 +29,7 @@
 #include <vector>
 
 using backup::RestoreStep;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -84,6 +85,8 @@ private slots:
     void cleanup();
 
     void roundTripGivesTheFolderBack();
+    void restoreTellsItsProgressAndCanBeStopped_data();
+    void restoreTellsItsProgressAndCanBeStopped();
     void relativeDataFolderRoundTrip();
     void backupHoldsOnlyTheDataFiles();
     void backupOfAnEmptyFolder();
@@ -174,6 +177,52 @@ void TestBackup::relativeDataFolderRoundTrip()
     QVERIFY(QDir::setCurrent(previous));
     QVERIFY2(restored.ok, qPrintable(restored.message));
     QCOMPARE(folderState(data()), taken);
+}
+
+void TestBackup::restoreTellsItsProgressAndCanBeStopped_data()
+{
+    QTest::addColumn<int>("stopAt"); // the call of the progress that asks to stop; 0: none
+    QTest::newRow("to the end") << 0;
+    QTest::newRow("stopped at the start") << 1;
+    QTest::newRow("stopped after some files") << 4;
+}
+
+// The progress hears of the bytes unpacked, never more than all of them, up to all of them at
+// the end; stopped while the zip is unpacked, the restore changes nothing and says so.
+void TestBackup::restoreTellsItsProgressAndCanBeStopped()
+{
+    QFETCH(int, stopAt);
+    fillFolder(data());
+    const QMap<QString, QByteArray> taken = folderState(data());
+    const backup::Outcome made = backup::makeUserBackup(data(), out());
+    QVERIFY2(made.ok, qPrintable(made.message));
+    changeFolder(data());
+    const QMap<QString, QByteArray> changed = folderState(data());
+
+    QList<std::pair<qint64, qint64>> told;
+    const backup::Outcome restored =
+        backup::restore(data(), made.zipPath, [&](qint64 done, qint64 total) {
+            told.append({done, total});
+            return int(told.size()) != stopAt;
+        });
+    QVERIFY(!told.isEmpty());
+    for (qsizetype i = 0; i < told.size(); ++i) {
+        QVERIFY(told[i].second > 0);
+        QVERIFY(told[i].first <= told[i].second);
+        QVERIFY(i == 0 || told[i].first >= told[i - 1].first);
+    }
+    if (stopAt == 0) {
+        QVERIFY2(restored.ok, qPrintable(restored.message));
+        QCOMPARE(told.last().first, told.last().second);
+        QCOMPARE(folderState(data()), taken);
+    } else {
+        QVERIFY(!restored.ok);
+        QCOMPARE(int(told.size()), stopAt);
+        QCOMPARE(restored.message,
+                 u"Il ripristino \u00E8 stato annullato. I dati non sono stati modificati."_s);
+        QCOMPARE(folderState(data()), changed);
+        QVERIFY(!backup::restorePending(data()));
+    }
 }
 
 void TestBackup::backupHoldsOnlyTheDataFiles()
