@@ -1,14 +1,14 @@
 // The import readers and value rules on arbitrary input. The first byte picks what the rest is:
 //   0: cells, written as CSV by a small quoting writer (separator, line ending and encoding
 //      from the input); the CSV reader, told the separator and left to detect it and the
-//      encoding, gives the cells back;
+//      encoding, gives the cells back, each row up to its last non-empty cell;
 //   1: a cell for every field an import fills; a value the rules accept fits its field, is
 //      stored and read back unchanged, and is accepted again as itself;
 //   2: a workbook's XML parts, zipped here (stored, so that their text is what is mutated):
 //      an .xlsx or an .ods;
 //   else: a file's bytes, read as the import reads any file.
-// Every reading ends (no hang), and a sheet read without an error has rows; a CSV reading never
-// makes more text than it was given.
+// Every reading ends (no hang), a sheet read without an error has rows, and each row is empty or
+// ends with a non-empty cell; a CSV reading never makes more text than it was given.
 
 #include "fuzz_support.h"
 
@@ -53,6 +53,20 @@ QString csvField(const QString& cell, bool onlyInRow)
     return u'"' + quoted + u'"';
 }
 
+// The cells as the reader gives them back: each row up to its last non-empty cell, and no row
+// without one.
+Sheet asRead(const Sheet& cells)
+{
+    Sheet rows;
+    for (QStringList row : cells) {
+        while (!row.isEmpty() && row.last().isEmpty())
+            row.removeLast();
+        if (!row.isEmpty())
+            rows.append(row);
+    }
+    return rows;
+}
+
 void csvRoundTrip(FuzzedDataProvider& fdp)
 {
     const QChar separator = fdp.PickValueInArray({u';', u',', u'\t'});
@@ -86,7 +100,9 @@ void csvRoundTrip(FuzzedDataProvider& fdp)
     if (!endsWithLineBreak)
         text.chop(qsizetype(std::strlen(lineEnd)));
 
-    FUZZ_CHECK(parseCsv(text, separator) == cells, text);
+    const Sheet read = asRead(cells);
+    const SheetResult parsed = parseCsv(text, separator);
+    FUZZ_CHECK(parsed.error.isEmpty() && parsed.rows == read, text);
 
     QByteArray bytes;
     if (encoding == 2) {
@@ -112,9 +128,9 @@ void csvRoundTrip(FuzzedDataProvider& fdp)
     const QChar expected = cells.first().size() >= 2 ? separator : QChar(u';');
     FUZZ_CHECK(detectSeparator(text) == expected, text);
     if (expected == separator) {
-        FUZZ_CHECK(readCsv(bytes) == cells, text);
+        FUZZ_CHECK(readCsv(bytes).rows == read, text);
         // Read as any file is, unless the text happens to begin as another kind of file.
-        FUZZ_CHECK(readSheetBytes(bytes).rows == cells || isHtml(bytes) || isZip(bytes) ||
+        FUZZ_CHECK(readSheetBytes(bytes).rows == read || isHtml(bytes) || isZip(bytes) ||
                        bytes.startsWith("\xD0\xCF\x11\xE0"),
                    text);
     }
@@ -195,6 +211,8 @@ void checkSheet(const SheetResult& result)
 {
     if (result.error.isEmpty())
         FUZZ_CHECK(!result.rows.isEmpty());
+    for (const QStringList& row : result.rows)
+        FUZZ_CHECK(row.isEmpty() || !row.last().isEmpty());
 }
 
 void workbook(FuzzedDataProvider& fdp)
@@ -228,7 +246,7 @@ void anyFile(const std::uint8_t* data, std::size_t size)
     const QString text = decodeText(bytes);
     qsizetype characters = 0;
     for (const QStringList& row : result.rows) {
-        FUZZ_CHECK(!row.isEmpty());
+        FUZZ_CHECK(!row.isEmpty() && !row.last().isEmpty());
         for (const QString& cell : row)
             characters += cell.size();
     }

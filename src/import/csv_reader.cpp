@@ -1,9 +1,12 @@
 #include "import/csv_reader.h"
 
 #include "archive/codec.h"
+#include "import/sheet_builder.h"
+#include "import/sheet_limits.h"
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -46,26 +49,12 @@ QString decodeText(QByteArrayView bytes)
 
 namespace {
 
-// The CSV scanner: rows of fields, at most `maxRows` rows (negative: all).
-Sheet scan(QStringView text, QChar separator, int maxRows)
+// The CSV scanner: gives `sink` the pieces of each field's text (piece), the end of each field
+// (endField) and of each line that has one (endRow), until one of them returns false.
+template <typename Sink> void scan(QStringView text, QChar separator, Sink& sink)
 {
-    Sheet rows;
-    QStringList row;
-    QString field;
     bool quoted = false;     // inside a quoted part of a field
-    bool rowHasData = false; // the row holds a separator or a character
-    qsizetype columns = 0;   // of the last row, to size the next one at once
-    const auto endRow = [&] {
-        if (rowHasData || !field.isEmpty()) {
-            row.append(std::move(field));
-            columns = row.size();
-            rows.append(std::move(row));
-        }
-        row = QStringList();
-        row.reserve(columns);
-        field = QString();
-        rowHasData = false;
-    };
+    bool rowHasData = false; // the row holds a separator, a quote or a character
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
@@ -73,11 +62,13 @@ Sheet scan(QStringView text, QChar separator, int maxRows)
             // The run up to the next quote in one piece.
             const qsizetype quote = text.indexOf(u'"', i);
             const qsizetype end = quote < 0 ? n : quote;
-            field += text.mid(i, end - i);
+            if (end > i && !sink.piece(text.sliced(i, end - i)))
+                return;
             i = end;
             if (i < n) {
                 if (i + 1 < n && text[i + 1] == u'"') {
-                    field += u'"';
+                    if (!sink.piece(u"\""))
+                        return;
                     ++i;
                 } else {
                     quoted = false;
@@ -89,15 +80,15 @@ Sheet scan(QStringView text, QChar separator, int maxRows)
             quoted = true;
             rowHasData = true;
         } else if (c == separator) {
-            row.append(std::move(field));
-            field = QString();
+            if (!sink.endField())
+                return;
             rowHasData = true;
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
                 ++i;
-            endRow();
-            if (maxRows >= 0 && rows.size() >= maxRows)
-                return rows;
+            if (rowHasData && (!sink.endField() || !sink.endRow()))
+                return;
+            rowHasData = false;
         } else {
             // The run of plain characters in one piece.
             qsizetype end = i + 1;
@@ -107,17 +98,62 @@ Sheet scan(QStringView text, QChar separator, int maxRows)
                     break;
                 ++end;
             }
-            if (field.isEmpty())
-                field = text.mid(i, end - i).toString();
-            else
-                field += text.mid(i, end - i);
+            if (!sink.piece(text.sliced(i, end - i)))
+                return;
             i = end - 1;
             rowHasData = true;
         }
     }
-    endRow();
-    return rows;
+    if (rowHasData && sink.endField())
+        sink.endRow();
 }
+
+// The number of fields of each of the first lines, for detectSeparator: nothing is copied.
+struct FieldCounts
+{
+    QList<qsizetype> rows;
+    qsizetype fields = 0;
+
+    bool piece(QStringView) { return true; }
+    bool endField()
+    {
+        ++fields;
+        return true;
+    }
+    bool endRow()
+    {
+        rows.append(fields);
+        fields = 0;
+        return rows.size() < kSampleRows;
+    }
+};
+
+// The rows of the text, built within the sheet's limits. A field is gathered up to one
+// character past the longest cell, which the sheet then refuses.
+struct CsvRows
+{
+    SheetBuilder& sheet;
+    QString field;
+
+    bool piece(QStringView text)
+    {
+        const qsizetype room = sheet_limits::kCellCharacters + 1 - field.size();
+        if (text.size() > room)
+            text = text.first(std::max<qsizetype>(room, 0));
+        if (field.isEmpty())
+            field = text.toString();
+        else
+            field += text;
+        return field.size() <= sheet_limits::kCellCharacters || sheet.addCell(std::move(field));
+    }
+    bool endField()
+    {
+        const bool added = sheet.addCell(std::move(field));
+        field = QString();
+        return added;
+    }
+    bool endRow() { return sheet.endRow(); }
+};
 
 } // namespace
 
@@ -127,13 +163,14 @@ QChar detectSeparator(QStringView text)
     QChar best = candidates[0];
     qsizetype bestScore = 0;
     for (QChar candidate : candidates) {
-        const Sheet sample = scan(text, candidate, kSampleRows);
-        if (sample.isEmpty() || sample.first().size() < 2)
+        FieldCounts sample;
+        scan(text, candidate, sample);
+        if (sample.rows.isEmpty() || sample.rows.first() < 2)
             continue;
-        const qsizetype columns = sample.first().size();
+        const qsizetype columns = sample.rows.first();
         qsizetype same = 0;
-        for (const QStringList& row : sample)
-            same += row.size() == columns ? 1 : 0;
+        for (qsizetype fields : sample.rows)
+            same += fields == columns ? 1 : 0;
         // Rows agreeing with the header count most; more columns break a tie.
         const qsizetype score = same * 10000 + columns;
         if (score > bestScore) {
@@ -144,12 +181,15 @@ QChar detectSeparator(QStringView text)
     return best;
 }
 
-Sheet parseCsv(QStringView text, QChar separator)
+SheetResult parseCsv(QStringView text, QChar separator)
 {
-    return scan(text, separator, -1);
+    SheetBuilder sheet(SheetBuilder::EmptyRows::Drop);
+    CsvRows rows{sheet, {}};
+    scan(text, separator, rows);
+    return sheet.take();
 }
 
-Sheet readCsv(QByteArrayView bytes)
+SheetResult readCsv(QByteArrayView bytes)
 {
     const QString text = decodeText(bytes);
     return parseCsv(text, detectSeparator(text));

@@ -202,13 +202,17 @@ void TestSheets::csvFields_data()
         << Sheet{cells({"Q.t\xC3\xA0", "Nome"}), cells({"3", "Caff\xC3\xA8"})};
     QTest::newRow("unclosed quote keeps the rest")
         << QByteArray("a;b\n\"x;y\nz") << Sheet{cells({"a", "b"}), cells({"x;y\nz"})};
+    // A row is as long as its last non-empty field; a line of empty fields is no row.
+    QTest::newRow("empty fields after the last text")
+        << QByteArray("a;b;;\n;;\n\"\";\"\"\nc;;d;\"\"\n")
+        << Sheet{cells({"a", "b"}), cells({"c", "", "d"})};
 }
 
 void TestSheets::csvFields()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(Sheet, rows);
-    QCOMPARE(readCsv(bytes), rows);
+    QCOMPARE(readCsv(bytes).rows, rows);
     QCOMPARE(readSheetBytes(bytes).rows, rows);
 }
 
@@ -265,6 +269,7 @@ void TestSheets::refusedFiles_data()
         << zipBytes({{QStringLiteral("xl/workbook.xml"), "<workbook/>"}});
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("only blank lines") << QByteArray("\r\n\n\r\n");
+    QTest::newRow("only separators") << QByteArray(";;;\n;;\r\n\"\";\n");
 }
 
 void TestSheets::refusedFiles()

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The most the import reads from one file. A file beyond a limit is refused with a message that
+// names it, before its cells can take the memory or the time of the machine; a shop's sheet stays
+// far below each one. Read and planned for the preview, a sheet at these limits took at most
+// 1.3 GB of memory (a 250 MB CSV of the longest cells) and a few seconds.
+namespace sheet_limits {
+
+// The file itself. A CSV or HTML file is held whole with its text (two bytes a character) and its
+// cells, about five times its size; 100,000 products of 20 fields are some 40 MB.
+inline constexpr qint64 kFileBytes = 256ll * 1024 * 1024;
+
+// The cells a sheet holds, each row counted up to its last non-empty cell (empty cells before it
+// are held too). 100,000 products of 20 fields are 2,000,000; a million rows of four columns fit.
+// A sheet at the cap, of 18 short fields a row, took 560 MB read and planned for the preview.
+inline constexpr qint64 kCells = 5'000'000;
+// The rows and columns of a sheet in Excel and LibreOffice (column XFD). Empty rows and cells
+// beyond them cost nothing and are ignored, as spreadsheet programs write them to fill a sheet.
+inline constexpr qint64 kRows = 1'048'576;
+inline constexpr qint64 kColumns = 16'384;
+// The characters of one cell, as in Excel; a card's longest field holds a few hundred.
+inline constexpr qint64 kCellCharacters = 32'767;
+
+} // namespace sheet_limits
+
+// The messages of a file refused for a limit (Italian, for the user): each says which limit and
+// how large it is.
+namespace sheet_refusals {
+
+QString fileTooLarge();
+QString tooManyCells();
+QString rowBeyondLimit();
+QString columnBeyondLimit();
+QString cellTooLong();
+
+} // namespace sheet_refusals
