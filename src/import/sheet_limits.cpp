@@ -56,4 +56,18 @@ QString cellTooLong()
            grouped(kCellCharacters) + QStringLiteral(" caratteri") + kMaximum;
 }
 
+QString xmlTooLarge()
+{
+    return QStringLiteral(
+               "Il foglio di calcolo, una volta decompresso, \u00E8 pi\u00F9 grande di ") +
+           megabytes(kXmlBytes) + kMaximum;
+}
+
+QString sharedStringsTooLarge()
+{
+    return QStringLiteral("I testi del foglio di calcolo, una volta decompressi, sono pi\u00F9 "
+                          "grandi di ") +
+           megabytes(kSharedStringsBytes) + kMaximum;
+}
+
 } // namespace sheet_refusals

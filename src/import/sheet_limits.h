@@ -24,6 +24,15 @@ inline constexpr qint64 kColumns = 16'384;
 // The characters of one cell, as in Excel; a card's longest field holds a few hundred.
 inline constexpr qint64 kCellCharacters = 32'767;
 
+// The XML of an .xlsx or .ods read for one import, all its parts together, once decompressed.
+// It bounds the time of a reading: Qt's XML reader takes dense markup at about 16 MB a second
+// on this kind of machine, so 80 MB take some 5 seconds. An .ods of 35,000 products of 18
+// fields takes about 80 MB, an .xlsx of the same less than half.
+inline constexpr qint64 kXmlBytes = 80ll * 1024 * 1024;
+// The shared texts of an .xlsx, once decompressed: each one is held in memory for the whole
+// reading. 200,000 different texts of 50 characters take some 14 MB.
+inline constexpr qint64 kSharedStringsBytes = 32ll * 1024 * 1024;
+
 } // namespace sheet_limits
 
 // The messages of a file refused for a limit (Italian, for the user): each says which limit and
@@ -35,5 +44,7 @@ QString tooManyCells();
 QString rowBeyondLimit();
 QString columnBeyondLimit();
 QString cellTooLong();
+QString xmlTooLarge();
+QString sharedStringsTooLarge();
 
 } // namespace sheet_refusals
