@@ -20,6 +20,7 @@ QString megabytes(qint64 bytes)
 
 const QString kMaximum = QStringLiteral(", il massimo che si pu\u00F2 importare.");
 const QString kLast = QStringLiteral(", l'ultima che si pu\u00F2 importare.");
+const QString kNotReadable = QStringLiteral("Il file non \u00E8 un foglio di calcolo leggibile: ");
 
 } // namespace
 
@@ -68,6 +69,42 @@ QString sharedStringsTooLarge()
     return QStringLiteral("I testi del foglio di calcolo, una volta decompressi, sono pi\u00F9 "
                           "grandi di ") +
            megabytes(kSharedStringsBytes) + kMaximum;
+}
+
+QString xmlTooDeep()
+{
+    return kNotReadable +
+           QStringLiteral("ha pi\u00F9 di %1 livelli di elementi annidati")
+               .arg(grouped(kXmlDepth)) +
+           kMaximum;
+}
+
+QString xmlTooManyAttributes()
+{
+    return kNotReadable +
+           QStringLiteral("un suo elemento ha pi\u00F9 di %1 attributi")
+               .arg(grouped(kXmlAttributes)) +
+           kMaximum;
+}
+
+QString xmlTooManyNamespaces()
+{
+    return kNotReadable +
+           QStringLiteral("dichiara pi\u00F9 di %1 spazi dei nomi XML alla volta")
+               .arg(grouped(kXmlNamespaces)) +
+           kMaximum;
+}
+
+QString xmlDeclaration()
+{
+    return kNotReadable +
+           QStringLiteral("contiene una dichiarazione DTD, che i fogli di calcolo non usano.");
+}
+
+QString xmlWideEncoding()
+{
+    return kNotReadable + QStringLiteral("una sua parte \u00E8 scritta in UTF-16 o UTF-32, che i "
+                                         "fogli di calcolo non usano.");
 }
 
 } // namespace sheet_refusals

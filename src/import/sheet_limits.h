@@ -32,6 +32,14 @@ inline constexpr qint64 kXmlBytes = 80ll * 1024 * 1024;
 // The shared texts of an .xlsx, once decompressed: each one is held in memory for the whole
 // reading. 200,000 different texts of 50 characters take some 14 MB.
 inline constexpr qint64 kSharedStringsBytes = 32ll * 1024 * 1024;
+// The shape of that XML: spreadsheet writers nest elements about ten deep and give an element at
+// most about forty attributes (the namespaces of an .ods). The XML reader compares every
+// attribute of an element with every other one, so many attributes cost time as their square.
+inline constexpr int kXmlDepth = 256;
+inline constexpr int kXmlAttributes = 100;
+// The namespaces declared by the elements open at one time: an .ods declares about forty. The
+// reader looks each prefix up among them, so many cost time on every element.
+inline constexpr int kXmlNamespaces = 128;
 
 } // namespace sheet_limits
 
@@ -46,5 +54,10 @@ QString columnBeyondLimit();
 QString cellTooLong();
 QString xmlTooLarge();
 QString sharedStringsTooLarge();
+QString xmlTooDeep();
+QString xmlTooManyAttributes();
+QString xmlTooManyNamespaces();
+QString xmlDeclaration();
+QString xmlWideEncoding();
 
 } // namespace sheet_refusals

@@ -79,7 +79,13 @@ qint64 ZipMember::inflate(char* data, qint64 size)
 qint64 ZipMember::readData(char* data, qint64 size)
 {
     const qint64 n = inflate(data, size);
-    return n > 0 ? n : -1; // the end of the member, or a reason to stop
+    if (n <= 0)
+        return -1; // the end of the member, or a reason to stop
+    if (!m_guard.feed(data, n)) {
+        m_refusal = m_guard.refusal();
+        return -1;
+    }
+    return n;
 }
 
 QString ZipMember::finish()

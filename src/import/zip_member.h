@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/xml_guard.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -68,5 +70,6 @@ private:
     qint64 m_limit;
     qint64 m_read = 0;
     QString m_tooLarge;
+    XmlGuard m_guard;
     QString m_refusal; // set once reading stopped for a reason
 };
