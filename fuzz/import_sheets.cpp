@@ -23,6 +23,7 @@
 #include "import/zip_sheet.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <zip.h>
 
@@ -67,11 +68,18 @@ Sheet asRead(const Sheet& cells)
     return rows;
 }
 
+bool isUtf16(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16LEWithBom || encoding == TextEncoding::Utf16BEWithBom ||
+           encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+}
+
 void csvRoundTrip(FuzzedDataProvider& fdp)
 {
     const QChar separator = fdp.PickValueInArray({u';', u',', u'\t'});
     const char* lineEnd = fdp.PickValueInArray({"\r\n", "\n", "\r"});
-    const int encoding = fdp.ConsumeIntegralInRange<int>(0, 2); // UTF-8, with BOM, 1252
+    // UTF-8, UTF-8 with BOM, Windows-1252, UTF-16 LE with BOM, UTF-16 BE with BOM
+    const int encoding = fdp.ConsumeIntegralInRange<int>(0, 4);
     const bool endsWithLineBreak = fdp.ConsumeBool();
     Sheet cells;
     const int rows = fdp.ConsumeIntegralInRange<int>(1, 8);
@@ -108,19 +116,36 @@ void csvRoundTrip(FuzzedDataProvider& fdp)
     if (encoding == 2) {
         bytes = toWindows1252(text);
         FUZZ_CHECK(fromWindows1252(bytes) == text, text);
+    } else if (encoding >= 3) {
+        QStringEncoder encoder(encoding == 3 ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+        bytes = (encoding == 3 ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) +
+                QByteArray(encoder.encode(text));
     } else {
         bytes = (encoding == 1 ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
     }
-    // Windows-1252 bytes that happen to begin as a byte order mark, or to be valid UTF-8
-    // throughout, are rightly read as UTF-8; the rest of the round trip is then not ours.
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    const bool utf8 = encoding != 2 || validUtf8(bytes);
-    FUZZ_CHECK(detectEncoding(bytes) == (bom    ? TextEncoding::Utf8WithBom
-                                         : utf8 ? TextEncoding::Utf8
-                                                : TextEncoding::Windows1252),
-               text);
-    if (encoding == 2 && (bom || utf8))
-        return;
+    const TextEncoding detected = detectEncoding(bytes);
+    if (encoding >= 3) {
+        FUZZ_CHECK(detected == (encoding == 3 ? TextEncoding::Utf16LEWithBom
+                                              : TextEncoding::Utf16BEWithBom),
+                   text);
+    } else {
+        // Text with zero bytes may rightly be read as UTF-16 without a byte order mark, and
+        // Windows-1252 text may begin as one ("\u00FF\u00FE"); Windows-1252 bytes that happen
+        // to begin as UTF-8's byte order mark, or to be valid UTF-8 throughout, are rightly read
+        // as UTF-8. The rest of the round trip is then not ours.
+        const bool mayBeUtf16 =
+            bytes.contains('\0') || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+        if (mayBeUtf16 && isUtf16(detected))
+            return;
+        const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+        const bool utf8 = encoding != 2 || validUtf8(bytes);
+        FUZZ_CHECK(detected == (bom    ? TextEncoding::Utf8WithBom
+                                : utf8 ? TextEncoding::Utf8
+                                       : TextEncoding::Windows1252),
+                   text);
+        if (encoding == 2 && (bom || utf8))
+            return;
+    }
     FUZZ_CHECK(decodeText(bytes) == text, text);
     // The other separators stand only inside quotes, so they split no line: the detection
     // finds the writer's separator whenever the first row has two fields or more, and ';'

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -25,6 +26,41 @@ bool validUtf8(QByteArrayView bytes)
     return !decoder.hasError();
 }
 
+// How many bytes the guess of UTF-16 without a byte order mark looks at.
+constexpr qsizetype kSampleBytes = 4096;
+
+// UTF-16 without a byte order mark, told by its zero bytes: text in UTF-8 or Windows-1252 has
+// none, while UTF-16 of Latin text has one in most characters, always on the same side. At
+// least a quarter of the characters of the start must have it, and none on the other side.
+std::optional<TextEncoding> unmarkedUtf16(QByteArrayView bytes)
+{
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return std::nullopt;
+    const qsizetype sample = std::min(bytes.size(), kSampleBytes);
+    qsizetype zeroLow = 0;  // zero first bytes of a character: big-endian
+    qsizetype zeroHigh = 0; // zero second bytes: little-endian
+    for (qsizetype i = 0; i < sample; i += 2) {
+        zeroLow += bytes[i] == '\0' ? 1 : 0;
+        zeroHigh += bytes[i + 1] == '\0' ? 1 : 0;
+    }
+    const qsizetype characters = sample / 2;
+    if (zeroHigh > 0 && zeroHigh * 4 >= characters && zeroLow == 0)
+        return TextEncoding::Utf16LE;
+    if (zeroLow > 0 && zeroLow * 4 >= characters && zeroHigh == 0)
+        return TextEncoding::Utf16BE;
+    return std::nullopt;
+}
+
+// UTF-16 by its byte order mark, or without one as unmarkedUtf16 tells it.
+std::optional<TextEncoding> utf16Encoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return TextEncoding::Utf16LEWithBom;
+    if (bytes.startsWith("\xFE\xFF"))
+        return TextEncoding::Utf16BEWithBom;
+    return unmarkedUtf16(bytes);
+}
+
 // How many lines detectSeparator looks at.
 constexpr int kSampleRows = 50;
 
@@ -34,11 +70,22 @@ TextEncoding detectEncoding(QByteArrayView bytes)
 {
     if (startsWithBom(bytes))
         return TextEncoding::Utf8WithBom;
+    if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes))
+        return *utf16;
     return validUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
 QString decodeText(QByteArrayView bytes)
 {
+    if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
+        const bool littleEndian =
+            *utf16 == TextEncoding::Utf16LE || *utf16 == TextEncoding::Utf16LEWithBom;
+        const bool bom =
+            *utf16 == TextEncoding::Utf16LEWithBom || *utf16 == TextEncoding::Utf16BEWithBom;
+        QStringDecoder decoder(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::Stateless);
+        return decoder.decode(bytes.sliced(bom ? 2 : 0));
+    }
     const QByteArrayView body = startsWithBom(bytes) ? bytes.sliced(3) : bytes;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(body);

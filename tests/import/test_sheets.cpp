@@ -145,6 +145,27 @@ void TestSheets::encoding_data()
                                   << QStringLiteral("\u00C3\u00A0 \u00E8");
     QTest::newRow("cut sequence") << QByteArray("caff\xC3") << TextEncoding::Windows1252
                                   << QStringLiteral("caff\u00C3");
+    // UTF-16, as a spreadsheet program saves "Unicode text".
+    QTest::newRow("UTF-16 LE with BOM")
+        << QByteArray("\xFF\xFEI\0M\0P\0;\0\xE0\0\xAC\x20", 14) << TextEncoding::Utf16LEWithBom
+        << QStringLiteral("IMP;\u00E0\u20AC");
+    QTest::newRow("UTF-16 BE with BOM")
+        << QByteArray("\xFE\xFF\0I\0M\0P\0;\0\xE0\x20\xAC", 14) << TextEncoding::Utf16BEWithBom
+        << QStringLiteral("IMP;\u00E0\u20AC");
+    QTest::newRow("UTF-16 BOM only")
+        << QByteArray("\xFF\xFE") << TextEncoding::Utf16LEWithBom << QString();
+    QTest::newRow("UTF-16 LE without BOM") << QByteArray("I\0M\0P\0\xAC\x20", 8)
+                                           << TextEncoding::Utf16LE << QStringLiteral("IMP\u20AC");
+    QTest::newRow("UTF-16 BE without BOM") << QByteArray("\0I\0M\0P\x20\xAC", 8)
+                                           << TextEncoding::Utf16BE << QStringLiteral("IMP\u20AC");
+    // Zero bytes on both sides, or an odd length, are no UTF-16.
+    QTest::newRow("zero bytes on both sides")
+        << QByteArray("a\0\0b", 4) << TextEncoding::Utf8 << QString::fromLatin1("a\0\0b", 4);
+    QTest::newRow("zero bytes, odd length")
+        << QByteArray("a\0b\0c", 5) << TextEncoding::Utf8 << QString::fromLatin1("a\0b\0c", 5);
+    QTest::newRow("one zero byte in many characters")
+        << QByteArray("abcdefghij\0k", 12) << TextEncoding::Utf8
+        << QString::fromLatin1("abcdefghij\0k", 12);
 }
 
 void TestSheets::encoding()
@@ -206,6 +227,10 @@ void TestSheets::csvFields_data()
     QTest::newRow("empty fields after the last text")
         << QByteArray("a;b;;\n;;\n\"\";\"\"\nc;;d;\"\"\n")
         << Sheet{cells({"a", "b"}), cells({"c", "", "d"})};
+    QTest::newRow("UTF-16 with BOM") << QByteArray("\xFF\xFE"
+                                                   "C\0o\0d\0;\0N\0\n\0I\0M\0P\0;\0\xE8\0\n\0",
+                                                   26)
+                                     << Sheet{cells({"Cod", "N"}), cells({"IMP", "\xC3\xA8"})};
 }
 
 void TestSheets::csvFields()
