@@ -4,11 +4,13 @@
 #include "import/workbook_readers.h"
 #include "import/zip_member.h"
 
+#include <cmath>
+
 QString numberCell(const QString& value)
 {
     bool ok = false;
     const double number = value.toDouble(&ok);
-    return ok ? numberText(number) : value;
+    return ok && std::isfinite(number) ? numberText(number) : value;
 }
 
 bool isZip(const QByteArray& bytes)

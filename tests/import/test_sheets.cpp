@@ -2,6 +2,7 @@
 #include "import/csv_reader.h"
 #include "import/html_sheet.h"
 #include "import/sheet.h"
+#include "import/values.h"
 #include "import/zip_sheet.h"
 
 #include "zip_writer.h"
@@ -120,6 +121,8 @@ private slots:
     void xlsx();
     void ods();
     void exportTable();
+    void notFiniteNumbers_data();
+    void notFiniteNumbers();
     void refusedFiles_data();
     void refusedFiles();
 };
@@ -281,6 +284,53 @@ void TestSheets::exportTable()
     const Sheet expected = {cells({"Codice articolo", "Note"}),
                             cells({"A&B", "<caff\xC3\xA8> \xE2\x82\xAC"})};
     QCOMPARE(readSheetBytes(bytes).rows, expected);
+}
+
+void TestSheets::notFiniteNumbers_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    const auto xlsx = [](const char* value) {
+        return zipBytes({{QStringLiteral("xl/workbook.xml"), "<workbook/>"},
+                         {QStringLiteral("xl/worksheets/sheet1.xml"),
+                          QByteArray("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>") + value +
+                              "</v></c></row></sheetData></worksheet>"}});
+    };
+    const auto ods = [](const char* value) {
+        return zipBytes(
+            {{QStringLiteral("content.xml"),
+              QByteArray("<office:document-content "
+                         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
+                         "<office:body><office:spreadsheet>"
+                         "<table:table><table:table-row><table:table-cell "
+                         "office:value-type=\"float\" office:value=\"") +
+                  value +
+                  "\"><text:p>?</text:p></table:table-cell></table:table-row></table:table>"
+                  "</office:spreadsheet></office:body></office:document-content>"}});
+    };
+    // A number cell that holds no finite number keeps its text, never a silent zero.
+    QTest::newRow("xlsx NaN") << xlsx("NaN") << QStringLiteral("NaN");
+    QTest::newRow("xlsx nan") << xlsx("nan") << QStringLiteral("nan");
+    QTest::newRow("xlsx INF") << xlsx("INF") << QStringLiteral("INF");
+    QTest::newRow("xlsx -inf") << xlsx("-inf") << QStringLiteral("-inf");
+    QTest::newRow("xlsx too large") << xlsx("1E999") << QStringLiteral("1E999");
+    QTest::newRow("ods NaN") << ods("NaN") << QStringLiteral("NaN");
+    QTest::newRow("ods inf") << ods("inf") << QStringLiteral("inf");
+}
+
+void TestSheets::notFiniteNumbers()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const SheetResult result = readSheetBytes(bytes);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.rows, Sheet{QStringList{text}});
+    // The money rule refuses it, naming the cell's fault.
+    for (Field field : {Field::Costo, Field::Prezzo, Field::Giacenza})
+        QCOMPARE(importValue(field, text).error, QStringLiteral("Non \u00E8 un numero."));
 }
 
 void TestSheets::refusedFiles_data()
