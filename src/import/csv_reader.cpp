@@ -51,9 +51,12 @@ std::optional<TextEncoding> unmarkedUtf16(QByteArrayView bytes)
     return std::nullopt;
 }
 
-// UTF-16 by its byte order mark, or without one as unmarkedUtf16 tells it.
+// UTF-16 by its byte order mark, or without one as unmarkedUtf16 tells it; never after UTF-8's
+// byte order mark.
 std::optional<TextEncoding> utf16Encoding(QByteArrayView bytes)
 {
+    if (startsWithBom(bytes))
+        return std::nullopt;
     if (bytes.startsWith("\xFF\xFE"))
         return TextEncoding::Utf16LEWithBom;
     if (bytes.startsWith("\xFE\xFF"))

@@ -161,6 +161,10 @@ void TestSheets::encoding_data()
                                            << TextEncoding::Utf16LE << QStringLiteral("IMP\u20AC");
     QTest::newRow("UTF-16 BE without BOM") << QByteArray("\0I\0M\0P\x20\xAC", 8)
                                            << TextEncoding::Utf16BE << QStringLiteral("IMP\u20AC");
+    // UTF-8's byte order mark holds, whatever zero bytes follow it.
+    QTest::newRow("UTF-8 BOM before zero bytes")
+        << QByteArray("\xEF\xBB\xBF\0r\0o\0", 8) << TextEncoding::Utf8WithBom
+        << QString::fromLatin1("\0r\0o\0", 5);
     // Zero bytes on both sides, or an odd length, are no UTF-16.
     QTest::newRow("zero bytes on both sides")
         << QByteArray("a\0\0b", 4) << TextEncoding::Utf8 << QString::fromLatin1("a\0\0b", 4);
