@@ -1,14 +1,14 @@
 // The import readers and value rules on arbitrary input. The first byte picks what the rest is:
 //   0: cells, written as CSV by a small quoting writer (separator, line ending and encoding
 //      from the input); the CSV reader, told the separator and left to detect it and the
-//      encoding, gives the cells back;
+//      encoding, gives the cells back, each row up to its last non-empty cell;
 //   1: a cell for every field an import fills; a value the rules accept fits its field, is
 //      stored and read back unchanged, and is accepted again as itself;
 //   2: a workbook's XML parts, zipped here (stored, so that their text is what is mutated):
 //      an .xlsx or an .ods;
 //   else: a file's bytes, read as the import reads any file.
-// Every reading ends (no hang), and a sheet read without an error has rows; a CSV reading never
-// makes more text than it was given.
+// Every reading ends (no hang), a sheet read without an error has rows, and each row is empty or
+// ends with a non-empty cell; a CSV reading never makes more text than it was given.
 
 #include "fuzz_support.h"
 
@@ -23,6 +23,7 @@
 #include "import/zip_sheet.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <zip.h>
 
@@ -53,11 +54,32 @@ QString csvField(const QString& cell, bool onlyInRow)
     return u'"' + quoted + u'"';
 }
 
+// The cells as the reader gives them back: each row up to its last non-empty cell, and no row
+// without one.
+Sheet asRead(const Sheet& cells)
+{
+    Sheet rows;
+    for (QStringList row : cells) {
+        while (!row.isEmpty() && row.last().isEmpty())
+            row.removeLast();
+        if (!row.isEmpty())
+            rows.append(row);
+    }
+    return rows;
+}
+
+bool isUtf16(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16LEWithBom || encoding == TextEncoding::Utf16BEWithBom ||
+           encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+}
+
 void csvRoundTrip(FuzzedDataProvider& fdp)
 {
     const QChar separator = fdp.PickValueInArray({u';', u',', u'\t'});
     const char* lineEnd = fdp.PickValueInArray({"\r\n", "\n", "\r"});
-    const int encoding = fdp.ConsumeIntegralInRange<int>(0, 2); // UTF-8, with BOM, 1252
+    // UTF-8, UTF-8 with BOM, Windows-1252, UTF-16 LE with BOM, UTF-16 BE with BOM
+    const int encoding = fdp.ConsumeIntegralInRange<int>(0, 4);
     const bool endsWithLineBreak = fdp.ConsumeBool();
     Sheet cells;
     const int rows = fdp.ConsumeIntegralInRange<int>(1, 8);
@@ -86,25 +108,44 @@ void csvRoundTrip(FuzzedDataProvider& fdp)
     if (!endsWithLineBreak)
         text.chop(qsizetype(std::strlen(lineEnd)));
 
-    FUZZ_CHECK(parseCsv(text, separator) == cells, text);
+    const Sheet read = asRead(cells);
+    const SheetResult parsed = parseCsv(text, separator);
+    FUZZ_CHECK(parsed.error.isEmpty() && parsed.rows == read, text);
 
     QByteArray bytes;
     if (encoding == 2) {
         bytes = toWindows1252(text);
         FUZZ_CHECK(fromWindows1252(bytes) == text, text);
+    } else if (encoding >= 3) {
+        QStringEncoder encoder(encoding == 3 ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+        bytes = (encoding == 3 ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) +
+                QByteArray(encoder.encode(text));
     } else {
         bytes = (encoding == 1 ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
     }
-    // Windows-1252 bytes that happen to begin as a byte order mark, or to be valid UTF-8
-    // throughout, are rightly read as UTF-8; the rest of the round trip is then not ours.
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    const bool utf8 = encoding != 2 || validUtf8(bytes);
-    FUZZ_CHECK(detectEncoding(bytes) == (bom    ? TextEncoding::Utf8WithBom
-                                         : utf8 ? TextEncoding::Utf8
-                                                : TextEncoding::Windows1252),
-               text);
-    if (encoding == 2 && (bom || utf8))
-        return;
+    const TextEncoding detected = detectEncoding(bytes);
+    if (encoding >= 3) {
+        FUZZ_CHECK(detected == (encoding == 3 ? TextEncoding::Utf16LEWithBom
+                                              : TextEncoding::Utf16BEWithBom),
+                   text);
+    } else {
+        // Text with zero bytes may rightly be read as UTF-16 without a byte order mark, and
+        // Windows-1252 text may begin as one ("\u00FF\u00FE"); Windows-1252 bytes that happen
+        // to begin as UTF-8's byte order mark, or to be valid UTF-8 throughout, are rightly read
+        // as UTF-8. The rest of the round trip is then not ours.
+        const bool mayBeUtf16 =
+            bytes.contains('\0') || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+        if (mayBeUtf16 && isUtf16(detected))
+            return;
+        const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+        const bool utf8 = encoding != 2 || validUtf8(bytes);
+        FUZZ_CHECK(detected == (bom    ? TextEncoding::Utf8WithBom
+                                : utf8 ? TextEncoding::Utf8
+                                       : TextEncoding::Windows1252),
+                   text);
+        if (encoding == 2 && (bom || utf8))
+            return;
+    }
     FUZZ_CHECK(decodeText(bytes) == text, text);
     // The other separators stand only inside quotes, so they split no line: the detection
     // finds the writer's separator whenever the first row has two fields or more, and ';'
@@ -112,9 +153,9 @@ void csvRoundTrip(FuzzedDataProvider& fdp)
     const QChar expected = cells.first().size() >= 2 ? separator : QChar(u';');
     FUZZ_CHECK(detectSeparator(text) == expected, text);
     if (expected == separator) {
-        FUZZ_CHECK(readCsv(bytes) == cells, text);
+        FUZZ_CHECK(readCsv(bytes).rows == read, text);
         // Read as any file is, unless the text happens to begin as another kind of file.
-        FUZZ_CHECK(readSheetBytes(bytes).rows == cells || isHtml(bytes) || isZip(bytes) ||
+        FUZZ_CHECK(readSheetBytes(bytes).rows == read || isHtml(bytes) || isZip(bytes) ||
                        bytes.startsWith("\xD0\xCF\x11\xE0"),
                    text);
     }
@@ -195,6 +236,8 @@ void checkSheet(const SheetResult& result)
 {
     if (result.error.isEmpty())
         FUZZ_CHECK(!result.rows.isEmpty());
+    for (const QStringList& row : result.rows)
+        FUZZ_CHECK(row.isEmpty() || !row.last().isEmpty());
 }
 
 void workbook(FuzzedDataProvider& fdp)
@@ -228,7 +271,7 @@ void anyFile(const std::uint8_t* data, std::size_t size)
     const QString text = decodeText(bytes);
     qsizetype characters = 0;
     for (const QStringList& row : result.rows) {
-        FUZZ_CHECK(!row.isEmpty());
+        FUZZ_CHECK(!row.isEmpty() && !row.last().isEmpty());
         for (const QString& cell : row)
             characters += cell.size();
     }

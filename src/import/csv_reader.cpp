@@ -1,10 +1,14 @@
 #include "import/csv_reader.h"
 
 #include "archive/codec.h"
+#include "import/sheet_builder.h"
+#include "import/sheet_limits.h"
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -22,6 +26,44 @@ bool validUtf8(QByteArrayView bytes)
     return !decoder.hasError();
 }
 
+// How many bytes the guess of UTF-16 without a byte order mark looks at.
+constexpr qsizetype kSampleBytes = 4096;
+
+// UTF-16 without a byte order mark, told by its zero bytes: text in UTF-8 or Windows-1252 has
+// none, while UTF-16 of Latin text has one in most characters, always on the same side. At
+// least a quarter of the characters of the start must have it, and none on the other side.
+std::optional<TextEncoding> unmarkedUtf16(QByteArrayView bytes)
+{
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return std::nullopt;
+    const qsizetype sample = std::min(bytes.size(), kSampleBytes);
+    qsizetype zeroLow = 0;  // zero first bytes of a character: big-endian
+    qsizetype zeroHigh = 0; // zero second bytes: little-endian
+    for (qsizetype i = 0; i < sample; i += 2) {
+        zeroLow += bytes[i] == '\0' ? 1 : 0;
+        zeroHigh += bytes[i + 1] == '\0' ? 1 : 0;
+    }
+    const qsizetype characters = sample / 2;
+    if (zeroHigh > 0 && zeroHigh * 4 >= characters && zeroLow == 0)
+        return TextEncoding::Utf16LE;
+    if (zeroLow > 0 && zeroLow * 4 >= characters && zeroHigh == 0)
+        return TextEncoding::Utf16BE;
+    return std::nullopt;
+}
+
+// UTF-16 by its byte order mark, or without one as unmarkedUtf16 tells it; never after UTF-8's
+// byte order mark.
+std::optional<TextEncoding> utf16Encoding(QByteArrayView bytes)
+{
+    if (startsWithBom(bytes))
+        return std::nullopt;
+    if (bytes.startsWith("\xFF\xFE"))
+        return TextEncoding::Utf16LEWithBom;
+    if (bytes.startsWith("\xFE\xFF"))
+        return TextEncoding::Utf16BEWithBom;
+    return unmarkedUtf16(bytes);
+}
+
 // How many lines detectSeparator looks at.
 constexpr int kSampleRows = 50;
 
@@ -31,11 +73,22 @@ TextEncoding detectEncoding(QByteArrayView bytes)
 {
     if (startsWithBom(bytes))
         return TextEncoding::Utf8WithBom;
+    if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes))
+        return *utf16;
     return validUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
 QString decodeText(QByteArrayView bytes)
 {
+    if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
+        const bool littleEndian =
+            *utf16 == TextEncoding::Utf16LE || *utf16 == TextEncoding::Utf16LEWithBom;
+        const bool bom =
+            *utf16 == TextEncoding::Utf16LEWithBom || *utf16 == TextEncoding::Utf16BEWithBom;
+        QStringDecoder decoder(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::Stateless);
+        return decoder.decode(bytes.sliced(bom ? 2 : 0));
+    }
     const QByteArrayView body = startsWithBom(bytes) ? bytes.sliced(3) : bytes;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(body);
@@ -46,26 +99,12 @@ QString decodeText(QByteArrayView bytes)
 
 namespace {
 
-// The CSV scanner: rows of fields, at most `maxRows` rows (negative: all).
-Sheet scan(QStringView text, QChar separator, int maxRows)
+// The CSV scanner: gives `sink` the pieces of each field's text (piece), the end of each field
+// (endField) and of each line that has one (endRow), until one of them returns false.
+template <typename Sink> void scan(QStringView text, QChar separator, Sink& sink)
 {
-    Sheet rows;
-    QStringList row;
-    QString field;
     bool quoted = false;     // inside a quoted part of a field
-    bool rowHasData = false; // the row holds a separator or a character
-    qsizetype columns = 0;   // of the last row, to size the next one at once
-    const auto endRow = [&] {
-        if (rowHasData || !field.isEmpty()) {
-            row.append(std::move(field));
-            columns = row.size();
-            rows.append(std::move(row));
-        }
-        row = QStringList();
-        row.reserve(columns);
-        field = QString();
-        rowHasData = false;
-    };
+    bool rowHasData = false; // the row holds a separator, a quote or a character
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
@@ -73,11 +112,13 @@ Sheet scan(QStringView text, QChar separator, int maxRows)
             // The run up to the next quote in one piece.
             const qsizetype quote = text.indexOf(u'"', i);
             const qsizetype end = quote < 0 ? n : quote;
-            field += text.mid(i, end - i);
+            if (end > i && !sink.piece(text.sliced(i, end - i)))
+                return;
             i = end;
             if (i < n) {
                 if (i + 1 < n && text[i + 1] == u'"') {
-                    field += u'"';
+                    if (!sink.piece(u"\""))
+                        return;
                     ++i;
                 } else {
                     quoted = false;
@@ -89,15 +130,15 @@ Sheet scan(QStringView text, QChar separator, int maxRows)
             quoted = true;
             rowHasData = true;
         } else if (c == separator) {
-            row.append(std::move(field));
-            field = QString();
+            if (!sink.endField())
+                return;
             rowHasData = true;
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
                 ++i;
-            endRow();
-            if (maxRows >= 0 && rows.size() >= maxRows)
-                return rows;
+            if (rowHasData && (!sink.endField() || !sink.endRow()))
+                return;
+            rowHasData = false;
         } else {
             // The run of plain characters in one piece.
             qsizetype end = i + 1;
@@ -107,17 +148,62 @@ Sheet scan(QStringView text, QChar separator, int maxRows)
                     break;
                 ++end;
             }
-            if (field.isEmpty())
-                field = text.mid(i, end - i).toString();
-            else
-                field += text.mid(i, end - i);
+            if (!sink.piece(text.sliced(i, end - i)))
+                return;
             i = end - 1;
             rowHasData = true;
         }
     }
-    endRow();
-    return rows;
+    if (rowHasData && sink.endField())
+        sink.endRow();
 }
+
+// The number of fields of each of the first lines, for detectSeparator: nothing is copied.
+struct FieldCounts
+{
+    QList<qsizetype> rows;
+    qsizetype fields = 0;
+
+    bool piece(QStringView) { return true; }
+    bool endField()
+    {
+        ++fields;
+        return true;
+    }
+    bool endRow()
+    {
+        rows.append(fields);
+        fields = 0;
+        return rows.size() < kSampleRows;
+    }
+};
+
+// The rows of the text, built within the sheet's limits. A field is gathered up to one
+// character past the longest cell, which the sheet then refuses.
+struct CsvRows
+{
+    SheetBuilder& sheet;
+    QString field;
+
+    bool piece(QStringView text)
+    {
+        const qsizetype room = sheet_limits::kCellCharacters + 1 - field.size();
+        if (text.size() > room)
+            text = text.first(std::max<qsizetype>(room, 0));
+        if (field.isEmpty())
+            field = text.toString();
+        else
+            field += text;
+        return field.size() <= sheet_limits::kCellCharacters || sheet.addCell(std::move(field));
+    }
+    bool endField()
+    {
+        const bool added = sheet.addCell(std::move(field));
+        field = QString();
+        return added;
+    }
+    bool endRow() { return sheet.endRow(); }
+};
 
 } // namespace
 
@@ -127,13 +213,14 @@ QChar detectSeparator(QStringView text)
     QChar best = candidates[0];
     qsizetype bestScore = 0;
     for (QChar candidate : candidates) {
-        const Sheet sample = scan(text, candidate, kSampleRows);
-        if (sample.isEmpty() || sample.first().size() < 2)
+        FieldCounts sample;
+        scan(text, candidate, sample);
+        if (sample.rows.isEmpty() || sample.rows.first() < 2)
             continue;
-        const qsizetype columns = sample.first().size();
+        const qsizetype columns = sample.rows.first();
         qsizetype same = 0;
-        for (const QStringList& row : sample)
-            same += row.size() == columns ? 1 : 0;
+        for (qsizetype fields : sample.rows)
+            same += fields == columns ? 1 : 0;
         // Rows agreeing with the header count most; more columns break a tie.
         const qsizetype score = same * 10000 + columns;
         if (score > bestScore) {
@@ -144,12 +231,15 @@ QChar detectSeparator(QStringView text)
     return best;
 }
 
-Sheet parseCsv(QStringView text, QChar separator)
+SheetResult parseCsv(QStringView text, QChar separator)
 {
-    return scan(text, separator, -1);
+    SheetBuilder sheet(SheetBuilder::EmptyRows::Drop);
+    CsvRows rows{sheet, {}};
+    scan(text, separator, rows);
+    return sheet.take();
 }
 
-Sheet readCsv(QByteArrayView bytes)
+SheetResult readCsv(QByteArrayView bytes)
 {
     const QString text = decodeText(bytes);
     return parseCsv(text, detectSeparator(text));

@@ -8,10 +8,23 @@
 
 // Comma-separated text as spreadsheet programs save it.
 
-enum class TextEncoding { Utf8, Utf8WithBom, Windows1252 };
+enum class TextEncoding {
+    Utf8,
+    Utf8WithBom,
+    Utf16LEWithBom,
+    Utf16BEWithBom,
+    Utf16LE,
+    Utf16BE,
+    Windows1252,
+};
 
-// UTF-8 when the bytes start with its byte order mark or are valid UTF-8 throughout (plain
-// ASCII included); otherwise Windows-1252, what spreadsheet programs write on Windows.
+// UTF-8 when the bytes start with its byte order mark; UTF-16 when they start with one of its
+// byte order marks, or, without one, when they are of even length and in their first 4 KB a zero
+// byte stands on the same side of at least a quarter of the characters and on the other side of
+// none (Latin text in UTF-16; text in UTF-8 or Windows-1252 has no zero bytes); UTF-8 when they
+// are valid UTF-8
+// throughout (plain ASCII included); otherwise Windows-1252, what spreadsheet programs write on
+// Windows.
 TextEncoding detectEncoding(QByteArrayView bytes);
 // The text of the bytes in the detected encoding, without the byte order mark.
 QString decodeText(QByteArrayView bytes);
@@ -22,8 +35,11 @@ QString decodeText(QByteArrayView bytes);
 QChar detectSeparator(QStringView text);
 
 // Splits text into rows and fields. A field in double quotes may hold the separator, line
-// breaks and doubled quotes; line breaks are "\r\n", "\n" or "\r". Blank lines are skipped.
-Sheet parseCsv(QStringView text, QChar separator);
+// breaks and doubled quotes; line breaks are "\r\n", "\n" or "\r". A row is as long as its last
+// non-empty field: empty fields after it are dropped, and a line with no text in any field
+// (blank, or only separators and empty quotes) is no row. A text beyond the limits of
+// sheet_limits.h is refused with the limit's message.
+SheetResult parseCsv(QStringView text, QChar separator);
 
 // decodeText, detectSeparator and parseCsv in one.
-Sheet readCsv(QByteArrayView bytes);
+SheetResult readCsv(QByteArrayView bytes);

@@ -1,6 +1,8 @@
 #include "import/html_sheet.h"
 
 #include "archive/codec.h"
+#include "import/sheet_builder.h"
+#include "import/sheet_limits.h"
 
 namespace {
 
@@ -91,22 +93,35 @@ bool isHtml(QByteArrayView bytes)
     return false;
 }
 
-Sheet readHtmlTable(QByteArrayView bytes)
+SheetResult readHtmlTable(QByteArrayView bytes)
 {
     const QByteArrayView head = bytes.first(std::min<qsizetype>(bytes.size(), 2048));
     const bool utf8 = head.toByteArray().toLower().contains("charset=utf-8");
     const QString text = utf8 ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
 
-    Sheet rows;
-    QStringList row;
+    SheetBuilder sheet;
     QString cell;
     bool inTable = false;
+    bool inRow = false;
     bool inCell = false;
+    const auto endCell = [&] {
+        if (inCell)
+            sheet.addCell(std::move(cell));
+        cell = QString();
+        inCell = false;
+    };
+    const auto endRow = [&] {
+        endCell();
+        if (inRow)
+            sheet.endRow();
+        inRow = false;
+    };
     qsizetype i = 0;
-    while (i < text.size()) {
+    while (i < text.size() && !sheet.refused()) {
         const qsizetype lt = text.indexOf(u'<', i);
         const qsizetype stop = lt < 0 ? text.size() : lt;
-        if (inCell)
+        // A cell already longer than the sheet takes grows no further.
+        if (inCell && cell.size() <= sheet_limits::kCellCharacters)
             appendDecoded(cell, QStringView(text).mid(i, stop - i));
         if (lt < 0)
             break;
@@ -128,25 +143,20 @@ Sheet readHtmlTable(QByteArrayView bytes)
         } else if (!inTable) {
             continue;
         } else if (name == u"tr") {
-            row.clear();
+            endRow();
+            inRow = true;
         } else if (name == u"/tr") {
-            if (inCell)
-                row.append(cell);
-            inCell = false;
-            rows.append(row);
-            row.clear();
+            endRow();
         } else if (name == u"td" || name == u"th") {
-            if (inCell)
-                row.append(cell);
-            cell.clear();
+            endCell();
+            inRow = true;
             inCell = true;
         } else if (name == u"/td" || name == u"/th") {
-            if (inCell)
-                row.append(cell);
-            inCell = false;
+            endCell();
         } else if (name == u"br" && inCell) {
             cell += u'\n';
         }
     }
-    return rows;
+    endRow();
+    return sheet.take();
 }

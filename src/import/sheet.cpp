@@ -2,6 +2,7 @@
 
 #include "import/csv_reader.h"
 #include "import/html_sheet.h"
+#include "import/sheet_limits.h"
 #include "import/zip_sheet.h"
 
 #include <QFile>
@@ -14,22 +15,21 @@ const QString kOldExcel = QStringLiteral(
 const QString kCannotOpen = QStringLiteral("Non \u00E8 possibile leggere il file indicato.");
 const QString kEmpty = QStringLiteral("Il file indicato non contiene nessuna riga.");
 
-// Files larger than this are not a shop's list of products.
-constexpr qint64 kMaxFile = 512ll * 1024 * 1024;
-
 } // namespace
 
 SheetResult readSheetBytes(const QByteArray& bytes)
 {
     SheetResult result;
-    if (isZip(bytes))
+    if (bytes.size() > sheet_limits::kFileBytes)
+        result.error = sheet_refusals::fileTooLarge();
+    else if (isZip(bytes))
         result = readZipSheet(bytes);
     else if (bytes.startsWith("\xD0\xCF\x11\xE0"))
         result.error = kOldExcel;
     else if (isHtml(bytes))
-        result.rows = readHtmlTable(bytes);
+        result = readHtmlTable(bytes);
     else
-        result.rows = readCsv(bytes);
+        result = readCsv(bytes);
     if (result.error.isEmpty() && result.rows.isEmpty())
         result.error = kEmpty;
     return result;
@@ -38,8 +38,10 @@ SheetResult readSheetBytes(const QByteArray& bytes)
 SheetResult readSheetFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFile)
+    if (!file.open(QIODevice::ReadOnly))
         return {{}, kCannotOpen};
+    if (file.size() > sheet_limits::kFileBytes)
+        return {{}, sheet_refusals::fileTooLarge()};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {{}, kCannotOpen};

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // A sheet read from a file: its rows of cell texts, top to bottom, the first row the header.
-// Rows may have different lengths; a missing cell is an empty text.
+// Rows may have different lengths, each ending at its last non-empty cell; a missing cell is an
+// empty text.
 using Sheet = QList<QStringList>;
 
 // What reading a file gave: the sheet, or the reason it could not be read (Italian, for the
@@ -17,6 +18,7 @@ struct SheetResult
 };
 
 // Reads the first sheet of a spreadsheet file: CSV, .xlsx, .ods or the program's own export
-// (Magazzino.xls). The format is told by the content, not by the name.
+// (Magazzino.xls). The format is told by the content, not by the name. A file beyond the limits
+// of sheet_limits.h is refused with the limit's message.
 SheetResult readSheetFile(const QString& path);
 SheetResult readSheetBytes(const QByteArray& bytes);

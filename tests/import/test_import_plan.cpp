@@ -123,6 +123,8 @@ private slots:
     void outcomes();
     void repeatedCodes_data();
     void repeatedCodes();
+    void oneCodeOnEveryRow_data();
+    void oneCodeOnEveryRow();
     void errorsSkipRows();
     void missingColumn_data();
     void missingColumn();
@@ -226,6 +228,40 @@ void TestImportPlan::repeatedCodes()
     plan.setMode(ImportPlan::Mode::UpdateByCode);
     QCOMPARE(plan.counts().added, added);
     QCOMPARE(plan.counts().updated, updated);
+    QCOMPARE(plan.counts().skipped, 0);
+    QCOMPARE(plan.updates(), updates);
+    QCOMPARE(plan.additions(), additions);
+}
+
+void TestImportPlan::oneCodeOnEveryRow_data()
+{
+    QTest::addColumn<CodeIndex>("existing");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<Updates>("updates");
+    QTest::addColumn<QList<int>>("additions");
+
+    constexpr int last = 1'048'574; // the last data row of a full sheet
+    QTest::newRow("a new code") << CodeIndex{} << 1 << Updates{} << QList<int>{last};
+    QTest::newRow("an archive card's code")
+        << CodeIndex{{u"A1"_s, 3}} << 0 << Updates{{3, last}} << QList<int>{};
+}
+
+// A full sheet (1,048,576 rows with the header) of one code is read and planned as one card.
+void TestImportPlan::oneCodeOnEveryRow()
+{
+    QFETCH(CodeIndex, existing);
+    QFETCH(int, added);
+    QFETCH(Updates, updates);
+    QFETCH(QList<int>, additions);
+    const QByteArray csv = "Codice;Descrizione;Categoria;Scadenza\n" +
+                           QByteArray("A1;Latte;Latticini;31/12/2030\n").repeated(1'048'575);
+    SheetResult sheet = readSheetBytes(csv);
+    QCOMPARE(sheet.error, QString());
+    QCOMPARE(sheet.rows.size(), 1'048'576);
+    ImportPlan plan(std::move(sheet.rows), existing);
+    QCOMPARE(plan.rowCount(), 1'048'575);
+    QCOMPARE(plan.counts().added, added);
+    QCOMPARE(plan.counts().updated, 1'048'575 - added);
     QCOMPARE(plan.counts().skipped, 0);
     QCOMPARE(plan.updates(), updates);
     QCOMPARE(plan.additions(), additions);

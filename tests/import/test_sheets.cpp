@@ -2,6 +2,7 @@
 #include "import/csv_reader.h"
 #include "import/html_sheet.h"
 #include "import/sheet.h"
+#include "import/values.h"
 #include "import/zip_sheet.h"
 
 #include "zip_writer.h"
@@ -120,6 +121,8 @@ private slots:
     void xlsx();
     void ods();
     void exportTable();
+    void notFiniteNumbers_data();
+    void notFiniteNumbers();
     void refusedFiles_data();
     void refusedFiles();
 };
@@ -145,6 +148,31 @@ void TestSheets::encoding_data()
                                   << QStringLiteral("\u00C3\u00A0 \u00E8");
     QTest::newRow("cut sequence") << QByteArray("caff\xC3") << TextEncoding::Windows1252
                                   << QStringLiteral("caff\u00C3");
+    // UTF-16, as a spreadsheet program saves "Unicode text".
+    QTest::newRow("UTF-16 LE with BOM")
+        << QByteArray("\xFF\xFEI\0M\0P\0;\0\xE0\0\xAC\x20", 14) << TextEncoding::Utf16LEWithBom
+        << QStringLiteral("IMP;\u00E0\u20AC");
+    QTest::newRow("UTF-16 BE with BOM")
+        << QByteArray("\xFE\xFF\0I\0M\0P\0;\0\xE0\x20\xAC", 14) << TextEncoding::Utf16BEWithBom
+        << QStringLiteral("IMP;\u00E0\u20AC");
+    QTest::newRow("UTF-16 BOM only")
+        << QByteArray("\xFF\xFE") << TextEncoding::Utf16LEWithBom << QString();
+    QTest::newRow("UTF-16 LE without BOM") << QByteArray("I\0M\0P\0\xAC\x20", 8)
+                                           << TextEncoding::Utf16LE << QStringLiteral("IMP\u20AC");
+    QTest::newRow("UTF-16 BE without BOM") << QByteArray("\0I\0M\0P\x20\xAC", 8)
+                                           << TextEncoding::Utf16BE << QStringLiteral("IMP\u20AC");
+    // UTF-8's byte order mark holds, whatever zero bytes follow it.
+    QTest::newRow("UTF-8 BOM before zero bytes")
+        << QByteArray("\xEF\xBB\xBF\0r\0o\0", 8) << TextEncoding::Utf8WithBom
+        << QString::fromLatin1("\0r\0o\0", 5);
+    // Zero bytes on both sides, or an odd length, are no UTF-16.
+    QTest::newRow("zero bytes on both sides")
+        << QByteArray("a\0\0b", 4) << TextEncoding::Utf8 << QString::fromLatin1("a\0\0b", 4);
+    QTest::newRow("zero bytes, odd length")
+        << QByteArray("a\0b\0c", 5) << TextEncoding::Utf8 << QString::fromLatin1("a\0b\0c", 5);
+    QTest::newRow("one zero byte in many characters")
+        << QByteArray("abcdefghij\0k", 12) << TextEncoding::Utf8
+        << QString::fromLatin1("abcdefghij\0k", 12);
 }
 
 void TestSheets::encoding()
@@ -202,13 +230,21 @@ void TestSheets::csvFields_data()
         << Sheet{cells({"Q.t\xC3\xA0", "Nome"}), cells({"3", "Caff\xC3\xA8"})};
     QTest::newRow("unclosed quote keeps the rest")
         << QByteArray("a;b\n\"x;y\nz") << Sheet{cells({"a", "b"}), cells({"x;y\nz"})};
+    // A row is as long as its last non-empty field; a line of empty fields is no row.
+    QTest::newRow("empty fields after the last text")
+        << QByteArray("a;b;;\n;;\n\"\";\"\"\nc;;d;\"\"\n")
+        << Sheet{cells({"a", "b"}), cells({"c", "", "d"})};
+    QTest::newRow("UTF-16 with BOM") << QByteArray("\xFF\xFE"
+                                                   "C\0o\0d\0;\0N\0\n\0I\0M\0P\0;\0\xE8\0\n\0",
+                                                   26)
+                                     << Sheet{cells({"Cod", "N"}), cells({"IMP", "\xC3\xA8"})};
 }
 
 void TestSheets::csvFields()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(Sheet, rows);
-    QCOMPARE(readCsv(bytes), rows);
+    QCOMPARE(readCsv(bytes).rows, rows);
     QCOMPARE(readSheetBytes(bytes).rows, rows);
 }
 
@@ -254,6 +290,53 @@ void TestSheets::exportTable()
     QCOMPARE(readSheetBytes(bytes).rows, expected);
 }
 
+void TestSheets::notFiniteNumbers_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    const auto xlsx = [](const char* value) {
+        return zipBytes({{QStringLiteral("xl/workbook.xml"), "<workbook/>"},
+                         {QStringLiteral("xl/worksheets/sheet1.xml"),
+                          QByteArray("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>") + value +
+                              "</v></c></row></sheetData></worksheet>"}});
+    };
+    const auto ods = [](const char* value) {
+        return zipBytes(
+            {{QStringLiteral("content.xml"),
+              QByteArray("<office:document-content "
+                         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
+                         "<office:body><office:spreadsheet>"
+                         "<table:table><table:table-row><table:table-cell "
+                         "office:value-type=\"float\" office:value=\"") +
+                  value +
+                  "\"><text:p>?</text:p></table:table-cell></table:table-row></table:table>"
+                  "</office:spreadsheet></office:body></office:document-content>"}});
+    };
+    // A number cell that holds no finite number keeps its text, never a silent zero.
+    QTest::newRow("xlsx NaN") << xlsx("NaN") << QStringLiteral("NaN");
+    QTest::newRow("xlsx nan") << xlsx("nan") << QStringLiteral("nan");
+    QTest::newRow("xlsx INF") << xlsx("INF") << QStringLiteral("INF");
+    QTest::newRow("xlsx -inf") << xlsx("-inf") << QStringLiteral("-inf");
+    QTest::newRow("xlsx too large") << xlsx("1E999") << QStringLiteral("1E999");
+    QTest::newRow("ods NaN") << ods("NaN") << QStringLiteral("NaN");
+    QTest::newRow("ods inf") << ods("inf") << QStringLiteral("inf");
+}
+
+void TestSheets::notFiniteNumbers()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const SheetResult result = readSheetBytes(bytes);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.rows, Sheet{QStringList{text}});
+    // The money rule refuses it, naming the cell's fault.
+    for (Field field : {Field::Costo, Field::Prezzo, Field::Giacenza})
+        QCOMPARE(importValue(field, text).error, QStringLiteral("Non \u00E8 un numero."));
+}
+
 void TestSheets::refusedFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -265,6 +348,7 @@ void TestSheets::refusedFiles_data()
         << zipBytes({{QStringLiteral("xl/workbook.xml"), "<workbook/>"}});
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("only blank lines") << QByteArray("\r\n\n\r\n");
+    QTest::newRow("only separators") << QByteArray(";;;\n;;\r\n\"\";\n");
 }
 
 void TestSheets::refusedFiles()

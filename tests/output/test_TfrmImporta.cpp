@@ -2,6 +2,7 @@
 #include "archive/archive.h"
 #include "archive_cards.h"
 #include "backup/backup.h"
+#include "folder_snapshot.h"
 #include "import/columns.h"
 #include "import_file_chooser.h"
 #include "message_recorder.h"
@@ -10,6 +11,7 @@
 #include "output/import_texts.h"
 #include "program_folder_fixture.h"
 #include "widgets/resources.h"
+#include "zip_writer.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -98,6 +101,8 @@ private slots:
     void countsInTheSingular();
     void unreadableFileSaysSo();
     void onlyTheFirstColumnsCanBeChosen();
+    void sheetBeyondALimitIsRefused_data();
+    void sheetBeyondALimitIsRefused();
 };
 
 void TestTfrmImporta::buttonInExportWindow()
@@ -318,6 +323,54 @@ void TestTfrmImporta::onlyTheFirstColumnsCanBeChosen()
              QStringList{QStringLiteral(
                  "Il foglio ha 3000 colonne: si possono scegliere e importare soltanto le prime "
                  "256.")});
+}
+
+void TestTfrmImporta::sheetBeyondALimitIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    // Half a kilobyte of zip that repeats a text over every cell of a whole sheet.
+    const QByteArray everyCell =
+        "<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
+        "<office:body><office:spreadsheet><table:table>"
+        "<table:table-row table:number-rows-repeated=\"1048576\"><table:table-cell "
+        "table:number-columns-repeated=\"16384\" office:value-type=\"string\"><text:p>x</text:p>"
+        "</table:table-cell></table:table-row></table:table></office:spreadsheet></office:body>"
+        "</office:document-content>";
+    QTest::newRow("ods with a text in every cell")
+        << zipBytes({{u"mimetype"_s, "application/vnd.oasis.opendocument.spreadsheet"},
+                     {u"content.xml"_s, everyCell}})
+        << QStringLiteral("Il foglio di calcolo ha pi\u00F9 di 5.000.000 di celle (contando ogni "
+                          "riga fino alla sua ultima cella non vuota), il massimo che si pu\u00F2 "
+                          "importare: dividerlo in pi\u00F9 fogli e importarli uno alla volta.");
+    QTest::newRow("csv with a text past the last column")
+        << "Codice" + QByteArray(16384, ';') + "x\r\n"
+        << QStringLiteral("Il foglio di calcolo ha dati oltre la colonna 16.384, l'ultima che si "
+                          "pu\u00F2 importare.");
+}
+
+void TestTfrmImporta::sheetBeyondALimitIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    TempProgramFolder folder;
+    storeCodes({QStringLiteral("A")});
+    const QMap<QString, QByteArray> before = folderSnapshot(folder.path());
+    QTemporaryDir elsewhere;
+    const QString sheet = elsewhere.filePath(QStringLiteral("foglio"));
+    writeFile(sheet, bytes);
+    ImportFileChooser chooser;
+    chooser.answers.enqueue(sheet);
+    MessageRecorder messages;
+    QVERIFY(!TfrmImporta::importInto(nullptr));
+    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(messages.shown.at(0).kind, Kind::Plain);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(folderSnapshot(folder.path()), before);
 }
 
 QTEST_MAIN(TestTfrmImporta)

@@ -1,0 +1,208 @@
+#include "import/sheet_builder.h"
+#include "import/sheet_limits.h"
+#include "import/workbook_readers.h"
+#include "import/zip_member.h"
+
+#include <QXmlStreamReader>
+
+using namespace sheet_limits;
+
+namespace {
+
+// The text of the current <si> or <is> element: its <t> elements, phonetic runs skipped.
+QString xlsxText(QXmlStreamReader& xml)
+{
+    const QString end = xml.name().toString();
+    QString text;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (xml.name() == u"rPh")
+                xml.skipCurrentElement();
+            else if (xml.name() == u"t")
+                text += xml.readElementText();
+        } else if (token == QXmlStreamReader::EndElement && xml.name() == end) {
+            break;
+        }
+    }
+    return text;
+}
+
+QStringList sharedStrings(QIODevice* part)
+{
+    QStringList strings;
+    QXmlStreamReader xml(part);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+            strings.append(xlsxText(xml));
+    }
+    return strings;
+}
+
+// The r:id of the workbook's first sheet ("rId7"), read from xl/workbook.xml.
+QString firstSheetId(QIODevice* part)
+{
+    QXmlStreamReader xml(part);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sheet") {
+            for (const QXmlStreamAttribute& a : xml.attributes()) {
+                if (a.name() == u"id")
+                    return a.value().toString();
+            }
+        }
+    }
+    return {};
+}
+
+// The target of the relationship `id`, read from xl/_rels/workbook.xml.rels.
+QString relationshipTarget(QIODevice* part, const QString& id)
+{
+    QXmlStreamReader xml(part);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship" &&
+            xml.attributes().value(QLatin1String("Id")) == id)
+            return xml.attributes().value(QLatin1String("Target")).toString();
+    }
+    return {};
+}
+
+// The worksheet path of the workbook's first sheet ("xl/worksheets/sheet1.xml"), or why the
+// workbook is refused (`refusal` set).
+QString firstWorksheet(zip_t* zip, XmlBudget& budget, QString& refusal)
+{
+    const QString tooLarge = sheet_refusals::xmlTooLarge();
+    QString id;
+    {
+        ZipMember part(zip, QStringLiteral("xl/workbook.xml"), budget, kXmlBytes, tooLarge);
+        if (part.found()) {
+            id = firstSheetId(&part);
+            refusal = part.finish();
+        }
+    }
+    QString target;
+    if (refusal.isEmpty() && !id.isEmpty()) {
+        ZipMember part(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), budget, kXmlBytes,
+                       tooLarge);
+        if (part.found()) {
+            target = relationshipTarget(&part, id);
+            refusal = part.finish();
+        }
+    }
+    if (target.isEmpty())
+        return QStringLiteral("xl/worksheets/sheet1.xml");
+    if (target.startsWith(u'/'))
+        return target.mid(1);
+    return QStringLiteral("xl/") + target;
+}
+
+// The 0-based column of a cell reference ("C7" -> 2), kColumns for one beyond the last
+// column; -1 when there is none.
+qint64 columnOf(QStringView reference)
+{
+    qint64 column = 0;
+    qsizetype i = 0;
+    for (; i < reference.size(); ++i) {
+        const char16_t c = reference[i].unicode();
+        if (c < u'A' || c > u'Z')
+            break;
+        column = std::min(column * 26 + (c - u'A' + 1), kColumns + 1);
+    }
+    return i == 0 ? -1 : column - 1;
+}
+
+// The text of the current <c> element, by its type; `shared` are the workbook's shared texts.
+QString cellText(QXmlStreamReader& xml, const QStringList& shared)
+{
+    const QString type = xml.attributes().value(QLatin1String("t")).toString();
+    QString value;
+    QString inlineText;
+    bool hasInline = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"c")
+            break;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"v") {
+            value = xml.readElementText();
+        } else if (xml.name() == u"is") {
+            inlineText = xlsxText(xml);
+            hasInline = true;
+        }
+    }
+    if (type == u"s") {
+        bool ok = false;
+        const int index = value.toInt(&ok);
+        return ok && index >= 0 && index < shared.size() ? shared.at(index) : QString();
+    }
+    if (type == u"inlineStr" || hasInline)
+        return inlineText;
+    if (type == u"str" || type == u"e" || type == u"b")
+        return value;
+    return numberCell(value);
+}
+
+// The rows of the worksheet into `sheet`, a row as its <row r> says, a cell in the column of its
+// reference (or the one after the cell before it).
+void readWorksheet(QXmlStreamReader& xml, const QStringList& shared, SheetBuilder& sheet)
+{
+    qint64 row = -1;
+    qint64 column = -1;
+    bool inRow = false;
+    while (!xml.atEnd() && !sheet.refused()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"row" && inRow) {
+            sheet.endRowAt(row);
+            inRow = false;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"row") {
+            bool ok = false;
+            const qint64 r = xml.attributes().value(QLatin1String("r")).toLongLong(&ok);
+            row = ok && r >= 1 ? r - 1 : row + 1;
+            column = -1;
+            inRow = true;
+        } else if (xml.name() == u"c" && inRow) {
+            const qint64 c = columnOf(xml.attributes().value(QLatin1String("r")));
+            column = c >= 0 ? c : column + 1;
+            sheet.setCell(column, cellText(xml, shared));
+        }
+    }
+}
+
+} // namespace
+
+SheetResult readXlsx(zip_t* zip)
+{
+    XmlBudget budget{kXmlBytes};
+    QStringList shared;
+    {
+        ZipMember part(zip, QStringLiteral("xl/sharedStrings.xml"), budget, kSharedStringsBytes,
+                       sheet_refusals::sharedStringsTooLarge());
+        if (part.found()) {
+            shared = sharedStrings(&part);
+            if (const QString stopped = part.finish(); !stopped.isEmpty())
+                return {{}, stopped};
+        }
+    }
+    QString refusal;
+    const QString path = firstWorksheet(zip, budget, refusal);
+    if (!refusal.isEmpty())
+        return {{}, refusal};
+    ZipMember part(zip, path, budget, kXmlBytes, sheet_refusals::xmlTooLarge());
+    if (!part.found())
+        return {{}, kWorkbookWithoutSheet};
+
+    SheetBuilder sheet;
+    QXmlStreamReader xml(&part);
+    readWorksheet(xml, shared, sheet);
+    if (sheet.refused())
+        return sheet.take();
+    refusal = part.finish();
+    if (!refusal.isEmpty())
+        return {{}, refusal};
+    if (xml.hasError())
+        return {{}, kUnreadableWorkbook};
+    return sheet.take();
+}
