@@ -78,9 +78,20 @@ void BackupLinks::btnCopiaSicurezzaClick()
     const QString folder = fileDialogs::choose(window(), fileDialogs::backupFolder());
     if (folder.isEmpty())
         return;
-    const backup::Outcome made = backup::makeUserBackup(programFolder(), folder);
+    backup::Outcome made;
+    {
+        ProgressWindow progress(window(), QStringLiteral(" Copia di sicurezza in corso"),
+                                QStringLiteral("Copia di sicurezza dei dati..."));
+        made = backup::makeUserBackup(programFolder(), folder, [&progress](double part) {
+            return progress.step(qint64(part * 1000), 1000);
+        });
+    }
     if (!made.ok) {
-        messages::show(window(), messages::Kind::Error, made.message);
+        // Stopped by the user: no zip was left, which is not an error.
+        messages::show(window(),
+                       made.message == backup_texts::kBackupStopped ? messages::Kind::Plain
+                                                                    : messages::Kind::Error,
+                       made.message);
         return;
     }
     messages::show(window(), messages::Kind::Plain,

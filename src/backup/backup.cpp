@@ -130,7 +130,8 @@ QString freshZipPath(const QString& folder)
     return path;
 }
 
-Outcome makeBackup(const QString& dataFolder, const QString& destinationFolder)
+Outcome makeBackup(const QString& dataFolder, const QString& destinationFolder,
+                   const backup_zip::WriteProgress& progress = {})
 {
     Outcome outcome;
     if (restorePending(dataFolder)) {
@@ -149,9 +150,10 @@ Outcome makeBackup(const QString& dataFolder, const QString& destinationFolder)
     if (!entries)
         return outcome;
     const QString path = freshZipPath(destinationFolder);
-    const QString cause = backup_zip::write(path, *entries);
+    const QString cause = backup_zip::write(path, *entries, progress);
     if (!cause.isEmpty()) {
-        outcome.message = backup_texts::kCannotWrite.arg(cause);
+        outcome.message = cause == backup_zip::kStopped ? backup_texts::kBackupStopped
+                                                        : backup_texts::kCannotWrite.arg(cause);
         return outcome;
     }
     outcome.ok = true;
@@ -191,7 +193,8 @@ bool insideDataFolder(const QString& destination, const QString& dataFolder)
     return isWithinFolder(destination, dataFolder);
 }
 
-Outcome makeUserBackup(const QString& dataFolder, const QString& destinationFolder)
+Outcome makeUserBackup(const QString& dataFolder, const QString& destinationFolder,
+                       const std::function<bool(double part)>& progress)
 {
     if (insideDataFolder(destinationFolder, dataFolder)) {
         Outcome outcome;
@@ -199,7 +202,7 @@ Outcome makeUserBackup(const QString& dataFolder, const QString& destinationFold
             backup_texts::kInsideDataFolder.arg(QDir::toNativeSeparators(destinationFolder));
         return outcome;
     }
-    return makeBackup(dataFolder, destinationFolder);
+    return makeBackup(dataFolder, destinationFolder, progress);
 }
 
 Outcome makeAutomaticBackup(const QString& dataFolder, const QString& spare)

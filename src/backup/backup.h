@@ -42,7 +42,10 @@ bool insideDataFolder(const QString& destination, const QString& dataFolder);
 // insideDataFolder), under a temporary name first and renamed when whole; a failure (a full
 // disk) leaves no zip behind, and the temporary files of earlier backups into that folder that
 // were killed while they wrote are removed.
-Outcome makeUserBackup(const QString& dataFolder, const QString& destinationFolder);
+// `progress`, when given, is told the part written so far (0 to 1); false from it stops the
+// backup, which then leaves no zip and says so.
+Outcome makeUserBackup(const QString& dataFolder, const QString& destinationFolder,
+                       const std::function<bool(double part)>& progress = {});
 // A backup into automaticFolder (made when missing), before imports and restores; keeps the
 // last kAutomaticKept automatic backups, and `spare` (the backup a restore is about to use)
 // whatever its age.

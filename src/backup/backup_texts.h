@@ -53,6 +53,8 @@ inline const QString kRestorePending = QStringLiteral(
 inline const QString kNoSafetyCopy = QStringLiteral(
     "Il ripristino non \u00E8 stato fatto, perch\u00E9 non \u00E8 stato possibile salvare prima "
     "i dati attuali.\n\r\n\r%1");
+inline const QString kBackupStopped = QStringLiteral(
+    "La copia di sicurezza \u00E8 stata annullata: non \u00E8 rimasto alcun file incompleto.");
 inline const QString kRestoreStopped =
     QStringLiteral("Il ripristino \u00E8 stato annullato. I dati non sono stati modificati.");
 inline const QString kRestoreFailed =

@@ -48,7 +48,31 @@ Kind kindOf(const QString& name)
     return isPhotoName(path) ? Kind::Photo : Kind::Foreign;
 }
 
-QString write(const QString& path, const std::vector<Source>& entries)
+namespace {
+
+// What libzip's progress and cancel callbacks share while the zip is closed (packed).
+struct WriteState
+{
+    const WriteProgress* progress;
+    bool stopped = false;
+};
+
+void onProgress(zip_t*, double part, void* data)
+{
+    auto* state = static_cast<WriteState*>(data);
+    if (!state->stopped && !(*state->progress)(part))
+        state->stopped = true;
+}
+
+int onCancel(zip_t*, void* data)
+{
+    return static_cast<WriteState*>(data)->stopped ? 1 : 0;
+}
+
+} // namespace
+
+QString write(const QString& path, const std::vector<Source>& entries,
+              const WriteProgress& progress)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -89,10 +113,16 @@ QString write(const QString& path, const std::vector<Source>& entries)
         if (index < 0)
             return causeOf(zip_get_error(zip.get()));
     }
+    // The entries are read and packed as the zip is closed: that is where the progress runs.
+    WriteState state{&progress};
+    if (progress) {
+        zip_register_progress_callback_with_state(zip.get(), 0.001, onProgress, nullptr, &state);
+        zip_register_cancel_callback_with_state(zip.get(), onCancel, nullptr, &state);
+    }
     // On failure the temporary file is removed (zip_output); the zip stays open and is
     // discarded. On success the zip was synced before it took its name.
     if (zip_close(zip.get()) != 0)
-        return causeOf(zip_get_error(zip.get()));
+        return state.stopped ? kStopped : causeOf(zip_get_error(zip.get()));
     (void)zip.release();
     return QString();
 }

@@ -42,8 +42,13 @@ struct Source
 
 // Writes the zip at `path`, which must not exist, through zip_output: under a temporary name
 // beside `path`, synced and renamed only when whole. Returns an empty text on success, else the
-// cause in Italian (fileProblemText); no file is left behind then.
-QString write(const QString& path, const std::vector<Source>& entries);
+// cause in Italian (fileProblemText); no file is left behind then. `progress`, when given, is
+// told the part written so far (0 to 1) while the entries are packed; false from it stops the
+// write, which then leaves no file and answers kStopped.
+using WriteProgress = std::function<bool(double part)>;
+inline const QString kStopped = QStringLiteral("stopped");
+QString write(const QString& path, const std::vector<Source>& entries,
+              const WriteProgress& progress = {});
 
 // How a read ended: `message` is empty when the zip was read through, else the message for the
 // user (backup_texts), or the sink's own message. `unreadable` tells a zip that could not be

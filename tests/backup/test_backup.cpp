@@ -85,6 +85,8 @@ private slots:
     void cleanup();
 
     void roundTripGivesTheFolderBack();
+    void backupTellsItsProgressAndCanBeStopped_data();
+    void backupTellsItsProgressAndCanBeStopped();
     void restoreTellsItsProgressAndCanBeStopped_data();
     void restoreTellsItsProgressAndCanBeStopped();
     void relativeDataFolderRoundTrip();
@@ -177,6 +179,43 @@ void TestBackup::relativeDataFolderRoundTrip()
     QVERIFY(QDir::setCurrent(previous));
     QVERIFY2(restored.ok, qPrintable(restored.message));
     QCOMPARE(folderState(data()), taken);
+}
+
+void TestBackup::backupTellsItsProgressAndCanBeStopped_data()
+{
+    QTest::addColumn<int>("stopAt"); // the call of the progress that asks to stop; 0: none
+    QTest::newRow("to the end") << 0;
+    QTest::newRow("stopped at the first word") << 1;
+    QTest::newRow("stopped later") << 3;
+}
+
+// The progress hears of the part written, rising to the whole; stopped, the backup leaves no
+// file at all in the destination and says so.
+void TestBackup::backupTellsItsProgressAndCanBeStopped()
+{
+    QFETCH(int, stopAt);
+    fillFolder(data());
+    QList<double> told;
+    const backup::Outcome made = backup::makeUserBackup(data(), out(), [&](double part) {
+        told.append(part);
+        return int(told.size()) != stopAt;
+    });
+    QVERIFY(!told.isEmpty());
+    for (qsizetype i = 1; i < told.size(); ++i)
+        QVERIFY(told[i] >= told[i - 1]);
+    const QStringList left = QDir(out()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (stopAt == 0) {
+        QVERIFY2(made.ok, qPrintable(made.message));
+        QCOMPARE(told.last(), 1.0);
+        QCOMPARE(left.size(), 1);
+        QVERIFY(backup::inspect(made.zipPath, nullptr, nullptr));
+    } else {
+        QVERIFY(!made.ok);
+        QVERIFY(told.size() >= stopAt);
+        QCOMPARE(made.message, u"La copia di sicurezza \u00E8 stata annullata: non \u00E8 rimasto "
+                               u"alcun file incompleto."_s);
+        QCOMPARE(left, QStringList());
+    }
 }
 
 void TestBackup::restoreTellsItsProgressAndCanBeStopped_data()
