@@ -106,8 +106,19 @@ void BackupLinks::btnRipristinaCopiaClick()
         return;
     backup::Contents contents;
     QString problem;
-    if (!backup::inspect(zip, &contents, &problem)) {
-        messages::show(window(), messages::Kind::Error, problem);
+    bool whole = false;
+    {
+        ProgressWindow progress(window(), QStringLiteral(" Controllo della copia"),
+                                QStringLiteral("Controllo della copia di sicurezza..."));
+        whole = backup::inspect(zip, &contents, &problem, [&progress](qint64 done, qint64 total) {
+            return progress.step(done, total);
+        });
+    }
+    if (!whole) {
+        messages::show(window(),
+                       problem == backup_texts::kCheckStopped ? messages::Kind::Plain
+                                                              : messages::Kind::Error,
+                       problem);
         return;
     }
     const QString question =

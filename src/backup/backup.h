@@ -71,13 +71,18 @@ struct Inspection
     QString message;   // Italian, for the user, when not Whole
 };
 
+// Told the bytes read (or unpacked) so far and the bytes in all; false stops the step.
+using RestoreProgress = std::function<bool(qint64 done, qint64 total)>;
+
 // Reads a zip through and runs every check a restore runs on it but for the free space: one of
 // ours, whole (every entry's CRC checked), every path inside the folder (no "../", no absolute
 // path, no link), a password store that lets a password in. Writes nothing.
 Inspection inspectZip(const QString& zipPath);
 // The same, as true when the zip is whole; otherwise false with the reason in `message`.
-// Either pointer may be null.
-bool inspect(const QString& zipPath, Contents* contents, QString* message);
+// Either pointer may be null. `progress`, when given, is told the bytes read so far and in all;
+// false from it stops the reading, with backup_texts::kCheckStopped as the reason.
+bool inspect(const QString& zipPath, Contents* contents, QString* message,
+             const RestoreProgress& progress = {});
 
 // Replaces the data folder's archive, photos, attachments and password store with the zip's.
 // The zip is read once, in chunks: checked as inspect checks it while it is unpacked beside the
@@ -88,7 +93,6 @@ bool inspect(const QString& zipPath, Contents* contents, QString* message);
 // completeInterruptedRestore, so the folder is the old one or the new one.
 // `progress`, when given, is told the bytes unpacked so far and in all while the zip is
 // unpacked; false from it stops the restore there, which then changes nothing and says so.
-using RestoreProgress = std::function<bool(qint64 done, qint64 total)>;
 Outcome restore(const QString& dataFolder, const QString& zipPath,
                 const RestoreProgress& progress = {});
 

@@ -55,6 +55,8 @@ inline const QString kNoSafetyCopy = QStringLiteral(
     "i dati attuali.\n\r\n\r%1");
 inline const QString kBackupStopped = QStringLiteral(
     "La copia di sicurezza \u00E8 stata annullata: non \u00E8 rimasto alcun file incompleto.");
+inline const QString kCheckStopped =
+    QStringLiteral("Il controllo della copia di sicurezza \u00E8 stato annullato.");
 inline const QString kRestoreStopped =
     QStringLiteral("Il ripristino \u00E8 stato annullato. I dati non sono stati modificati.");
 inline const QString kRestoreFailed =

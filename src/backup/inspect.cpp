@@ -129,9 +129,63 @@ Inspection inspectZip(const QString& zipPath)
     return checker.inspection(backup_zip::read(zipPath, checker));
 }
 
-bool inspect(const QString& zipPath, Contents* contents, QString* message)
+namespace {
+
+// The checker's sink, with the bytes read told to a progress that may stop the reading.
+class CheckingWithProgress final : public backup_zip::Sink
 {
-    const Inspection inspection = inspectZip(zipPath);
+public:
+    CheckingWithProgress(ZipChecker& checker, const RestoreProgress& progress)
+        : m_checker(checker), m_progress(progress)
+    {
+    }
+    bool start(qint64 total, QString* message) override
+    {
+        m_total = total;
+        return m_checker.start(total, message) && goOn(message);
+    }
+    bool begin(const backup_zip::Entry& entry, QString* message) override
+    {
+        return m_checker.begin(entry, message);
+    }
+    bool take(const char* bytes, qsizetype size, QString* message) override
+    {
+        m_done += size;
+        return m_checker.take(bytes, size, message) && goOn(message);
+    }
+    bool end(const backup_zip::Entry& entry, QString* message) override
+    {
+        return m_checker.end(entry, message) && goOn(message);
+    }
+
+private:
+    bool goOn(QString* message)
+    {
+        if (m_progress(std::min(m_done, m_total), m_total))
+            return true;
+        *message = backup_texts::kCheckStopped;
+        return false;
+    }
+
+    ZipChecker& m_checker;
+    const RestoreProgress& m_progress;
+    qint64 m_done = 0;
+    qint64 m_total = 0;
+};
+
+} // namespace
+
+bool inspect(const QString& zipPath, Contents* contents, QString* message,
+             const RestoreProgress& progress)
+{
+    Inspection inspection;
+    if (progress) {
+        ZipChecker checker(std::numeric_limits<qint64>::max());
+        CheckingWithProgress sink(checker, progress);
+        inspection = checker.inspection(backup_zip::read(zipPath, sink));
+    } else {
+        inspection = inspectZip(zipPath);
+    }
     if (inspection.state != ZipState::Whole) {
         if (message)
             *message = inspection.message;

@@ -87,6 +87,7 @@ private slots:
     void roundTripGivesTheFolderBack();
     void backupTellsItsProgressAndCanBeStopped_data();
     void backupTellsItsProgressAndCanBeStopped();
+    void checkTellsItsProgressAndCanBeStopped();
     void restoreTellsItsProgressAndCanBeStopped_data();
     void restoreTellsItsProgressAndCanBeStopped();
     void relativeDataFolderRoundTrip();
@@ -216,6 +217,31 @@ void TestBackup::backupTellsItsProgressAndCanBeStopped()
                                u"alcun file incompleto."_s);
         QCOMPARE(left, QStringList());
     }
+}
+
+// The check before a restore tells the bytes read, up to all of them; stopped, it says so.
+void TestBackup::checkTellsItsProgressAndCanBeStopped()
+{
+    fillFolder(data());
+    const backup::Outcome made = backup::makeUserBackup(data(), out());
+    QVERIFY2(made.ok, qPrintable(made.message));
+    QList<std::pair<qint64, qint64>> told;
+    backup::Contents contents;
+    QString message;
+    QVERIFY2(backup::inspect(made.zipPath, &contents, &message,
+                             [&](qint64 done, qint64 total) {
+                                 told.append({done, total});
+                                 return true;
+                             }),
+             qPrintable(message));
+    QCOMPARE(contents.cards, qint64(3));
+    QVERIFY(told.size() > 1);
+    QCOMPARE(told.last().first, told.last().second);
+    int calls = 0;
+    QVERIFY(!backup::inspect(made.zipPath, nullptr, &message,
+                             [&](qint64, qint64) { return ++calls < 2; }));
+    QCOMPARE(calls, 2);
+    QCOMPARE(message, u"Il controllo della copia di sicurezza \u00E8 stato annullato."_s);
 }
 
 void TestBackup::restoreTellsItsProgressAndCanBeStopped_data()
