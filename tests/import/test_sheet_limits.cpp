@@ -291,12 +291,10 @@ void TestSheetLimits::textFiles_data()
         << repeated(";\"\";;\r\n", 1'000'000) << kEmpty << 0 << 0;
     QTest::newRow("csv: empty fields after the last text")
         << "a;b" + repeated(";", 10'000'000) << QString() << 1 << 2;
-    QTest::newRow("csv: rows up to the cell cap")
-        << repeated("a;b;c;d;e\n", kCells / 5) << QString() << int(kCells / 5) << 5;
+    // The edges of the cell cap and of the rows are those of every reader (the .ods rows above
+    // show them at little cost); past them a CSV is refused like a workbook.
     QTest::newRow("csv: one row past the cell cap")
         << repeated("a;b;c;d;e\n", kCells / 5 + 1) << kTooManyCells << 0 << 0;
-    QTest::newRow("csv: a text in the last row")
-        << repeated("a\n", kRows) << QString() << int(kRows) << 1;
     QTest::newRow("csv: a text past the last row")
         << repeated("a\n", kRows + 1) << kRowBeyond << 0 << 0;
     QTest::newRow("csv: a text in the last column")
