@@ -10,6 +10,7 @@
 #include "folder_snapshot.h"
 #include "lists/list_build.h"
 #include "output/spreadsheet.h"
+#include "report_in_process.h"
 #include "test_paths.h"
 
 #include <QBuffer>
@@ -101,26 +102,6 @@ void writeArchive(const QString& folder, const QList<TSchedaProdotto>& cards)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     for (const TSchedaProdotto& c : cards)
         QCOMPARE(f.write(recordBytes(c)), qint64(TSchedaProdotto::Size));
-}
-
-struct Run
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run run(const QStringList& args)
-{
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    Run r;
-    r.code = runReport(args, out, err);
-    r.out = out.data();
-    r.err = err.data();
-    return r;
 }
 
 QStringList codesOf(const QStringList& lines)

@@ -10,9 +10,11 @@
 #include "file_bytes.h"
 #include "folder_snapshot.h"
 
+#include "report_in_process.h"
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -22,26 +24,6 @@ using namespace Qt::StringLiterals;
 // ostrivel-report verifica: a backup checked as a restore checks it, without writing anything.
 
 namespace {
-
-struct Run
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run run(const QStringList& args)
-{
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    Run r;
-    r.code = runReport(args, out, err);
-    r.out = out.data();
-    r.err = err.data();
-    return r;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
