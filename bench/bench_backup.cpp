@@ -1,6 +1,8 @@
 // Times a backup of a data folder, the check of its zip and its restore, best of RUNS each:
 //   ostrivel-bench-backup FOLDER [RUNS]
 // The folder is put back as it was by every restore; the zips go to a temporary folder.
+//   ostrivel-bench-backup FOLDER RUNS ZIP
+// times only the restore of ZIP into FOLDER (a zip made elsewhere, many entries for instance).
 
 #include "backup/backup.h"
 
@@ -41,6 +43,16 @@ int main(int argc, char** argv)
     }
     const QString folder = args.at(1);
     const int runs = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 3;
+    if (args.size() > 3) {
+        const qint64 ms = bestOf(runs, [&] {
+            const backup::Outcome restored = backup::restore(folder, args.at(3));
+            if (!restored.ok)
+                std::fprintf(stderr, "%s\n", qPrintable(restored.message));
+            return restored.ok;
+        });
+        std::printf("restore %lld ms (an automatic backup included)\n", ms);
+        return ms < 0 ? 1 : 0;
+    }
     QTemporaryDir out;
     QString zip;
     const qint64 backupMs = bestOf(runs, [&] {

@@ -6,6 +6,7 @@
 #include "backup/backup_texts.h"
 #include "backup/backup_zip.h"
 #include "backup/manifest.h"
+#include "backup/size_text.h"
 #include "backup/zip_output.h"
 #include "common/clock.h"
 #include "common/file_problem.h"
@@ -100,6 +101,13 @@ std::optional<std::vector<backup_zip::Source>> snapshot(const QString& dataFolde
         std::move(found.begin(), found.end(), std::back_inserter(entries));
     }
 
+    // Counted with the description still to come.
+    if (qint64(entries.size()) + 1 > backup_zip::kEntryLimit) {
+        *message =
+            backup_texts::kFolderTooLarge.arg(backup_size::countText(qint64(entries.size()) + 1),
+                                              backup_size::countText(backup_zip::kEntryLimit));
+        return std::nullopt;
+    }
     entries.insert(entries.begin(),
                    {backup_zip::kManifestName,
                     backup_manifest::text(cards, taken, photos, attachments), QString(), true});

@@ -33,6 +33,15 @@ inline const QString kManifestTooLarge = QStringLiteral(
     "Il file scelto non \u00E8 una copia di sicurezza di Ostrivel: la sua descrizione "
     "\u00ABOstrivel-copia.ini\u00BB \u00E8 pi\u00F9 grande di %1.");
 // %1: what the zip's files take unpacked, %2: the free space of the data folder's disk.
+// %1: how many files and folders the zip holds, %2: kEntryLimit; both with thousands points.
+inline const QString kTooManyEntries = QStringLiteral(
+    "La copia di sicurezza non pu\u00F2 essere ripristinata: contiene %1 file e cartelle, e il "
+    "ripristino ne accetta al massimo %2.");
+// %1: how many files and folders the backup would hold, %2: kEntryLimit.
+inline const QString kFolderTooLarge = QStringLiteral(
+    "Impossibile creare la copia di sicurezza: la cartella dei dati conterrebbe %1 file e "
+    "cartelle (foto e allegati compresi), e una copia ne pu\u00F2 contenere al massimo %2 per "
+    "poter essere ripristinata.");
 inline const QString kNoRoom = QStringLiteral(
     "La copia di sicurezza non pu\u00F2 essere ripristinata: i suoi file occupano %1, ma sul "
     "disco della cartella dei dati restano liberi solo %2. I dati non sono stati modificati.");

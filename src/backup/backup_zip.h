@@ -14,6 +14,10 @@ inline const QString kManifestName = QStringLiteral("Ostrivel-copia.ini");
 inline const QString kAttachmentFolderName = QStringLiteral("Documenti_Allegati");
 // The largest description read: ours is about a hundred bytes.
 inline constexpr qint64 kManifestLimit = 16 * 1024;
+// The most entries (files and folders) a backup may hold: a restore creates and moves each one,
+// and at this many it still ends within seconds. A backup refuses a folder beyond it, so what
+// it writes a restore takes back.
+inline constexpr qint64 kEntryLimit = 100'000;
 
 enum class Kind {
     Manifest,

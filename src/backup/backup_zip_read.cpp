@@ -1,5 +1,6 @@
 #include "backup/backup_texts.h"
 #include "backup/backup_zip.h"
+#include "backup/size_text.h"
 #include "backup/zip_handles.h"
 #include "common/file_problem.h"
 #include "common/regular_file.h"
@@ -47,6 +48,51 @@ bool isLink(zip_t* zip, zip_uint64_t index)
     return system == ZIP_OPSYS_UNIX && S_ISLNK(mode_t(attributes >> 16));
 }
 
+quint64 littleEndian(const unsigned char* bytes, int size)
+{
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// The number of entries the end of the zip at `fd` declares (its end record, or the 64-bit one
+// it points to); nothing when no end record is found, which libzip then reports. Read before
+// libzip opens the zip: libzip reads every entry's header as it opens, which for millions of
+// entries takes seconds and gigabytes before the count can be refused.
+std::optional<quint64> declaredEntries(int fd)
+{
+    constexpr qint64 kEndSize = 22;
+    constexpr qint64 kLocatorSize = 20;
+    constexpr qint64 kLongestComment = 0xFFFF;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_size < kEndSize)
+        return std::nullopt;
+    const qint64 tail = std::min<qint64>(st.st_size, kEndSize + kLongestComment + kLocatorSize);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(tail));
+    const qint64 from = st.st_size - tail;
+    if (::pread(fd, bytes.data(), bytes.size(), off_t(from)) != ssize_t(tail))
+        return std::nullopt;
+    for (qint64 at = tail - kEndSize; at >= 0; --at) {
+        const unsigned char* end = bytes.data() + at;
+        if (littleEndian(end, 4) != 0x06054b50)
+            continue;
+        const quint64 count = littleEndian(end + 10, 2);
+        if (count != 0xFFFF || at < kLocatorSize)
+            return count;
+        const unsigned char* locator = end - kLocatorSize;
+        if (littleEndian(locator, 4) != 0x07064b50)
+            return count;
+        unsigned char end64[40];
+        if (::pread(fd, end64, sizeof end64, off_t(littleEndian(locator + 8, 8))) !=
+                ssize_t(sizeof end64) ||
+            littleEndian(end64, 4) != 0x06064b50)
+            return count;
+        return littleEndian(end64 + 32, 8);
+    }
+    return std::nullopt;
+}
+
 // Opens the zip at `path` for reading once it is known to be a regular file; nothing, with how
 // the read ends, when it cannot be opened or is not a zip. A zip holding two entries of one
 // name is opened all the same, `twice` set, for checkNames to name the entry.
@@ -65,6 +111,14 @@ ZipPtr openForReading(const QString& path, ReadEnd* end, bool* twice)
         return nullptr;
     }
     file.close();
+    if (const std::optional<quint64> count = declaredEntries(descriptor);
+        count && *count > quint64(kEntryLimit)) {
+        ::close(descriptor);
+        *end = {backup_texts::kTooManyEntries.arg(
+            backup_size::countText(qint64(std::min<quint64>(*count, quint64(kLargestEntry)))),
+            backup_size::countText(kEntryLimit))};
+        return nullptr;
+    }
     int code = 0;
     ZipPtr zip(zip_fdopen(descriptor, ZIP_CHECKCONS, &code));
     *twice = !zip && code == ZIP_ER_EXISTS;
@@ -112,6 +166,9 @@ QString twiceNamed(const std::vector<Entry>& names)
 QString checkNames(zip_t* zip, std::vector<Entry>* names)
 {
     const zip_int64_t count = zip_get_num_entries(zip, 0);
+    if (count > kEntryLimit)
+        return backup_texts::kTooManyEntries.arg(backup_size::countText(count),
+                                                 backup_size::countText(kEntryLimit));
     bool manifest = false;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace restore_io {
@@ -84,7 +85,9 @@ void writeSynced(const QString& path, const QByteArray& bytes)
 
 bool exists(const QString& path)
 {
-    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+    // One lstat: a link counts whatever it points to (QFileInfo would ask twice).
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 void removeAll(const QString& path)

@@ -2,6 +2,8 @@
 
 #include "common/formats.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace backup_size {
@@ -21,6 +23,11 @@ QString text(qint64 bytes)
     if (value < kK * kK * kK)
         return shown(value / (kK * kK), 10) + QStringLiteral(" MB");
     return shown(value / (kK * kK * kK), 100) + QStringLiteral(" GB");
+}
+
+QString countText(qint64 count)
+{
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(count);
 }
 
 } // namespace backup_size

@@ -1,4 +1,5 @@
 #include "backup/backup.h"
+#include "backup/backup_zip.h"
 #include "backup_folder.h"
 #include "backup_zips.h"
 #include "child_process.h"
@@ -58,6 +59,7 @@ private slots:
     void entriesOfManyChunksRoundTrip();
     void largeEntriesAreStreamed();
     void thousandsOfEntriesRoundTrip();
+    void entriesBeyondTheLimitAreRefused();
 
 private:
     std::optional<FixedClock> m_clock;
@@ -153,6 +155,53 @@ void TestLargeEntries::thousandsOfEntriesRoundTrip()
     const backup::Outcome restored = backup::restore(data.path(), made.zipPath);
     QVERIFY2(restored.ok, qPrintable(restored.message));
     QCOMPARE(folderState(data.path()), taken);
+}
+
+void TestLargeEntries::entriesBeyondTheLimitAreRefused()
+{
+    // One entry more than a restore takes: the zip is refused before anything is unpacked, and
+    // a backup of a folder that would give such a zip is refused before anything is written.
+    QTemporaryDir data;
+    QTemporaryDir out;
+    fillFolder(data.path());
+    const QMap<QString, QByteArray> before = folderState(data.path());
+    std::vector<Crafted> entries{{u"Ostrivel-copia.ini"_s, kManifest}, kStoreEntry};
+    while (qint64(entries.size()) <= backup_zip::kEntryLimit)
+        entries.push_back({u"%1.jpg"_s.arg(entries.size()), "\xFF\xD8"});
+    const QString zip = craftZip(QDir(out.path()).filePath(u"grande.zip"_s), entries);
+    QVERIFY(!zip.isEmpty());
+    const QString tooMany = u"La copia di sicurezza non pu\u00F2 essere ripristinata: contiene "
+                            "100.001 file e cartelle, e il ripristino ne accetta al massimo "
+                            "100.000."_s;
+    QString message;
+    QVERIFY(!backup::inspect(zip, nullptr, &message));
+    QCOMPARE(message, tooMany);
+    const backup::Outcome restored = backup::restore(data.path(), zip);
+    QCOMPARE(restored.message, tooMany);
+    QCOMPARE(folderState(data.path()), before);
+    QVERIFY(QFile::remove(zip));
+
+    // Files added up to one entry beyond the limit: how many a backup of the folder holds now
+    // is read from one.
+    const backup::Outcome small = backup::makeUserBackup(data.path(), out.path());
+    QVERIFY2(small.ok, qPrintable(small.message));
+    int code = 0;
+    zip_t* opened = zip_open(QFile::encodeName(small.zipPath).constData(), ZIP_RDONLY, &code);
+    QVERIFY(opened);
+    const qint64 present = zip_get_num_entries(opened, 0) + 1; // and the folder added below
+    zip_discard(opened);
+    QVERIFY(QFile::remove(small.zipPath));
+    const QDir folder(data.path() + u"/Documenti_Allegati/molti"_s);
+    QVERIFY(folder.mkpath(u"."_s));
+    for (qint64 i = present; i <= backup_zip::kEntryLimit; ++i)
+        writeFile(folder.filePath(u"%1.txt"_s.arg(i)), QByteArray());
+    const backup::Outcome made = backup::makeUserBackup(data.path(), out.path());
+    QVERIFY(!made.ok);
+    QCOMPARE(made.message,
+             u"Impossibile creare la copia di sicurezza: la cartella dei dati conterrebbe "
+             "100.001 file e cartelle (foto e allegati compresi), e una copia ne pu\u00F2 "
+             "contenere al massimo 100.000 per poter essere ripristinata."_s);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestLargeEntries)
