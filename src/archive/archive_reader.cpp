@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <random>
 #include <thread>
 #include <utility>
+#include <vector>
 
 std::optional<ArchiveReader> ArchiveReader::open(const QString& path)
 {
@@ -151,4 +153,24 @@ QByteArray ArchiveReader::readAll()
         archive_io::failShort(*m_file, "read failed", qint64(read) * TSchedaProdotto::Size,
                               bytes.size(), 0);
     return bytes;
+}
+
+qint64 ArchiveReader::copyAll(const std::function<void(const char* bytes, qsizetype size)>& sink)
+{
+    constexpr int kBlockCards = 1024; // about 2.5 MB
+    const std::lock_guard<std::mutex> guard(m_shared->mutex);
+    const archive_lock::FileLock lock(*m_file, archive_lock::FileLock::Kind::Shared);
+    const qint64 size = m_file->size();
+    const int count = archive_io::cardCountOf(*m_file, size);
+    std::vector<char> block(std::size_t(kBlockCards) * TSchedaProdotto::Size);
+    for (int first = 0; first < count; first += kBlockCards) {
+        const int wanted = std::min(kBlockCards, count - first);
+        const int read =
+            archive_io::readBlockUnlocked(*m_file, size, m_journal, first, wanted, block.data());
+        if (read != wanted)
+            archive_io::failShort(*m_file, "read failed", qint64(read) * TSchedaProdotto::Size,
+                                  qint64(wanted) * TSchedaProdotto::Size, 0);
+        sink(block.data(), qsizetype(read) * TSchedaProdotto::Size);
+    }
+    return count;
 }

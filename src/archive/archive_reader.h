@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,10 @@ public:
     // Every whole record, read under one shared lock held for the whole read, with the card of
     // an interrupted rewrite in its place: a copy of the archive in which no card is torn.
     QByteArray readAll();
+    // The same copy handed to `sink` a block of whole records at a time, under one shared lock
+    // held until the last block: for an archive larger than memory should hold. Returns the
+    // number of records.
+    qint64 copyAll(const std::function<void(const char* bytes, qsizetype size)>& sink);
 
 private:
     struct Shared;

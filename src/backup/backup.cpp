@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -24,34 +25,112 @@
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace backup {
 
 namespace {
 
 const QString kAutomaticFolderName = QStringLiteral("Copie_Automatiche");
 
+// A file no folder lists: made in `folder` and unlinked at once, so that nothing is left of it
+// whatever becomes of the program. -1 where the folder takes no new file or cannot unlink an
+// open one.
+int unnamedFile(const QString& folder)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(
+            QStringLiteral(".Ostrivel-copia-archivio-%1")
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return -1;
+        if (::unlink(path.constData()) != 0) {
+            ::close(fd);
+            ::unlink(path.constData());
+            return -1;
+        }
+        return fd;
+    }
+    return -1;
+}
+
+// What a backup is packed from: its entries, and the copy of the archive they read (closed
+// with the snapshot).
+struct Snapshot
+{
+    std::vector<backup_zip::Source> entries;
+    int archiveCopy = -1;
+
+    Snapshot() = default;
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    ~Snapshot()
+    {
+        if (archiveCopy >= 0)
+            ::close(archiveCopy);
+    }
+};
+
+// Thrown out of a copy of the archive when the copy cannot be written.
+struct CopyNotWritten
+{
+};
+
+// The archive's cards as a backup takes them, read under its shared lock: copied into an
+// unnamed file beside it (or, where that disk takes no more, in the system's temporary folder),
+// so the lock is held only for the copy and the backup holds no more than a block of it in
+// memory; in memory only where neither folder takes the copy. Adds its entry to `snapshot`,
+// returns the number of cards.
+qint64 takeArchive(ArchiveReader& reader, const QDir& folder, Snapshot& snapshot)
+{
+    for (const QString& place : {folder.path(), QDir::tempPath()}) {
+        const int fd = unnamedFile(place);
+        if (fd < 0)
+            continue;
+        try {
+            const qint64 cards = reader.copyAll([fd](const char* bytes, qsizetype size) {
+                if (!writeWhole(fd, bytes, size))
+                    throw CopyNotWritten{};
+            });
+            snapshot.archiveCopy = fd;
+            snapshot.entries.push_back({kArchiveFileName, QByteArray(), QString(), true, fd});
+            return cards;
+        } catch (const CopyNotWritten&) {
+            ::close(fd);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
+    QByteArray bytes = reader.readAll();
+    const qint64 cards = bytes.size() / TSchedaProdotto::Size;
+    snapshot.entries.push_back({kArchiveFileName, std::move(bytes), QString(), true});
+    return cards;
+}
+
 // The entries of a backup of the folder, the archive read under its shared lock; nothing, with
 // the message, when a file of the folder cannot be read.
-std::optional<std::vector<backup_zip::Source>> snapshot(const QString& dataFolder, QString* message)
+bool snapshot(const QString& dataFolder, Snapshot& taken, QString* message)
 {
     // Absolute, so that the attachments' names inside their folder come out right whatever the
     // caller passed (QDir::relativeFilePath leaves a relative path as it is).
     const QDir folder(QFileInfo(dataFolder).absoluteFilePath());
-    std::vector<backup_zip::Source> entries;
+    std::vector<backup_zip::Source>& entries = taken.entries;
     qint64 cards = 0;
     const QString archive = folder.filePath(kArchiveFileName);
     try {
-        if (std::optional<ArchiveReader> reader = ArchiveReader::open(archive)) {
-            QByteArray bytes = reader->readAll();
-            cards = bytes.size() / TSchedaProdotto::Size;
-            entries.push_back({kArchiveFileName, std::move(bytes), QString(), true});
-        }
+        if (std::optional<ArchiveReader> reader = ArchiveReader::open(archive))
+            cards = takeArchive(*reader, folder, taken);
     } catch (const ArchiveError& error) {
         *message =
             backup_texts::kCannotReadData.arg(kArchiveFileName, fileProblemText(error.problem()));
-        return std::nullopt;
+        return false;
     }
-    const QDateTime taken = now();
+    const QDateTime moment = now();
 
     const QString store = folder.filePath(kStoreFileName);
     if (QFileInfo(store).isFile()) {
@@ -59,7 +138,7 @@ std::optional<std::vector<backup_zip::Source>> snapshot(const QString& dataFolde
         if (!file.open(QIODevice::ReadOnly)) {
             *message = backup_texts::kCannotReadData.arg(kStoreFileName,
                                                          fileProblemText(fileProblemOf(errno)));
-            return std::nullopt;
+            return false;
         }
         entries.push_back({kStoreFileName, file.readAll(), QString(), true});
     }
@@ -106,12 +185,12 @@ std::optional<std::vector<backup_zip::Source>> snapshot(const QString& dataFolde
         *message =
             backup_texts::kFolderTooLarge.arg(backup_size::countText(qint64(entries.size()) + 1),
                                               backup_size::countText(backup_zip::kEntryLimit));
-        return std::nullopt;
+        return false;
     }
     entries.insert(entries.begin(),
                    {backup_zip::kManifestName,
-                    backup_manifest::text(cards, taken, photos, attachments), QString(), true});
-    return entries;
+                    backup_manifest::text(cards, moment, photos, attachments), QString(), true});
+    return true;
 }
 
 // The temporary file of a backup being written, or left by one that was killed (zip_output).
@@ -153,12 +232,11 @@ Outcome makeBackup(const QString& dataFolder, const QString& destinationFolder,
     }
     zip_output::removeStaleTemporaries(destinationFolder, isTemporaryOfBackup,
                                        now().addSecs(-kStaleAfterSeconds));
-    const std::optional<std::vector<backup_zip::Source>> entries =
-        snapshot(dataFolder, &outcome.message);
-    if (!entries)
+    Snapshot taken;
+    if (!snapshot(dataFolder, taken, &outcome.message))
         return outcome;
     const QString path = freshZipPath(destinationFolder);
-    const QString cause = backup_zip::write(path, *entries, progress);
+    const QString cause = backup_zip::write(path, taken.entries, progress);
     if (!cause.isEmpty()) {
         outcome.message = cause == backup_zip::kStopped ? backup_texts::kBackupStopped
                                                         : backup_texts::kCannotWrite.arg(cause);

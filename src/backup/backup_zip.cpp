@@ -3,6 +3,7 @@
 #include "access/password_store.h"
 #include "archive/archive.h"
 #include "backup/zip_handles.h"
+#include "backup/zip_input.h"
 #include "backup/zip_output.h"
 
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QStringList>
 
 #include <zip.h>
+
+#include <sys/stat.h>
 
 namespace backup_zip {
 
@@ -50,23 +53,19 @@ Kind kindOf(const QString& name)
 
 namespace {
 
-// What libzip's progress and cancel callbacks share while the zip is closed (packed).
-struct WriteState
-{
-    const WriteProgress* progress;
-    bool stopped = false;
-};
-
-void onProgress(zip_t*, double part, void* data)
-{
-    auto* state = static_cast<WriteState*>(data);
-    if (!state->stopped && !(*state->progress)(part))
-        state->stopped = true;
-}
-
 int onCancel(zip_t*, void* data)
 {
-    return static_cast<WriteState*>(data)->stopped ? 1 : 0;
+    return static_cast<zip_input::Reads*>(data)->stopped ? 1 : 0;
+}
+
+// The bytes the file or descriptor of `entry` holds now; 0 when it cannot be told (its read
+// then fails in its turn).
+qint64 sizeOf(const Source& entry)
+{
+    struct stat st;
+    const int rc = entry.file.isEmpty() ? ::fstat(entry.descriptor, &st)
+                                        : ::stat(QFile::encodeName(entry.file).constData(), &st);
+    return rc == 0 ? qint64(st.st_size) : 0;
 }
 
 } // namespace
@@ -86,6 +85,12 @@ QString write(const QString& path, const std::vector<Source>& entries,
         return cause;
     }
     zip_error_fini(&error);
+    zip_input::Reads reads;
+    reads.progress = progress;
+    for (const Source& entry : entries) {
+        if (!entry.file.isEmpty() || entry.descriptor >= 0)
+            reads.total += sizeOf(entry);
+    }
     for (const Source& entry : entries) {
         const QByteArray name = entry.name.toUtf8();
         zip_int64_t index = -1;
@@ -93,10 +98,10 @@ QString write(const QString& path, const std::vector<Source>& entries,
             index = zip_dir_add(zip.get(), name.constData(), ZIP_FL_ENC_UTF_8);
         } else {
             zip_source_t* source =
-                entry.file.isEmpty()
+                entry.file.isEmpty() && entry.descriptor < 0
                     ? zip_source_buffer(zip.get(), entry.bytes.constData(),
                                         zip_uint64_t(entry.bytes.size()), 0)
-                    : zip_source_file(zip.get(), QFile::encodeName(entry.file).constData(), 0, -1);
+                    : zip_input::create(zip.get(), entry.file, entry.descriptor, reads);
             if (!source)
                 return causeOf(zip_get_error(zip.get()));
             index = zip_file_add(zip.get(), name.constData(), source, ZIP_FL_ENC_UTF_8);
@@ -113,17 +118,17 @@ QString write(const QString& path, const std::vector<Source>& entries,
         if (index < 0)
             return causeOf(zip_get_error(zip.get()));
     }
-    // The entries are read and packed as the zip is closed: that is where the progress runs.
-    WriteState state{&progress};
-    if (progress) {
-        zip_register_progress_callback_with_state(zip.get(), 0.001, onProgress, nullptr, &state);
-        zip_register_cancel_callback_with_state(zip.get(), onCancel, nullptr, &state);
-    }
+    // The entries are read and packed as the zip is closed: that is where the progress runs,
+    // from the reads of the files (zip_input), which also stop it; libzip's own check between
+    // entries stops it where no file is read.
+    zip_register_cancel_callback_with_state(zip.get(), onCancel, nullptr, &reads);
     // On failure the temporary file is removed (zip_output); the zip stays open and is
     // discarded. On success the zip was synced before it took its name.
     if (zip_close(zip.get()) != 0)
-        return state.stopped ? kStopped : causeOf(zip_get_error(zip.get()));
+        return reads.stopped ? kStopped : causeOf(zip_get_error(zip.get()));
     (void)zip.release();
+    if (progress && reads.toldAt < reads.total)
+        progress(1.0);
     return QString();
 }
 

@@ -34,21 +34,23 @@ Kind kindOf(const QString& name);
 // True for a file name of the data folder that is a photo ("<number>.jpg").
 bool isPhotoName(const QString& name);
 
-// One entry to write: `bytes` when `file` is empty, else the file's content, read while the zip
-// is written. A name ending in "/" is a folder.
+// One entry to write: the content of `file`, or else of the open `descriptor` (from its start;
+// it stays the caller's), read while the zip is written, or else `bytes`. A name ending in "/"
+// is a folder.
 struct Source
 {
     QString name;
     QByteArray bytes;
     QString file;
     bool compress = true;
+    int descriptor = -1;
 };
 
 // Writes the zip at `path`, which must not exist, through zip_output: under a temporary name
 // beside `path`, synced and renamed only when whole. Returns an empty text on success, else the
 // cause in Italian (fileProblemText); no file is left behind then. `progress`, when given, is
-// told the part written so far (0 to 1) while the entries are packed; false from it stops the
-// write, which then leaves no file and answers kStopped.
+// told the part of the files read so far (0 to 1) while the entries are packed; false from it
+// stops the write, in the middle of a file too, which then leaves no file and answers kStopped.
 using WriteProgress = std::function<bool(double part)>;
 inline const QString kStopped = QStringLiteral("stopped");
 QString write(const QString& path, const std::vector<Source>& entries,

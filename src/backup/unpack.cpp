@@ -4,6 +4,7 @@
 #include "backup/backup_zip.h"
 #include "backup/inspect.h"
 #include "backup/restore_io.h"
+#include "common/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,18 +76,8 @@ public:
         if (m_fd < 0)
             return true; // the description, which stays out of the data folder
         m_done += size;
-        while (size > 0) {
-            const ssize_t n = ::write(m_fd, bytes, std::size_t(size));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n == 0)
-                    errno = ENOSPC;
-                failWithErrno();
-            }
-            bytes += n;
-            size -= n;
-        }
+        if (!writeWhole(m_fd, bytes, size))
+            failWithErrno();
         return goOn(message);
     }
     bool end(const backup_zip::Entry& entry, QString* message) override

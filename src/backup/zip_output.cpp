@@ -1,5 +1,7 @@
 #include "backup/zip_output.h"
 
+#include "common/regular_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,17 +77,9 @@ zip_int64_t beginWrite(Output& out)
 
 zip_int64_t write(Output& out, const void* data, zip_uint64_t length)
 {
-    const char* bytes = static_cast<const char*>(data);
-    zip_uint64_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::write(out.fd, bytes + done, length - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return fail(out, ZIP_ER_WRITE, n < 0 ? errno : ENOSPC);
-        done += zip_uint64_t(n);
-    }
-    return zip_int64_t(done);
+    if (!writeWhole(out.fd, static_cast<const char*>(data), qint64(length)))
+        return fail(out, ZIP_ER_WRITE, errno);
+    return zip_int64_t(length);
 }
 
 zip_int64_t seekWrite(Output& out, void* data, zip_uint64_t length)

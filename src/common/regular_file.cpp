@@ -135,3 +135,20 @@ QString openFailureDetail(const OpenFailure& failure)
         return QStringLiteral("cannot open");
     }
 }
+
+bool writeWhole(int fd, const char* bytes, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, std::size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        bytes += n;
+        size -= n;
+    }
+    return true;
+}

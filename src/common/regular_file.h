@@ -32,6 +32,10 @@ std::optional<OpenFailure> openRegularFile(QFile& file, const QString& path,
 // its name, which is kept as its object name instead.
 QString fileNameOf(const QFile& file);
 
+// Writes all `size` bytes of `bytes` to the descriptor `fd`, writing again after a signal or a
+// short write; false with errno set when the disk refuses (ENOSPC for a write that took none).
+bool writeWhole(int fd, const char* bytes, qint64 size);
+
 // Why files cannot be looked for in the folder at `path`: it is missing, it is not a folder, or
 // the user may not enter it. Nothing when it can be used.
 std::optional<FileProblem> folderProblem(const QString& path);

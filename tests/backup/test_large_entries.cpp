@@ -60,6 +60,8 @@ private slots:
     void largeEntriesAreStreamed();
     void thousandsOfEntriesRoundTrip();
     void entriesBeyondTheLimitAreRefused();
+    void backupOfALargeArchiveIsStreamed();
+    void backupIsStoppedInTheMiddleOfAFile();
 
 private:
     std::optional<FixedClock> m_clock;
@@ -202,6 +204,69 @@ void TestLargeEntries::entriesBeyondTheLimitAreRefused()
              "100.001 file e cartelle (foto e allegati compresi), e una copia ne pu\u00F2 "
              "contenere al massimo 100.000 per poter essere ripristinata."_s);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+namespace {
+
+// A data folder whose archive holds `cards` blank records (a sparse file: quick to make).
+void folderWithLargeArchive(const QString& folder, qint64 cards)
+{
+    QFile archive(QDir(folder).filePath(u"Magazzino.pro"_s));
+    QVERIFY(archive.open(QIODevice::WriteOnly));
+    QVERIFY(archive.resize(cards * TSchedaProdotto::Size));
+    archive.close();
+    writeFile(QDir(folder).filePath(u"unins000.dll"_s), storeText("primo"));
+}
+
+} // namespace
+
+void TestLargeEntries::backupOfALargeArchiveIsStreamed()
+{
+    if (kAddressSanitizer)
+        QSKIP("AddressSanitizer reserves more address space than the cap this test sets");
+    // An archive of about 124 MB backed up while the process may take no more than 96 MB beyond
+    // what it holds: the archive is never held whole; the restore gives it back.
+    constexpr qint64 kCards = 50000;
+    QTemporaryDir data;
+    QTemporaryDir out;
+    folderWithLargeArchive(data.path(), kCards);
+    const std::optional<int> code = exitCodeInChild([&] {
+        const rlim_t cap = rlim_t(addressSpace() + (qint64(96) << 20));
+        const rlimit limit{cap, cap};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            return 2;
+        return backup::makeUserBackup(data.path(), out.path()).ok ? 0 : 1;
+    });
+    QCOMPARE(code, std::optional<int>(0));
+    const QStringList zips = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(zips.size(), 1);
+    backup::Contents contents;
+    QVERIFY(backup::inspect(QDir(out.path()).filePath(zips.first()), &contents, nullptr));
+    QCOMPARE(contents.cards, kCards);
+    // Nothing of the copy the backup read is left beside the archive.
+    QCOMPARE(QDir(data.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({u"Magazzino.pro"_s, u"unins000.dll"_s}));
+}
+
+void TestLargeEntries::backupIsStoppedInTheMiddleOfAFile()
+{
+    // A folder that is almost all one archive: the progress moves while that file is packed,
+    // and a stop asked for then is obeyed there, leaving nothing behind.
+    QTemporaryDir data;
+    QTemporaryDir out;
+    folderWithLargeArchive(data.path(), 20000);
+    QList<double> told;
+    const backup::Outcome made = backup::makeUserBackup(data.path(), out.path(), [&](double part) {
+        told.append(part);
+        return part < 0.3;
+    });
+    QVERIFY(!made.ok);
+    QCOMPARE(made.message, u"La copia di sicurezza \u00E8 stata annullata: non \u00E8 rimasto "
+                           u"alcun file incompleto."_s);
+    QVERIFY(told.size() > 10);
+    QVERIFY2(told.last() >= 0.3 && told.last() < 0.5, qPrintable(QString::number(told.last())));
+    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestLargeEntries)
