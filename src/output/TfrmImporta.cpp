@@ -198,8 +198,9 @@ void TfrmImporta::cmdImportaClick()
                 return progress.step(written, total,
                                      kTextImportazioneSchede.arg(written).arg(total));
             });
-        // Stopped by the user: whole or absent, so the cards written so far go again.
-        if (result.cancelled)
+        // Stopped by the user or by a failed write: whole or absent, so the cards written so
+        // far go again.
+        if (result.cancelled || result.failed)
             undone = backup::restore(programFolder(), copy.zipPath);
         if (mark)
             mark->end();
@@ -216,17 +217,27 @@ void TfrmImporta::cmdImportaClick()
                        copy.ok ? kMsgPreparazioneFallita : kMsgCopiaFallita.arg(copy.message));
         return;
     }
-    m_backupZip = copy.zipPath;
     m_archiveChanged = true;
+    const bool inUse = result.problem == FileProblem::InUse;
+    if (result.failed && undone.ok) {
+        qWarning("Import stopped and undone: %s", qPrintable(result.detail));
+        messages::show(
+            this, messages::Kind::Warning,
+            (inUse ? kMsgImportazioneInterrottaInUsoRitirata : kMsgImportazioneInterrottaRitirata)
+                .arg(result.written)
+                .arg(result.total));
+        return;
+    }
+    m_backupZip = copy.zipPath;
     m_ui->cmdImporta->setEnabled(false);
     m_ui->cmdAnnullaImportazione->setEnabled(!m_backupZip.isEmpty());
     if (result.failed) {
         qWarning("Import stopped: %s", qPrintable(result.detail));
         messages::show(this, messages::Kind::Warning,
-                       (result.problem == FileProblem::InUse ? kMsgImportazioneInterrottaInUso
-                                                             : kMsgImportazioneInterrotta)
-                           .arg(result.written)
-                           .arg(result.total));
+                       (inUse ? kMsgImportazioneInterrottaInUso : kMsgImportazioneInterrotta)
+                               .arg(result.written)
+                               .arg(result.total) +
+                           kMsgRitiroFallito.arg(undone.message));
     } else {
         messages::show(this, messages::Kind::Plain,
                        importDoneMessage(counts.added, counts.updated));

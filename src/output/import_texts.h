@@ -70,6 +70,19 @@ inline const QString kMsgImportazioneInterrottaInUso = QStringLiteral(
     "in uso da un'altra copia del programma. Sono state importate %1 schede su %2.\n\r\n\r"
     "Per rimettere l'archivio com'era prima dell'importazione premere \"Annulla "
     "importazione\".");
+// After an import that stopped part-way and was undone at once: %1 cards written of %2.
+inline const QString kMsgImportazioneInterrottaRitirata = QStringLiteral(
+    "Attenzione: l'importazione si \u00E8 interrotta perch\u00E9 non \u00E8 stato possibile "
+    "scrivere nell'archivio, dopo %1 schede su %2.\n\r\n\rL'archivio \u00E8 stato riportato "
+    "com'era prima dell'importazione: nessuna scheda del foglio \u00E8 stata importata.");
+inline const QString kMsgImportazioneInterrottaInUsoRitirata = QStringLiteral(
+    "Attenzione: l'importazione si \u00E8 interrotta perch\u00E9 l'archivio \u00E8 rimasto "
+    "in uso da un'altra copia del programma, dopo %1 schede su %2.\n\r\n\rL'archivio \u00E8 "
+    "stato riportato com'era prima dell'importazione: nessuna scheda del foglio \u00E8 stata "
+    "importata.");
+// Added to kMsgImportazioneInterrotta(InUso) when the undo at once failed: %1 why.
+inline const QString kMsgRitiroFallito =
+    QStringLiteral("\n\r\n\rL'archivio non \u00E8 stato riportato subito com'era prima: %1");
 inline const QString kMsgPreparazioneFallita = QStringLiteral(
     "Attenzione: non \u00E8 stato possibile preparare l'importazione nella cartella dei dati, "
     "quindi l'importazione non \u00E8 stata eseguita.");

@@ -2,6 +2,9 @@
 #include "archive/archive.h"
 #include "archive_cards.h"
 #include "backup/backup.h"
+#include "backup/import_mark.h"
+#include "backup_seam_guards.h"
+#include "file_size_limit.h"
 #include "folder_snapshot.h"
 #include "import/columns.h"
 #include "import_file_chooser.h"
@@ -97,6 +100,8 @@ private slots:
     void previewShowsRowsAndErrors();
     void changingMappingAndMode();
     void importWithErrorsAsksThenUndo();
+    void failedWriteUndoesTheImportAtOnce_data();
+    void failedWriteUndoesTheImportAtOnce();
     void countsInTheSingular_data();
     void countsInTheSingular();
     void unreadableFileSaysSo();
@@ -243,6 +248,69 @@ void TestTfrmImporta::importWithErrorsAsksThenUndo()
     QVERIFY(TfrmImporta::importInto(nullptr));
     QCOMPARE(afterImport,
              (QStringList{QStringLiteral("X"), QStringLiteral("A"), QStringLiteral("N")}));
+    QCOMPARE(fileBytes(archivePath()), before);
+}
+
+void TestTfrmImporta::failedWriteUndoesTheImportAtOnce_data()
+{
+    QTest::addColumn<bool>("room"); // whether the disk has room for the undo
+    QTest::newRow("undone") << true;
+    QTest::newRow("no room to undo") << false;
+}
+
+void TestTfrmImporta::failedWriteUndoesTheImportAtOnce()
+{
+    // The disk refuses the archive's growth after 10 of the sheet's 60 new cards: the cards
+    // written go at once and the user is told the archive is as it was; where even that is
+    // impossible, the user is told why and "Annulla importazione" stays.
+    QFETCH(bool, room);
+    TempProgramFolder folder;
+    QVERIFY(createInitialStore(folder.path()));
+    storeCodes({QStringLiteral("X"), QStringLiteral("A")});
+    const QByteArray before = fileBytes(archivePath());
+    QByteArray csv = "Codice;Descrizione;Categoria;Costo;Prezzo;Scadenza\r\n";
+    for (int i = 0; i < 60; ++i)
+        csv += "N" + QByteArray::number(i) + ";Burro;Latticini;2;3;2027-01-15\r\n";
+    writeFile(folder.file(QStringLiteral("foglio.csv")), csv);
+    ImportFileChooser chooser;
+    chooser.answers.enqueue(folder.file(QStringLiteral("foglio.csv")));
+    MessageRecorder messages;
+    QByteArray afterwards;
+    onPreview([&](TfrmImporta* window) {
+        auto* importa = window->findChild<QAbstractButton*>(QStringLiteral("cmdImporta"));
+        auto* annulla =
+            window->findChild<QAbstractButton*>(QStringLiteral("cmdAnnullaImportazione"));
+        {
+            const FileSizeLimit limit(rlim_t(before.size() + 10 * TSchedaProdotto::Size));
+            QVERIFY(limit.active());
+            std::optional<FreeSpaceOverride> full;
+            if (!room)
+                full.emplace([](const QString&) { return qint64(1000); });
+            importa->click();
+        }
+        afterwards = fileBytes(archivePath());
+        QCOMPARE(messages.shown.size(), 1);
+        const QString text = messages.shown.at(0).text;
+        QVERIFY2(messages.shown.at(0).kind == Kind::Warning, qPrintable(text));
+        const QString undone = QStringLiteral("dopo 10 schede su 60.\n\r\n\rL'archivio \u00E8 "
+                                              "stato riportato com'era prima dell'importazione: "
+                                              "nessuna scheda del foglio \u00E8 stata importata.");
+        const QString notUndone =
+            QStringLiteral("Sono state importate 10 schede su 60.\n\r\n\rPer rimettere "
+                           "l'archivio com'era prima dell'importazione premere \"Annulla "
+                           "importazione\".\n\r\n\rL'archivio non \u00E8 stato riportato subito "
+                           "com'era prima: La copia di sicurezza non pu\u00F2 essere ripristinata");
+        QVERIFY2(text.contains(room ? undone : notUndone), qPrintable(text));
+        QCOMPARE(annulla->isEnabled(), !room);
+        QCOMPARE(importa->isEnabled(), room);
+        QVERIFY(!QFileInfo::exists(folder.file(backup::kImportMarkName)));
+        if (!room) {
+            messages.answers.enqueue(Answer::Yes);
+            annulla->click();
+        }
+    });
+    QVERIFY(TfrmImporta::importInto(nullptr));
+    QCOMPARE(afterwards.size(), room ? before.size() : before.size() + 10 * TSchedaProdotto::Size);
     QCOMPARE(fileBytes(archivePath()), before);
 }
 
