@@ -51,12 +51,44 @@ std::optional<TextEncoding> unmarkedUtf16(QByteArrayView bytes)
     return std::nullopt;
 }
 
-// UTF-16 by its byte order mark, or without one as unmarkedUtf16 tells it; never after UTF-8's
-// byte order mark.
-std::optional<TextEncoding> utf16Encoding(QByteArrayView bytes)
+// UTF-32 without a byte order mark: every character of the start a code point (below
+// U+110000, its top byte zero), a quarter of them Latin (three zero bytes). UTF-16 of Latin text
+// fails it: its pairs of characters read as values far beyond U+10FFFF.
+std::optional<TextEncoding> unmarkedUtf32(QByteArrayView bytes)
+{
+    if (bytes.size() < 4 || bytes.size() % 4 != 0)
+        return std::nullopt;
+    const qsizetype sample = std::min(bytes.size(), kSampleBytes);
+    const auto fits = [&](bool littleEndian) {
+        qsizetype latin = 0;
+        for (qsizetype i = 0; i < sample; i += 4) {
+            const auto byte = [&](int k) { return uchar(bytes[i + (littleEndian ? k : 3 - k)]); };
+            if (byte(3) != 0 || byte(2) > 0x10)
+                return false;
+            latin += byte(2) == 0 && byte(1) == 0 ? 1 : 0;
+        }
+        return latin > 0 && latin * 4 >= sample / 4;
+    };
+    if (fits(true))
+        return TextEncoding::Utf32LE;
+    if (fits(false))
+        return TextEncoding::Utf32BE;
+    return std::nullopt;
+}
+
+// UTF-32 or UTF-16 by its byte order mark (UTF-32's first: its little-endian mark begins as
+// UTF-16's does), or without one as unmarkedUtf32 and unmarkedUtf16 tell it; never after
+// UTF-8's byte order mark.
+std::optional<TextEncoding> wideEncoding(QByteArrayView bytes)
 {
     if (startsWithBom(bytes))
         return std::nullopt;
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)))
+        return TextEncoding::Utf32LEWithBom;
+    if (bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
+        return TextEncoding::Utf32BEWithBom;
+    if (const std::optional<TextEncoding> utf32 = unmarkedUtf32(bytes))
+        return utf32;
     if (bytes.startsWith("\xFF\xFE"))
         return TextEncoding::Utf16LEWithBom;
     if (bytes.startsWith("\xFE\xFF"))
@@ -73,21 +105,41 @@ TextEncoding detectEncoding(QByteArrayView bytes)
 {
     if (startsWithBom(bytes))
         return TextEncoding::Utf8WithBom;
-    if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes))
+    if (const std::optional<TextEncoding> utf16 = wideEncoding(bytes))
         return *utf16;
     return validUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
 QString decodeText(QByteArrayView bytes)
 {
-    if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
-        const bool littleEndian =
-            *utf16 == TextEncoding::Utf16LE || *utf16 == TextEncoding::Utf16LEWithBom;
-        const bool bom =
-            *utf16 == TextEncoding::Utf16LEWithBom || *utf16 == TextEncoding::Utf16BEWithBom;
-        QStringDecoder decoder(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                               QStringDecoder::Flag::Stateless);
-        return decoder.decode(bytes.sliced(bom ? 2 : 0));
+    if (const std::optional<TextEncoding> wide = wideEncoding(bytes)) {
+        struct Form
+        {
+            QStringDecoder::Encoding decoder;
+            qsizetype bom;
+        };
+        const auto form = [](TextEncoding encoding) -> Form {
+            switch (encoding) {
+            case TextEncoding::Utf16LEWithBom:
+                return {QStringDecoder::Utf16LE, 2};
+            case TextEncoding::Utf16BEWithBom:
+                return {QStringDecoder::Utf16BE, 2};
+            case TextEncoding::Utf16LE:
+                return {QStringDecoder::Utf16LE, 0};
+            case TextEncoding::Utf16BE:
+                return {QStringDecoder::Utf16BE, 0};
+            case TextEncoding::Utf32LEWithBom:
+                return {QStringDecoder::Utf32LE, 4};
+            case TextEncoding::Utf32BEWithBom:
+                return {QStringDecoder::Utf32BE, 4};
+            case TextEncoding::Utf32LE:
+                return {QStringDecoder::Utf32LE, 0};
+            default:
+                return {QStringDecoder::Utf32BE, 0};
+            }
+        }(*wide);
+        QStringDecoder decoder(form.decoder, QStringDecoder::Flag::Stateless);
+        return decoder.decode(bytes.sliced(form.bom));
     }
     const QByteArrayView body = startsWithBom(bytes) ? bytes.sliced(3) : bytes;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -15,10 +15,17 @@ enum class TextEncoding {
     Utf16BEWithBom,
     Utf16LE,
     Utf16BE,
+    Utf32LEWithBom,
+    Utf32BEWithBom,
+    Utf32LE,
+    Utf32BE,
     Windows1252,
 };
 
-// UTF-8 when the bytes start with its byte order mark; UTF-16 when they start with one of its
+// UTF-8 when the bytes start with its byte order mark; UTF-32 when they start with one of its
+// byte order marks, or, without one, when they are a multiple of 4 long and their first 4 KB are
+// characters of four bytes each, all below U+110000 and at least a quarter of them below
+// U+0100; UTF-16 when they start with one of its
 // byte order marks, or, without one, when they are of even length and in their first 4 KB a zero
 // byte stands on the same side of at least a quarter of the characters and on the other side of
 // none (Latin text in UTF-16; text in UTF-8 or Windows-1252 has no zero bytes); UTF-8 when they

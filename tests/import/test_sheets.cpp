@@ -161,6 +161,21 @@ void TestSheets::encoding_data()
                                            << TextEncoding::Utf16LE << QStringLiteral("IMP\u20AC");
     QTest::newRow("UTF-16 BE without BOM") << QByteArray("\0I\0M\0P\x20\xAC", 8)
                                            << TextEncoding::Utf16BE << QStringLiteral("IMP\u20AC");
+    // UTF-32, which some programs save as "Unicode": its little-endian mark begins as UTF-16's.
+    QTest::newRow("UTF-32 LE with BOM")
+        << QByteArray("\xFF\xFE\0\0I\0\0\0;\0\0\0\xE0\0\0\0\xAC\x20\0\0", 20)
+        << TextEncoding::Utf32LEWithBom << QStringLiteral("I;\u00E0\u20AC");
+    QTest::newRow("UTF-32 BE with BOM")
+        << QByteArray("\0\0\xFE\xFF\0\0\0I\0\0\0;\0\0\x20\xAC", 16) << TextEncoding::Utf32BEWithBom
+        << QStringLiteral("I;\u20AC");
+    QTest::newRow("UTF-32 LE without BOM") << QByteArray("I\0\0\0M\0\0\0\xAC\x20\0\0", 12)
+                                           << TextEncoding::Utf32LE << QStringLiteral("IM\u20AC");
+    QTest::newRow("UTF-32 BE without BOM")
+        << QByteArray("\0\0\0I\0\0\0M\0\x01\xF3\x4E", 12) << TextEncoding::Utf32BE
+        << QStringLiteral("IM\U0001F34E");
+    // UTF-16 of two Latin characters in four bytes reads beyond U+10FFFF: no UTF-32.
+    QTest::newRow("UTF-16 LE, four bytes a pair")
+        << QByteArray("I\0M\0P\0;\0", 8) << TextEncoding::Utf16LE << QStringLiteral("IMP;");
     // UTF-8's byte order mark holds, whatever zero bytes follow it.
     QTest::newRow("UTF-8 BOM before zero bytes")
         << QByteArray("\xEF\xBB\xBF\0r\0o\0", 8) << TextEncoding::Utf8WithBom
