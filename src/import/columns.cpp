@@ -16,32 +16,42 @@ struct FieldNames
 // the warning threshold.
 constexpr FieldNames kNames[] = {
     {Field::Codice, u"Codice articolo",
-     u"Codice;Cod;Cod. articolo;Codice prodotto;Codice a barre;Barcode;EAN;SKU"},
+     u"Codice;Cod;Cod. articolo;Codice prodotto;Codice a barre;Barcode;EAN;SKU;Articolo codice;"
+     u"Riferimento;Rif;Codice interno;Codice EAN"},
     {Field::Costo, u"Costo unitario",
-     u"Costo;Costo di acquisto;Costo acquisto;Prezzo di acquisto;Prezzo acquisto"},
+     u"Costo;Costo di acquisto;Costo acquisto;Prezzo di acquisto;Prezzo acquisto;Costo netto;"
+     u"Prezzo di costo;Costo medio"},
     {Field::Nome, u"Nome prodotto",
-     u"Nome;Descrizione;Descrizione prodotto;Prodotto;Articolo;Denominazione"},
+     u"Nome;Descrizione;Descrizione prodotto;Descrizione articolo;Prodotto;Articolo;"
+     u"Denominazione;Nome articolo;Desc"},
     {Field::Giacenza, u"Giacenza",
-     u"Quantit\u00E0;Q.t\u00E0;Qta;Qty;Quantit\u00E0 in magazzino;Disponibilit\u00E0;Pezzi;"
-     u"Esistenza;Scorta"},
+     u"Quantit\u00E0;Q.t\u00E0;Qta;Qt;Qty;Quantit\u00E0 in magazzino;Disponibilit\u00E0;Pezzi;"
+     u"Esistenza;Scorta;Stock;Giacenza attuale;Quantit\u00E0 disponibile;Numero pezzi;Pz"},
     {Field::Avviso, u"Soglia di avviso",
-     u"Soglia;Avviso;Scorta minima;Sottoscorta;Quantit\u00E0 minima"},
+     u"Soglia;Avviso;Scorta minima;Sottoscorta;Quantit\u00E0 minima;Q.t\u00E0 minima;"
+     u"Qta min;Soglia minima;Giacenza minima;Minimo;Punto di riordino;Riordino;Sotto scorta"},
     {Field::UM, u"Aspetto esteriore del bene",
-     u"Aspetto esteriore;Aspetto;UM;U.M.;Unit\u00E0 di misura;Unit\u00E0"},
-    {Field::Tipologia, u"Categoria merceologica", u"Categoria;Tipologia;Tipo;Reparto;Famiglia"},
+     u"Aspetto esteriore;Aspetto;UM;U.M.;Unit\u00E0 di misura;Unit\u00E0;Confezione"},
+    {Field::Tipologia, u"Categoria merceologica",
+     u"Categoria;Tipologia;Tipo;Reparto;Famiglia;Gruppo merceologico;Merceologia"},
     {Field::Caratteristiche, u"Caratteristiche", u"Dettagli;Descrizione estesa"},
     {Field::Collocazione, u"Collocazione in magazzino",
      u"Collocazione;Ubicazione;Posizione;Scaffale"},
-    {Field::Ditta, u"Ditta fornitrice", u"Fornitore;Ditta;Produttore"},
+    {Field::Ditta, u"Ditta fornitrice",
+     u"Fornitore;Ditta;Produttore;Casa produttrice;Ragione sociale fornitore"},
     {Field::Agente, u"Agente", u"Rappresentante"},
-    {Field::Recapito, u"Recapito telefonico", u"Recapito;Telefono;Tel;Cellulare"},
-    {Field::Documento, u"Documento di acquisto", u"Documento;Fattura;DDT;Bolla"},
+    {Field::Recapito, u"Recapito telefonico",
+     u"Recapito;Telefono;Tel;Cellulare;Telefono fornitore"},
+    {Field::Documento, u"Documento di acquisto",
+     u"Documento;Fattura;DDT;Bolla;Numero fattura;Documento di trasporto"},
     {Field::Pagamento, u"Modalit\u00E0 di pagamento",
-     u"Pagamento;Modalit\u00E0 pagamento;Condizioni di pagamento"},
-    {Field::DataSca, u"Data scadenza", u"Scadenza;Data di scadenza;Scade il;Scade"},
-    {Field::Note, u"Note", u"Annotazioni;Osservazioni"},
+     u"Pagamento;Modalit\u00E0 pagamento;Condizioni di pagamento;Metodo di pagamento"},
+    {Field::DataSca, u"Data scadenza",
+     u"Scadenza;Data di scadenza;Scade il;Scade;Scadenza lotto;Da consumarsi entro"},
+    {Field::Note, u"Note", u"Annotazioni;Osservazioni;Nota"},
     {Field::Prezzo, u"Prezzo di vendita",
-     u"Prezzo;Prezzo vendita;Prezzo al pubblico;Prezzo unitario;Listino"},
+     u"Prezzo;Prezzo vendita;Prezzo al pubblico;Prezzo unitario;Listino;Prezzo di listino;"
+     u"Prezzo ivato"},
     {Field::Pagato, u"Pagato", u"Saldato;Pagata"},
 };
 static_assert(std::size(kNames) == kImportFields.size());
@@ -85,17 +95,105 @@ QString headerKey(const QString& header)
     return upperAZ(key);
 }
 
+namespace {
+
+// One word of a header as matching sees it: its key, and whether a point followed it (an
+// abbreviation: "min." stands for any word it begins).
+struct Word
+{
+    QString key;
+    bool shortened = false;
+};
+
+// The words of a header, split where a character is neither a letter nor a digit. A currency
+// named last ("Prezzo EUR", "Costo in euro") is no part of the name.
+QList<Word> wordsOf(const QString& header)
+{
+    QList<Word> words;
+    QString piece;
+    const auto close = [&](bool point) {
+        const QString key = headerKey(piece);
+        if (!key.isEmpty())
+            words.append({key, point});
+        piece.clear();
+    };
+    for (QChar c : header) {
+        if (c.isLetterOrNumber()) {
+            piece += c;
+        } else {
+            const bool point = c == u'.' && !piece.isEmpty();
+            if (!piece.isEmpty())
+                close(point);
+        }
+    }
+    close(false);
+    while (words.size() > 1 && (words.last().key == u"EUR" || words.last().key == u"EURO")) {
+        words.removeLast();
+        if (words.size() > 1 && words.last().key == u"IN")
+            words.removeLast();
+    }
+    return words;
+}
+
+QStringList namesOf(const FieldNames& names)
+{
+    return QStringList{QString::fromUtf16(names.title)} +
+           QString::fromUtf16(names.others).split(u';');
+}
+
+// Whether the header's words are the name's, each whole or, when shortened, its beginning.
+bool wordsMatch(const QList<Word>& header, const QList<Word>& name)
+{
+    if (header.size() != name.size())
+        return false;
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        const Word& word = header.at(i);
+        if (word.key != name.at(i).key && !(word.shortened && name.at(i).key.startsWith(word.key)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<Field> fieldOfHeader(const QString& header)
 {
-    const QString key = headerKey(header);
-    if (key.isEmpty())
+    const QList<Word> words = wordsOf(header);
+    if (words.isEmpty())
         return std::nullopt;
+    QString key;
+    for (const Word& word : words)
+        key += word.key;
+    // A name written the same way wins over one a shortened word stands for.
     for (const FieldNames& names : kNames) {
-        if (headerKey(QString::fromUtf16(names.title)) == key)
-            return names.field;
-        for (const QString& other : QString::fromUtf16(names.others).split(u';')) {
-            if (headerKey(other) == key)
+        for (const QString& name : namesOf(names)) {
+            if (headerKey(name) == key)
                 return names.field;
+        }
+    }
+    for (const FieldNames& names : kNames) {
+        for (const QString& name : namesOf(names)) {
+            if (wordsMatch(words, wordsOf(name)))
+                return names.field;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Field> fieldHeaderRecalls(const QString& header)
+{
+    if (fieldOfHeader(header))
+        return std::nullopt;
+    const QList<Word> words = wordsOf(header);
+    for (const FieldNames& names : kNames) {
+        for (const QString& name : namesOf(names)) {
+            const QList<Word> nameWords = wordsOf(name);
+            if (nameWords.size() != 1 || nameWords.first().key.size() < 3)
+                continue;
+            for (const Word& word : words) {
+                if (wordsMatch({word}, nameWords))
+                    return names.field;
+            }
         }
     }
     return std::nullopt;

@@ -27,10 +27,16 @@ QString fieldTitle(Field field);
 // character that is not a letter or a digit left out ("Q.tà " -> "QTA").
 QString headerKey(const QString& header);
 
-// The field a header names, by its title or one of the usual other names ("Descrizione",
-// "Prodotto" -> Nome; "Quantità", "Q.tà" -> Giacenza; "Fornitore" -> Ditta); nothing when it
-// names none.
+// The field a header names, by its title or one of the usual other names in a shop's own words
+// ("Descrizione", "Prodotto" -> Nome; "Quantità", "Q.tà" -> Giacenza; "Fornitore" -> Ditta):
+// the table of names is in columns.cpp. A word followed by a point stands for any word it begins
+// ("Scorta min." -> "Scorta minima", "Fornit." -> "Fornitore"), and a currency named last does
+// not count ("Prezzo EUR"). Nothing when it names none.
 std::optional<Field> fieldOfHeader(const QString& header);
+
+// For a header that names no field: a field one of its words is a name of ("Prezzo scontato"
+// recalls Prezzo di vendita), the first in the table's order; nothing when none.
+std::optional<Field> fieldHeaderRecalls(const QString& header);
 
 // One entry per column: the field it goes into, or nothing (the column is not imported).
 using ColumnMapping = QList<std::optional<Field>>;

@@ -5,33 +5,89 @@
 #include "archive/codec.h"
 #include "archive/record_blocks.h"
 #include "common/text.h"
+#include "import/plan_texts.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
+
+using namespace plan_texts;
 
 namespace {
 
 constexpr int kCodeField = 0; // Field::Codice is the first of kImportFields
 static_assert(kImportFields[kCodeField] == Field::Codice);
+constexpr int kExpiryField = 14;
+static_assert(kImportFields[kExpiryField] == Field::DataSca);
+
+// A card's field as stored, from its record's bytes.
+QString recordField(const char* record, Field field)
+{
+    const FieldLayout layout = layoutOf(field);
+    return LoadText(QByteArrayView(record + layout.offset, layout.width + 1));
+}
+
+TSchedaProdotto recordCard(const char* record)
+{
+    TSchedaProdotto card;
+    std::memcpy(card.bytes.data(), record, card.bytes.size());
+    return card;
+}
+
+// Rows with no text at all are not products.
+bool isBlankRow(const QStringList& row)
+{
+    return std::all_of(row.begin(), row.end(), [](const QString& cell) {
+        return std::all_of(cell.begin(), cell.end(), [](QChar c) { return c.unicode() <= 32; });
+    });
+}
 
 // New cards are appended this many at a time: one lock and one sync each.
 constexpr int kAppendBatch = 1000;
 
 } // namespace
 
-ImportPlan::ImportPlan(Sheet sheet, QHash<QString, int> existingCodes)
-    : m_rows(std::move(sheet)), m_existing(std::move(existingCodes))
+int findHeaderRow(const Sheet& sheet)
 {
-    if (!m_rows.isEmpty())
-        m_header = m_rows.takeFirst();
-    // Rows with no text at all are not products.
-    const auto blank = [](const QString& cell) {
-        return std::all_of(cell.begin(), cell.end(), [](QChar c) { return c.unicode() <= 32; });
-    };
-    m_rows.removeIf(
-        [&](const QStringList& row) { return std::all_of(row.begin(), row.end(), blank); });
+    int best = -1;
+    int bestNamed = 0;
+    int firstFilled = -1;
+    const int rows = int(std::min<qsizetype>(sheet.size(), ImportPlan::kHeaderSearchRows));
+    for (int r = 0; r < rows; ++r) {
+        QList<Field> named;
+        for (const QString& cell : sheet.at(r)) {
+            const std::optional<Field> field = fieldOfHeader(cell);
+            if (field && !named.contains(*field))
+                named.append(*field);
+        }
+        if (firstFilled < 0 && !isBlankRow(sheet.at(r)))
+            firstFilled = r;
+        if (named.size() > bestNamed) {
+            best = r;
+            bestNamed = int(named.size());
+        }
+    }
+    return best >= 0 ? best : std::max(firstFilled, 0);
+}
+
+ImportPlan::ImportPlan(Sheet sheet, ArchiveCodes existing)
+    : m_sheet(std::move(sheet)), m_existing(std::move(existing))
+{
+    setHeaderRow(findHeaderRow(m_sheet));
+}
+
+void ImportPlan::setHeaderRow(int row)
+{
+    m_headerRow = std::clamp(row, 0, std::max(0, int(m_sheet.size()) - 1));
+    m_header = m_sheet.value(m_headerRow);
+    m_lines.clear();
+    for (int r = m_headerRow + 1; r < m_sheet.size(); ++r) {
+        if (!isBlankRow(m_sheet.at(r)))
+            m_lines.append(r);
+    }
     m_mapping = matchColumns(m_header);
     computeValues();
 }
@@ -58,7 +114,7 @@ void ImportPlan::setColumnField(int column, std::optional<Field> field)
     setMapping(mapping);
 }
 
-void ImportPlan::setExistingCodes(QHash<QString, int> codes)
+void ImportPlan::setExistingCodes(ArchiveCodes codes)
 {
     m_existing = std::move(codes);
     computeOutcomes();
@@ -80,16 +136,17 @@ void ImportPlan::computeValues()
         m_mapped[f] = columns[f] >= 0;
         m_slot[f] = m_mapped[f] ? m_slots++ : -1;
     }
-    m_values = QList<QString>(qsizetype(m_rows.size()) * m_slots);
+    const int rows = rowCount();
+    m_values = QList<QString>(qsizetype(rows) * m_slots);
     m_errors.clear();
-    m_rowErrors = QList<bool>(m_rows.size(), false);
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const QStringList& cells = m_rows.at(r);
+    m_rowErrors = QList<bool>(rows, false);
+    for (int r = 0; r < rows; ++r) {
+        const QStringList& row = cells(r);
         for (int f = 0; f < kFields; ++f) {
             if (!m_mapped[f])
                 continue;
             const int c = columns[f];
-            CellValue v = importValue(kImportFields[f], c < cells.size() ? cells.at(c) : QString());
+            CellValue v = importValue(kImportFields[f], c < row.size() ? row.at(c) : QString());
             m_values[valueAt(r, f)] = std::move(v.text);
             if (!v.error.isEmpty()) {
                 m_errors.insert(at(r, f), v.error);
@@ -100,44 +157,168 @@ void ImportPlan::computeValues()
     computeOutcomes();
 }
 
+QString ImportPlan::expiry(int row) const
+{
+    return m_mapped[kExpiryField] ? m_values.at(valueAt(row, kExpiryField)) : QString();
+}
+
+// The card each row updates (-1 for none), with the outcomes of the rows that match no single
+// card: new, ambiguous (and why) or left out.
+void ImportPlan::matchRows(QList<int>& cardOf)
+{
+    const int rows = rowCount();
+    // How many usable rows give each code, and each code with expiry: a code the sheet repeats
+    // is told apart by its expiry, as the lots of one product are.
+    QHash<QString, int> codeRows;
+    QHash<std::pair<QString, QString>, int> keyRows;
+    if (m_mode == Mode::UpdateByCode) {
+        for (int r = 0; r < rows; ++r) {
+            if (!m_rowErrors.at(r)) {
+                ++codeRows[code(r)];
+                ++keyRows[{code(r), expiry(r)}];
+            }
+        }
+    }
+    std::optional<ArchiveReader> reader;
+    for (int r = 0; r < rows; ++r) {
+        if (m_rowErrors.at(r))
+            continue;
+        if (m_mode == Mode::AlwaysAdd) {
+            m_outcomes[r] = Outcome::New;
+            continue;
+        }
+        const QString rowCode = code(r);
+        const auto lots = m_existing.lots.constFind(rowCode);
+        const int first = m_existing.first.value(rowCode, -1);
+        const bool shared = lots != m_existing.lots.constEnd();
+        const bool repeated = codeRows.value(rowCode) > 1;
+        if (!shared && !repeated) {
+            cardOf[r] = first;
+            m_outcomes[r] = first >= 0 ? Outcome::Update : Outcome::New;
+            continue;
+        }
+        const QString rowExpiry = expiry(r);
+        if (rowExpiry.isEmpty()) {
+            m_outcomes[r] = Outcome::Ambiguous;
+            m_reasons.insert(
+                r, (shared ? kReasonLotsWithoutExpiry : kReasonRepeatedWithoutExpiry).arg(rowCode));
+            continue;
+        }
+        if (keyRows.value({rowCode, rowExpiry}) > 1) {
+            m_outcomes[r] = Outcome::Ambiguous;
+            m_reasons.insert(r, kReasonRepeatedKey.arg(rowCode, rowExpiry));
+            continue;
+        }
+        // The archive's cards of the code with the row's expiry.
+        QList<int> matching;
+        if (shared) {
+            for (const auto& [index, cardExpiry] : *lots) {
+                if (cardExpiry == rowExpiry)
+                    matching.append(index);
+            }
+        } else if (first >= 0 && !m_existing.archivePath.isEmpty()) {
+            if (!reader)
+                reader = ArchiveReader::open(m_existing.archivePath);
+            std::vector<char> record(TSchedaProdotto::Size);
+            if (reader && reader->readBlock(first, 1, record.data()) == 1 &&
+                trimText(recordField(record.data(), Field::DataSca)) == rowExpiry)
+                matching.append(first);
+        }
+        if (matching.size() > 1) {
+            m_outcomes[r] = Outcome::Ambiguous;
+            m_reasons.insert(r, kReasonSameLots.arg(matching.size()).arg(rowCode, rowExpiry));
+            continue;
+        }
+        cardOf[r] = matching.value(0, -1);
+        m_outcomes[r] = matching.isEmpty() ? Outcome::New : Outcome::Update;
+    }
+}
+
+// Marks the updates that change nothing of their card as unchanged, and keeps the old value of
+// each field that does change; without the archive every update counts as a change.
+void ImportPlan::compareWithCards(const QList<int>& cardOf)
+{
+    QList<int> rows;
+    for (int r = 0; r < rowCount(); ++r) {
+        if (m_outcomes.at(r) == Outcome::Update) {
+            m_changed[r] = ~quint32(0);
+            rows.append(r);
+        }
+    }
+    if (rows.isEmpty() || m_existing.archivePath.isEmpty())
+        return;
+    std::optional<ArchiveReader> reader = ArchiveReader::open(m_existing.archivePath);
+    if (!reader)
+        return;
+    // In the order of the cards: the reads go forward through the file.
+    std::sort(rows.begin(), rows.end(), [&](int a, int b) { return cardOf.at(a) < cardOf.at(b); });
+    const int count = reader->CardCount();
+    std::vector<char> record(TSchedaProdotto::Size);
+    for (int r : rows) {
+        const int index = cardOf.at(r);
+        if (index >= count || reader->readBlock(index, 1, record.data()) != 1)
+            continue;
+        const TSchedaProdotto card = recordCard(record.data());
+        TSchedaProdotto updated = card;
+        fillCard(r, updated, false);
+        quint32 changed = 0;
+        for (int f = 0; f < kFields; ++f) {
+            const QString before = card.field(kImportFields[f]);
+            if (m_mapped[f] && updated.field(kImportFields[f]) != before) {
+                changed |= quint32(1) << f;
+                m_oldValues.insert(at(r, f), before);
+            }
+        }
+        m_changed[r] = changed;
+        if (changed == 0)
+            m_outcomes[r] = Outcome::Unchanged;
+    }
+}
+
 void ImportPlan::computeOutcomes()
 {
-    const int rows = int(m_rows.size());
+    const int rows = rowCount();
     m_outcomes = QList<Outcome>(rows, Outcome::Skipped);
-    m_targets = QList<Target>(rows);
+    m_cardOf = QList<int>(rows, -1);
+    m_changed = QList<quint32>(rows, 0);
+    m_oldValues.clear();
+    m_reasons.clear();
     m_counts = {};
     // The required fields the sheet has no column for: every new card would miss them.
     m_newCardsComplete = true;
     for (int f = 0; f < kFields; ++f)
         m_newCardsComplete &= m_mapped[f] || missingValue(kImportFields[f]).error.isEmpty();
 
-    QHash<QString, Target> inSheet; // code -> what the first row that gave it writes to
-    if (m_mode == Mode::UpdateByCode)
-        inSheet.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        const bool rowErrors = m_rowErrors.at(r);
-        const QString rowCode = code(r);
-        Target target{Target::Kind::NewCard, r};
-        bool repeat = false;
-        if (!rowErrors && m_mode == Mode::UpdateByCode) {
-            if (const auto it = inSheet.constFind(rowCode); it != inSheet.constEnd()) {
-                target = it.value();
-                repeat = true;
-            } else if (const auto e = m_existing.constFind(rowCode); e != m_existing.constEnd()) {
-                target = {Target::Kind::Card, e.value()};
-            }
+    try {
+        matchRows(m_cardOf);
+        for (int r = 0; r < rows; ++r) {
+            if (m_outcomes.at(r) == Outcome::New && !m_newCardsComplete)
+                m_outcomes[r] = Outcome::Skipped;
         }
-        // A row is new when it makes a card: the first row of a code the archive lacks.
-        const bool isNew = target.kind == Target::Kind::NewCard && !repeat;
-        if (rowErrors || (isNew && !m_newCardsComplete)) {
+        compareWithCards(m_cardOf);
+    } catch (const ArchiveError& error) {
+        // The archive could not be read again: the rows stay as matched by their codes, and
+        // every update counts as a change.
+        qWarning("Comparing an import with the archive failed: %s", error.what());
+    }
+    for (Outcome outcome : std::as_const(m_outcomes)) {
+        switch (outcome) {
+        case Outcome::New:
+            ++m_counts.added;
+            break;
+        case Outcome::Update:
+            ++m_counts.updated;
+            break;
+        case Outcome::Unchanged:
+            ++m_counts.unchanged;
+            break;
+        case Outcome::Ambiguous:
+            ++m_counts.ambiguous;
+            break;
+        case Outcome::Skipped:
             ++m_counts.skipped;
-            continue;
+            break;
         }
-        m_targets[r] = target;
-        m_outcomes[r] = isNew ? Outcome::New : Outcome::Update;
-        ++(isNew ? m_counts.added : m_counts.updated);
-        if (m_mode == Mode::UpdateByCode && !repeat)
-            inSheet.insert(rowCode, target);
     }
 }
 
@@ -150,19 +331,54 @@ QString ImportPlan::value(int row, int field) const
 
 bool ImportPlan::kept(int row, int field) const
 {
-    return !m_mapped[field] && m_outcomes.at(row) == Outcome::Update;
+    const Outcome outcome = m_outcomes.at(row);
+    return !m_mapped[field] && (outcome == Outcome::Update || outcome == Outcome::Unchanged);
+}
+
+bool ImportPlan::changes(int row, int field) const
+{
+    return m_outcomes.at(row) == Outcome::Update && m_mapped[field] &&
+           (m_changed.at(row) & (quint32(1) << field)) != 0;
 }
 
 QString ImportPlan::error(int row, int field) const
 {
     if (m_mapped[field])
         return m_errors.value(at(row, field));
-    if (m_outcomes.at(row) == Outcome::Update)
+    const Outcome outcome = m_outcomes.at(row);
+    if (outcome == Outcome::Update || outcome == Outcome::Unchanged)
         return {};
     // An error of a column the sheet lacks shows on the rows that would be new cards.
-    const bool wouldBeNew = m_outcomes.at(row) == Outcome::New ||
-                            (m_mode == Mode::AlwaysAdd || !m_existing.contains(code(row)));
+    const bool wouldBeNew = outcome == Outcome::New ||
+                            (m_mode == Mode::AlwaysAdd || !m_existing.first.contains(code(row)));
     return wouldBeNew ? missingValue(kImportFields[field]).error : QString();
+}
+
+QString ImportPlan::reason(int row) const
+{
+    if (m_outcomes.at(row) == Outcome::Ambiguous)
+        return m_reasons.value(row);
+    if (m_outcomes.at(row) != Outcome::Skipped)
+        return {};
+    for (int f = 0; f < kFields; ++f) {
+        const QString cause = error(row, f);
+        if (!cause.isEmpty())
+            return kReasonInvalid.arg(fieldTitle(kImportFields[f]), cause);
+    }
+    return {};
+}
+
+QList<ImportPlan::Hint> ImportPlan::hints() const
+{
+    QList<Hint> found;
+    for (int c = 0; c < m_header.size(); ++c) {
+        if (c < m_mapping.size() && m_mapping.at(c))
+            continue;
+        const std::optional<Field> field = fieldHeaderRecalls(m_header.at(c));
+        if (field && columnOfField(m_mapping, *field) < 0)
+            found.append({c, *field});
+    }
+    return found;
 }
 
 QString ImportPlan::code(int row) const
@@ -172,37 +388,20 @@ QString ImportPlan::code(int row) const
 
 QList<std::pair<int, int>> ImportPlan::updates() const
 {
-    // The last row of each existing card, in the order the cards were first named.
-    QHash<int, int> last;
-    QList<int> order;
-    for (int r = 0; r < rowCount(); ++r) {
-        const Target& target = m_targets.at(r);
-        if (m_outcomes.at(r) != Outcome::Update || target.kind != Target::Kind::Card)
-            continue; // a row of a new card is handled in additions()
-        if (!last.contains(target.index))
-            order.append(target.index);
-        last.insert(target.index, r);
-    }
     QList<std::pair<int, int>> result;
-    for (int t : order)
-        result.append({t, last.value(t)});
+    for (int r = 0; r < rowCount(); ++r) {
+        if (m_outcomes.at(r) == Outcome::Update)
+            result.append({m_cardOf.at(r), r});
+    }
     return result;
 }
 
 QList<int> ImportPlan::additions() const
 {
-    // Each new card takes the values of the last row that names its code.
     QList<int> rows;
-    QHash<int, qsizetype> slotOf; // first row of a new card -> its place in rows
     for (int r = 0; r < rowCount(); ++r) {
-        if (m_outcomes.at(r) == Outcome::New) {
-            slotOf.insert(r, rows.size());
+        if (m_outcomes.at(r) == Outcome::New)
             rows.append(r);
-            continue;
-        }
-        const Target& target = m_targets.at(r);
-        if (m_outcomes.at(r) == Outcome::Update && target.kind == Target::Kind::NewCard)
-            rows[slotOf.value(target.index)] = r;
     }
     return rows;
 }
@@ -217,24 +416,40 @@ void ImportPlan::fillCard(int row, TSchedaProdotto& card, bool newCard) const
     }
 }
 
-QHash<QString, int> archiveCodes(const QString& archivePath)
+ArchiveCodes archiveCodes(const QString& archivePath)
 {
-    QHash<QString, int> codes;
+    ArchiveCodes codes;
+    codes.archivePath = archivePath;
     std::optional<ArchiveReader> reader = ArchiveReader::open(archivePath);
     if (!reader)
         return codes;
     const FieldLayout code = layoutOf(Field::Codice);
     const int count = reader->CardCount();
-    codes.reserve(count);
+    codes.first.reserve(count);
     const ScanEnd end = forEachRecordBlock(*reader, 0, count, [&](const char* record, int number) {
         const QString text =
             trimText(LoadText(QByteArrayView(record + code.offset, code.width + 1)));
-        if (!text.isEmpty())
-            codes.insert(text, codes.value(text, number - 1)); // the first card keeps it
+        if (text.isEmpty())
+            return true;
+        const auto first = codes.first.constFind(text);
+        if (first == codes.first.constEnd()) {
+            codes.first.insert(text, number - 1);
+            return true;
+        }
+        // A second card of the code: the code's lots, the first card's expiry read below.
+        QList<std::pair<int, QString>>& lots = codes.lots[text];
+        if (lots.isEmpty())
+            lots.append({first.value(), QString()});
+        lots.append({number - 1, trimText(recordField(record, Field::DataSca))});
         return true;
     });
     if (end.archiveFailed)
         throw ArchiveError(end.error.toStdString(), end.problem);
+    std::vector<char> record(TSchedaProdotto::Size);
+    for (auto& lots : codes.lots) {
+        if (reader->readBlock(lots.first().first, 1, record.data()) == 1)
+            lots.first().second = trimText(recordField(record.data(), Field::DataSca));
+    }
     return codes;
 }
 
@@ -266,7 +481,13 @@ ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const
                     additions.append(row);
                 continue;
             }
+            const TSchedaProdotto before = card;
             plan.fillCard(row, card, false);
+            // Changed meanwhile so that the row changes nothing any more: nothing to write.
+            if (card.bytes == before.bytes) {
+                --result.total;
+                continue;
+            }
             archive->WriteCard(index, card);
             ++result.written;
             pacer.betweenWrites();

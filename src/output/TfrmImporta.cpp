@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -68,9 +69,9 @@ QPushButton* makeImportButton(QWidget* panel)
 }
 
 TfrmImporta::TfrmImporta(QWidget* parent, Sheet sheet, const QString& fileName,
-                         QHash<QString, int> existingCodes)
+                         ArchiveCodes existing)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmImporta>()),
-      m_plan(std::move(sheet), std::move(existingCodes))
+      m_plan(std::move(sheet), std::move(existing))
 {
     m_ui->setupUi(this);
     makeFixedDialog(this);
@@ -87,9 +88,18 @@ TfrmImporta::TfrmImporta(QWidget* parent, Sheet sheet, const QString& fileName,
     view->horizontalHeader()->setDefaultSectionSize(130);
     view->setColumnWidth(0, 150);
 
+    QSpinBox* headerRow = m_ui->spnRigaIntestazioni;
+    headerRow->setRange(
+        1, std::max(1, std::min(m_plan.sheetRowCount(), int(ImportPlan::kHeaderSearchRows) * 50)));
+    headerRow->setValue(m_plan.headerRow() + 1);
+    headerRow->setToolTip(kTipRigaIntestazioni.arg(m_plan.headerRow() + 1));
+    headerRow->setAccessibleName(m_ui->lblRigaIntestazioni->text().remove(QLatin1Char('&')));
+    // Changed when the user stops typing or steps with the arrows, not at every digit.
+    headerRow->setKeyboardTracking(false);
     fillColumns();
     showCounts();
 
+    connect(headerRow, &QSpinBox::valueChanged, this, &TfrmImporta::headerRowChanged);
     connect(m_ui->optAggiorna, &QAbstractButton::clicked, this, &TfrmImporta::optModoClick);
     connect(m_ui->optAggiungi, &QAbstractButton::clicked, this, &TfrmImporta::optModoClick);
     connect(m_ui->cmdImporta, &QAbstractButton::clicked, this, &TfrmImporta::cmdImportaClick);
@@ -137,8 +147,26 @@ void TfrmImporta::fillColumns()
 void TfrmImporta::showCounts()
 {
     const ImportPlan::Counts counts = m_plan.counts();
-    m_ui->lblConteggi->setText(
-        kTextConteggi.arg(counts.added).arg(counts.updated).arg(counts.skipped));
+    m_ui->lblConteggi->setText(kTextConteggi.arg(counts.added)
+                                   .arg(counts.updated)
+                                   .arg(counts.unchanged)
+                                   .arg(counts.ambiguous)
+                                   .arg(counts.skipped));
+    QStringList hints;
+    for (const ImportPlan::Hint& hint : m_plan.hints())
+        hints << kTextColonnaSimile.arg(m_plan.header().at(hint.column), fieldTitle(hint.field));
+    m_ui->lblAvvisiColonne->setText(hints.join(QLatin1Char('\n')));
+    m_ui->lblAvvisiColonne->setToolTip(hints.join(QLatin1Char('\n')));
+}
+
+void TfrmImporta::headerRowChanged(int line)
+{
+    BusyCursor busy;
+    m_plan.setHeaderRow(line - 1);
+    m_ui->spnRigaIntestazioni->setToolTip(kTipRigaIntestazioni.arg(m_plan.headerRow() + 1));
+    fillColumns();
+    m_model->planChanged();
+    showCounts();
 }
 
 void TfrmImporta::columnChanged(int column, int choice)
@@ -170,9 +198,10 @@ void TfrmImporta::cmdImportaClick()
         messages::show(this, messages::Kind::Plain, kMsgNienteDaImportare);
         return;
     }
-    if (counts.skipped > 0 &&
+    if (counts.skipped + counts.ambiguous > 0 &&
         messages::show(this, messages::Kind::Confirmation,
-                       importWithErrorsQuestion(counts.skipped, counts.added + counts.updated)) !=
+                       importWithErrorsQuestion(counts.skipped, counts.ambiguous,
+                                                counts.added + counts.updated)) !=
             messages::Answer::Yes)
         return;
 
@@ -273,7 +302,7 @@ bool TfrmImporta::importInto(QWidget* owner)
     if (path.isEmpty())
         return false;
     SheetResult sheet;
-    QHash<QString, int> codes;
+    ArchiveCodes codes;
     {
         BusyCursor busy;
         sheet = readSheetFile(path);

@@ -23,8 +23,7 @@ class TfrmImporta final : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmImporta(QWidget* parent, Sheet sheet, const QString& fileName,
-                QHash<QString, int> existingCodes);
+    TfrmImporta(QWidget* parent, Sheet sheet, const QString& fileName, ArchiveCodes existing);
     ~TfrmImporta() override;
 
     // Asks for a file, reads it and shows its preview. True when the archive changed (cards were
@@ -41,6 +40,7 @@ public:
 private:
     void fillColumns();
     void showCounts();
+    void headerRowChanged(int line);
     void columnChanged(int column, int choice);
     void optModoClick();
     void cmdImportaClick();

@@ -36,6 +36,8 @@ QVariant ImportTableModel::data(const QModelIndex& index, int role) const
     const int row = index.row();
     if (index.column() == 0) {
         const ImportPlan::Outcome outcome = m_plan.outcome(row);
+        const bool notApplied =
+            outcome == ImportPlan::Outcome::Skipped || outcome == ImportPlan::Outcome::Ambiguous;
         if (role == Qt::DisplayRole) {
             const QString line = QString::number(m_plan.sheetLine(row)) + QStringLiteral(". ");
             switch (outcome) {
@@ -43,27 +45,55 @@ QVariant ImportTableModel::data(const QModelIndex& index, int role) const
                 return line + kTextRigaNuova;
             case ImportPlan::Outcome::Update:
                 return line + kTextRigaAggiorna;
+            case ImportPlan::Outcome::Unchanged:
+                return line + kTextRigaInvariata;
+            case ImportPlan::Outcome::Ambiguous:
+                return line + kTextRigaAmbigua;
             case ImportPlan::Outcome::Skipped:
                 return line + kTextRigaScartata;
             }
         }
-        if (role == Qt::ForegroundRole && outcome == ImportPlan::Outcome::Skipped)
+        if (role == Qt::ToolTipRole) {
+            if (outcome == ImportPlan::Outcome::Unchanged)
+                return kTipInvariata;
+            const QString reason = m_plan.reason(row);
+            return reason.isEmpty() ? QVariant() : reason;
+        }
+        if (role == Qt::ForegroundRole && notApplied)
             return QBrush(QColor(0xB0, 0x00, 0x00));
         return {};
     }
     const int field = index.column() - 1;
     switch (role) {
     case Qt::DisplayRole:
-        return m_plan.kept(row, field) ? kTextInvariato : m_plan.value(row, field);
+        if (m_plan.kept(row, field))
+            return kTextInvariato;
+        if (m_plan.changes(row, field)) {
+            const QString before = m_plan.oldValue(row, field);
+            return kTextCambio.arg(before.isEmpty() ? kTextVuoto : before,
+                                   m_plan.value(row, field));
+        }
+        return m_plan.value(row, field);
     case Qt::ToolTipRole: {
         const QString error = m_plan.error(row, field);
         if (!error.isEmpty())
             return error;
+        if (m_plan.changes(row, field))
+            return kTipCambio.arg(m_plan.oldValue(row, field));
         return m_plan.kept(row, field) ? kTipInvariato : QVariant();
     }
     case Qt::BackgroundRole:
         if (!m_plan.error(row, field).isEmpty())
             return QBrush(QColor(0xFF, 0xC8, 0xC8));
+        if (m_plan.changes(row, field))
+            return QBrush(QColor(0xFF, 0xF2, 0xB8));
+        return {};
+    case Qt::FontRole:
+        if (m_plan.changes(row, field)) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
         return {};
     case Qt::ForegroundRole:
         if (m_plan.kept(row, field))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Texts of the import from a spreadsheet: its button in the export window, its preview window
 // and its messages.
@@ -17,27 +18,54 @@ inline const QString kTextColonnaEsito = QStringLiteral("Riga del foglio");
 inline const QString kTextRigaNuova = QStringLiteral("Nuova scheda");
 inline const QString kTextRigaAggiorna = QStringLiteral("Aggiorna");
 inline const QString kTextRigaScartata = QStringLiteral("Scartata");
+inline const QString kTextRigaInvariata = QStringLiteral("Invariata");
+inline const QString kTextRigaAmbigua = QStringLiteral("Ambigua");
+// An update's changed cell: %1 the card's value, %2 the sheet's.
+inline const QString kTextCambio = QStringLiteral("%1 \u2192 %2");
+inline const QString kTextVuoto = QStringLiteral("(vuoto)");
+inline const QString kTipCambio = QStringLiteral("Valore attuale nella scheda: \u00AB%1\u00BB");
+inline const QString kTipInvariata =
+    QStringLiteral("La scheda ha gi\u00E0 tutti questi valori: non sar\u00E0 riscritta.");
+// The row the sheet's column titles were taken from: %1 its number.
+inline const QString kTipRigaIntestazioni = QStringLiteral(
+    "Le intestazioni delle colonne sono state prese dalla riga %1 del foglio: sceglierne "
+    "un'altra se non \u00E8 quella giusta.");
+// A column left out whose title recalls a field: %1 the column's title, %2 the field's.
+inline const QString kTextColonnaSimile = QStringLiteral(
+    "La colonna \u00AB%1\u00BB non sar\u00E0 importata, ma il titolo fa pensare a \u00AB%2\u00BB: "
+    "se ne contiene i valori, sceglierlo qui sopra.");
 inline const QString kTextInvariato = QStringLiteral("(invariato)");
 inline const QString kTipInvariato =
     QStringLiteral("Il foglio non ha questa colonna: la scheda mantiene il valore attuale.");
 inline const QString kTextNonImportata = QStringLiteral("\u2014 non importata \u2014");
-inline const QString kTextConteggi =
-    QStringLiteral("%1 schede nuove \u00B7 %2 aggiornate \u00B7 %3 scartate");
+inline const QString kTextConteggi = QStringLiteral(
+    "%1 schede nuove \u00B7 %2 aggiornate \u00B7 %3 invariate \u00B7 %4 ambigue \u00B7 %5 "
+    "scartate");
 inline const QString kInfoAnteprima = QStringLiteral(
     "Controllare le righe come saranno archiviate; le celle in rosso non possono essere "
     "archiviate (il motivo compare passandoci sopra con il mouse).");
 
 // Messages.
-// The question before an import that skips `skipped` rows and stores `rest`, in the singular
-// where a count is one.
-inline QString importWithErrorsQuestion(int skipped, int rest)
+// The question before an import that skips `skipped` rows, leaves `ambiguous` ones out and
+// stores `rest`, in the singular where a count is one.
+inline QString importWithErrorsQuestion(int skipped, int ambiguous, int rest)
 {
-    const QString skippedText =
-        skipped == 1 ? QStringLiteral("1 riga del foglio contiene valori che la scheda non "
-                                      "pu\u00F2 archiviare e non sar\u00E0 importata.")
-                     : QStringLiteral("%1 righe del foglio contengono valori che la scheda non "
-                                      "pu\u00F2 archiviare e non saranno importate.")
-                           .arg(skipped);
+    QStringList parts;
+    if (skipped > 0)
+        parts << (skipped == 1
+                      ? QStringLiteral("1 riga del foglio contiene valori che la scheda non "
+                                       "pu\u00F2 archiviare e non sar\u00E0 importata.")
+                      : QStringLiteral("%1 righe del foglio contengono valori che la scheda non "
+                                       "pu\u00F2 archiviare e non saranno importate.")
+                            .arg(skipped));
+    if (ambiguous > 0)
+        parts << (ambiguous == 1
+                      ? QStringLiteral("1 riga \u00E8 ambigua (un codice ripetuto, o pi\u00F9 "
+                                       "lotti con lo stesso codice) e non sar\u00E0 importata.")
+                      : QStringLiteral("%1 righe sono ambigue (un codice ripetuto, o pi\u00F9 "
+                                       "lotti con lo stesso codice) e non saranno importate.")
+                            .arg(ambiguous));
+    const QString skippedText = parts.join(QLatin1Char(' '));
     const QString restText =
         rest == 1 ? QStringLiteral("Importare comunque l'altra riga?")
                   : QStringLiteral("Importare comunque le altre %1 righe?").arg(rest);

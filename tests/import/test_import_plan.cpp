@@ -18,6 +18,7 @@ Q_DECLARE_METATYPE(ImportPlan::Mode)
 Q_DECLARE_METATYPE(Field)
 using CodeIndex = QHash<QString, int>;
 Q_DECLARE_METATYPE(CodeIndex)
+Q_DECLARE_METATYPE(Sheet)
 
 namespace {
 
@@ -140,6 +141,11 @@ private slots:
     void progressIsToldAndCanStop_data();
     void progressIsToldAndCanStop();
     void roundTripThroughExport();
+    void headerRowIsFound_data();
+    void headerRowIsFound();
+    void headerRowCanBeChosen();
+    void onlyChangedCardsAreUpdated();
+    void columnsLeftOutAreHinted();
     void codesOfTheArchive_data();
     void codesOfTheArchive();
     void codesOfAnUnreadableArchive();
@@ -150,11 +156,12 @@ void TestImportPlan::outcomes_data()
     QTest::addColumn<ImportPlan::Mode>("mode");
     QTest::addColumn<int>("added");
     QTest::addColumn<int>("updated");
+    QTest::addColumn<int>("ambiguous");
     QTest::addColumn<int>("skipped");
 
-    // Rows: A (in the archive), B (new), B again, C without a name, D (new).
-    QTest::newRow("update by code") << ImportPlan::Mode::UpdateByCode << 2 << 2 << 1;
-    QTest::newRow("always add") << ImportPlan::Mode::AlwaysAdd << 4 << 0 << 1;
+    // Rows: A (in the archive), B (new), B again with the same expiry, C without a name, D (new).
+    QTest::newRow("update by code") << ImportPlan::Mode::UpdateByCode << 1 << 1 << 2 << 1;
+    QTest::newRow("always add") << ImportPlan::Mode::AlwaysAdd << 4 << 0 << 0 << 1;
 }
 
 void TestImportPlan::outcomes()
@@ -162,23 +169,28 @@ void TestImportPlan::outcomes()
     QFETCH(ImportPlan::Mode, mode);
     QFETCH(int, added);
     QFETCH(int, updated);
+    QFETCH(int, ambiguous);
     QFETCH(int, skipped);
     ImportPlan plan({kHeader, productRow(QStringLiteral("A"), QStringLiteral("Latte")),
                      productRow(QStringLiteral("B"), QStringLiteral("Burro")),
                      productRow(QStringLiteral("B"), QStringLiteral("Burro salato")),
                      productRow(QStringLiteral("C"), QString()),
                      productRow(QStringLiteral("D"), QStringLiteral("Panna"))});
-    plan.setExistingCodes({{QStringLiteral("A"), 7}});
+    plan.setExistingCodes(QHash<QString, int>{{QStringLiteral("A"), 7}});
     plan.setMode(mode);
     QCOMPARE(plan.rowCount(), 5);
     QCOMPARE(plan.counts().added, added);
     QCOMPARE(plan.counts().updated, updated);
+    QCOMPARE(plan.counts().ambiguous, ambiguous);
     QCOMPARE(plan.counts().skipped, skipped);
     QCOMPARE(plan.outcome(3), ImportPlan::Outcome::Skipped);
     if (mode == ImportPlan::Mode::UpdateByCode) {
-        // A updates card 7; the second B replaces the first B's values on one new card.
+        // A updates card 7; the two B rows of one expiry are the same key twice: neither goes.
         QCOMPARE(plan.updates(), (QList<std::pair<int, int>>{{7, 0}}));
-        QCOMPARE(plan.additions(), (QList<int>{2, 4}));
+        QCOMPARE(plan.additions(), (QList<int>{4}));
+        QCOMPARE(plan.outcome(1), ImportPlan::Outcome::Ambiguous);
+        QCOMPARE(plan.reason(2), u"il codice \u00ABB\u00BB con la scadenza 31/12/2027 compare in "
+                                 "pi\u00F9 righe del foglio"_s);
     } else {
         QCOMPARE(plan.updates(), (QList<std::pair<int, int>>{}));
         QCOMPARE(plan.additions(), (QList<int>{0, 1, 2, 4}));
@@ -187,72 +199,102 @@ void TestImportPlan::outcomes()
 
 using Updates = QList<std::pair<int, int>>;
 
+// The lots of the archive for ArchiveCodes: code -> (card index, expiry) pairs.
+using Lots = QHash<QString, QList<std::pair<int, QString>>>;
+Q_DECLARE_METATYPE(Lots)
+
 void TestImportPlan::repeatedCodes_data()
 {
-    QTest::addColumn<QStringList>("codes");  // one row each
-    QTest::addColumn<CodeIndex>("existing"); // the archive's codes
+    QTest::addColumn<QStringList>("rows");   // one row each: "code" or "code expiry"
+    QTest::addColumn<bool>("expiryColumn");  // false: the sheet has no expiry column
+    QTest::addColumn<CodeIndex>("existing"); // the archive's codes (first card of each)
+    QTest::addColumn<Lots>("lots");          // the archive's codes of several cards
     QTest::addColumn<int>("added");
     QTest::addColumn<int>("updated");
+    QTest::addColumn<int>("ambiguous");
     QTest::addColumn<Updates>("updates");      // card index -> the row whose values it takes
-    QTest::addColumn<QList<int>>("additions"); // the row whose values each new card takes
+    QTest::addColumn<QList<int>>("additions"); // the rows that become new cards
 
+    const QString d1 = u"01/01/2027"_s;
+    const QString d2 = u"01/02/2027"_s;
+    // The same key twice (one code, one expiry) is ambiguous: no row of it goes in, and the
+    // first row's code never makes a card of its own (it once made two).
     QTest::newRow("the first row's code again")
-        << QStringList{u"DUPA"_s, u"DUPA"_s, u"DUPB"_s} << CodeIndex{} << 2 << 1 << Updates{}
-        << QList<int>{1, 2};
-    QTest::newRow("a new code on rows 0, 2 and 4")
-        << QStringList{u"N"_s, u"X"_s, u"N"_s, u"Y"_s, u"N"_s} << CodeIndex{} << 3 << 2 << Updates{}
-        << QList<int>{4, 1, 3};
+        << QStringList{u"DUPA"_s, u"DUPA"_s, u"DUPB"_s} << true << CodeIndex{} << Lots{} << 1 << 0
+        << 2 << Updates{} << QList<int>{2};
     QTest::newRow("an archive card named three times")
-        << QStringList{u"A"_s, u"A"_s, u"A"_s} << CodeIndex{{u"A"_s, 5}} << 0 << 3
-        << Updates{{5, 2}} << QList<int>{};
-    QTest::newRow("an archive card and a new one, alternating")
-        << QStringList{u"A"_s, u"N"_s, u"A"_s, u"N"_s} << CodeIndex{{u"A"_s, 0}} << 1 << 3
-        << Updates{{0, 2}} << QList<int>{3};
+        << QStringList{u"A"_s, u"A"_s, u"A"_s} << true << CodeIndex{{u"A"_s, 5}} << Lots{} << 0 << 0
+        << 3 << Updates{} << QList<int>{};
+    // One code with two expiries: two lots.
+    QTest::newRow("a new code, two expiries")
+        << QStringList{u"N "_s + d1, u"N "_s + d2} << true << CodeIndex{} << Lots{} << 2 << 0 << 0
+        << Updates{} << QList<int>{0, 1};
+    // The archive's lots of a code: the expiry tells which card a row updates; a new expiry is
+    // a new lot; without an expiry no lot can be told.
+    const Lots lotsOfA{{u"A"_s, {{3, d1}, {8, d2}}}};
+    QTest::newRow("lots told by expiry")
+        << QStringList{u"A "_s + d2, u"A 01/03/2027"_s} << true << CodeIndex{{u"A"_s, 3}} << lotsOfA
+        << 1 << 1 << 0 << Updates{{8, 0}} << QList<int>{1};
+    QTest::newRow("lots and a row without expiry")
+        << QStringList{u"A"_s} << false << CodeIndex{{u"A"_s, 3}} << lotsOfA << 0 << 0 << 1
+        << Updates{} << QList<int>{};
+    QTest::newRow("two lots of one expiry")
+        << QStringList{u"A "_s + d1} << true << CodeIndex{{u"A"_s, 3}}
+        << Lots{{u"A"_s, {{3, d1}, {4, d1}}}} << 0 << 0 << 1 << Updates{} << QList<int>{};
 }
 
-// Rows that name a code an earlier row named make no card of their own: the last of them gives
-// the values, to the archive's card or to the one new card of that code.
+// A row's key is its code, and its code with the expiry where several cards or rows share the
+// code: a key that names one card updates it, none makes a new card, more is ambiguous.
 void TestImportPlan::repeatedCodes()
 {
-    QFETCH(QStringList, codes);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, expiryColumn);
     QFETCH(CodeIndex, existing);
+    QFETCH(Lots, lots);
     QFETCH(int, added);
     QFETCH(int, updated);
+    QFETCH(int, ambiguous);
     QFETCH(Updates, updates);
     QFETCH(QList<int>, additions);
     Sheet sheet{kHeader};
-    for (const QString& code : codes)
-        sheet.append(productRow(code, u"Prodotto "_s + code));
-    ImportPlan plan(sheet);
-    plan.setExistingCodes(existing);
-    plan.setMode(ImportPlan::Mode::UpdateByCode);
+    for (const QString& row : rows) {
+        QStringList cells = productRow(row.section(u' ', 0, 0), u"Prodotto"_s);
+        if (row.contains(u' '))
+            cells[5] = row.section(u' ', 1, 1);
+        sheet.append(cells);
+    }
+    if (!expiryColumn) {
+        for (QStringList& cells : sheet)
+            cells.removeAt(5);
+    }
+    ArchiveCodes codes(existing);
+    codes.lots = lots;
+    ImportPlan plan(sheet, codes);
     QCOMPARE(plan.counts().added, added);
     QCOMPARE(plan.counts().updated, updated);
+    QCOMPARE(plan.counts().ambiguous, ambiguous);
     QCOMPARE(plan.counts().skipped, 0);
     QCOMPARE(plan.updates(), updates);
     QCOMPARE(plan.additions(), additions);
+    for (int r = 0; r < plan.rowCount(); ++r) {
+        if (plan.outcome(r) == ImportPlan::Outcome::Ambiguous)
+            QVERIFY(!plan.reason(r).isEmpty());
+    }
 }
 
 void TestImportPlan::oneCodeOnEveryRow_data()
 {
     QTest::addColumn<CodeIndex>("existing");
-    QTest::addColumn<int>("added");
-    QTest::addColumn<Updates>("updates");
-    QTest::addColumn<QList<int>>("additions");
 
-    constexpr int last = 1'048'574; // the last data row of a full sheet
-    QTest::newRow("a new code") << CodeIndex{} << 1 << Updates{} << QList<int>{last};
-    QTest::newRow("an archive card's code")
-        << CodeIndex{{u"A1"_s, 3}} << 0 << Updates{{3, last}} << QList<int>{};
+    QTest::newRow("a new code") << CodeIndex{};
+    QTest::newRow("an archive card's code") << CodeIndex{{u"A1"_s, 3}};
 }
 
-// A full sheet (1,048,576 rows with the header) of one code is read and planned as one card.
+// A full sheet (1,048,576 rows with the header) of one key is read and planned in one pass, and
+// none of its rows goes in: the key is ambiguous.
 void TestImportPlan::oneCodeOnEveryRow()
 {
     QFETCH(CodeIndex, existing);
-    QFETCH(int, added);
-    QFETCH(Updates, updates);
-    QFETCH(QList<int>, additions);
     const QByteArray csv = "Codice;Descrizione;Categoria;Scadenza\n" +
                            QByteArray("A1;Latte;Latticini;31/12/2030\n").repeated(1'048'575);
     SheetResult sheet = readSheetBytes(csv);
@@ -260,11 +302,10 @@ void TestImportPlan::oneCodeOnEveryRow()
     QCOMPARE(sheet.rows.size(), 1'048'576);
     ImportPlan plan(std::move(sheet.rows), existing);
     QCOMPARE(plan.rowCount(), 1'048'575);
-    QCOMPARE(plan.counts().added, added);
-    QCOMPARE(plan.counts().updated, 1'048'575 - added);
-    QCOMPARE(plan.counts().skipped, 0);
-    QCOMPARE(plan.updates(), updates);
-    QCOMPARE(plan.additions(), additions);
+    QCOMPARE(plan.counts().ambiguous, 1'048'575);
+    QCOMPARE(plan.counts().added + plan.counts().updated + plan.counts().skipped, 0);
+    QCOMPARE(plan.updates(), Updates{});
+    QCOMPARE(plan.additions(), QList<int>{});
 }
 
 void TestImportPlan::errorsSkipRows()
@@ -307,7 +348,7 @@ void TestImportPlan::missingColumn()
     header[column] = QStringLiteral("Sconto");
     ImportPlan plan({header, productRow(QStringLiteral("A"), QStringLiteral("Latte")),
                      productRow(QStringLiteral("B"), QStringLiteral("Burro"))});
-    plan.setExistingCodes({{QStringLiteral("A"), 0}});
+    plan.setExistingCodes(QHash<QString, int>{{QStringLiteral("A"), 0}});
     // The update keeps the card's value.
     QCOMPARE(plan.outcome(0), ImportPlan::Outcome::Update);
     QVERIFY(plan.kept(0, field(lacking)));
@@ -344,7 +385,7 @@ void TestImportPlan::blankMoneyCellIsMissing()
     a[column] = QStringLiteral(" ");
     b[column] = QString();
     ImportPlan plan({kHeader, a, b});
-    plan.setExistingCodes({{QStringLiteral("A"), 0}});
+    plan.setExistingCodes(QHash<QString, int>{{QStringLiteral("A"), 0}});
     for (int row : {0, 1}) {
         QCOMPARE(plan.outcome(row), ImportPlan::Outcome::Skipped);
         QVERIFY(!plan.error(row, field(lacking)).isEmpty());
@@ -521,7 +562,7 @@ void TestImportPlan::anotherCopySavesDuringALongImport()
     QVERIFY(!result.failed);
     QCOMPARE(result.written, kCards);
     QVERIFY(saves > 0);
-    QCOMPARE(archiveCodes(path).size(), kCards + saves);
+    QCOMPARE(archiveCodes(path).first.size(), kCards + saves);
 }
 
 void TestImportPlan::progressIsToldAndCanStop_data()
@@ -565,7 +606,115 @@ void TestImportPlan::progressIsToldAndCanStop()
     QCOMPARE(result.cancelled, stopAt != 0);
     QVERIFY(!result.failed);
     QCOMPARE(result.written, written);
-    QCOMPARE(archiveCodes(path).size(), 2 + written - std::min(written, 2));
+    QCOMPARE(archiveCodes(path).first.size(), 2 + written - std::min(written, 2));
+}
+
+void TestImportPlan::headerRowIsFound_data()
+{
+    QTest::addColumn<Sheet>("sheet");
+    QTest::addColumn<int>("headerRow");    // 0-based
+    QTest::addColumn<QList<int>>("lines"); // the data rows' numbers as the spreadsheet shows them
+
+    const QStringList data = productRow(u"A"_s, u"Latte"_s);
+    QTest::newRow("headers on the first row")
+        << Sheet{kHeader, data, data} << 0 << QList<int>{2, 3};
+    QTest::newRow("a title and a blank row above")
+        << Sheet{{u"Listino prodotti 2027"_s}, {}, kHeader, data, {}, data} << 2
+        << QList<int>{4, 6};
+    QTest::newRow("two title rows, one naming a field")
+        << Sheet{{u"Magazzino"_s, u"Prezzo"_s}, {u"aggiornato al 2 gennaio"_s}, kHeader, data} << 2
+        << QList<int>{4};
+    // No row names a field: the first row that has text is taken, as a header-less sheet
+    // would be read without this search.
+    QTest::newRow("no headers") << Sheet{{}, {u"A"_s, u"Latte"_s}, {u"B"_s, u"Burro"_s}} << 1
+                                << QList<int>{3};
+    QTest::newRow("an empty sheet") << Sheet{} << 0 << QList<int>{};
+}
+
+void TestImportPlan::headerRowIsFound()
+{
+    QFETCH(Sheet, sheet);
+    QFETCH(int, headerRow);
+    QFETCH(QList<int>, lines);
+    QCOMPARE(findHeaderRow(sheet), headerRow);
+    const ImportPlan plan(sheet);
+    QCOMPARE(plan.headerRow(), headerRow);
+    QList<int> shown;
+    for (int r = 0; r < plan.rowCount(); ++r)
+        shown << plan.sheetLine(r);
+    QCOMPARE(shown, lines);
+}
+
+void TestImportPlan::headerRowCanBeChosen()
+{
+    // The search takes row 2 (it names more fields); the user picks row 1, the real one here.
+    const QStringList data = productRow(u"A"_s, u"Latte"_s);
+    ImportPlan plan({{u"Codice"_s, u"Descrizione"_s}, kHeader, data});
+    QCOMPARE(plan.headerRow(), 1);
+    QCOMPARE(plan.rowCount(), 1);
+    QCOMPARE(plan.counts().added, 1);
+    plan.setHeaderRow(0);
+    QCOMPARE(plan.header(), (QStringList{u"Codice"_s, u"Descrizione"_s}));
+    QCOMPARE(plan.rowCount(), 2);
+    QCOMPARE(plan.sheetLine(0), 2);
+    QCOMPARE(plan.mapping().value(0), std::optional<Field>(Field::Codice));
+    // The header row's own cells are no data: row 2 is now read as a product "Codice".
+    QCOMPARE(plan.code(0), u"Codice"_s);
+}
+
+void TestImportPlan::onlyChangedCardsAreUpdated()
+{
+    // An archive of five cards re-imported from a sheet that changes two prices: two updates
+    // with the old value of each, three unchanged rows, and only the two cards rewritten.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kArchiveFileName);
+    {
+        std::vector<TSchedaProdotto> cards;
+        for (const char* code : {"P1", "P2", "P3", "P4", "P5"})
+            cards.push_back(storedCard(QString::fromLatin1(code), u"Prodotto"_s));
+        Archive archive = Archive::OpenArchive(path);
+        archive.AppendCards(cards.data(), int(cards.size()));
+        archive.CloseArchive();
+    }
+    Sheet sheet{{u"Codice"_s, u"Descrizione"_s, u"Prezzo"_s}};
+    for (const char* code : {"P1", "P2", "P3", "P4", "P5"})
+        sheet.append({QString::fromLatin1(code), u"Prodotto"_s, u"10"_s});
+    sheet[2][2] = u"11,5"_s;
+    sheet[5][2] = u"9"_s;
+    ImportPlan plan(sheet, archiveCodes(path));
+    QCOMPARE(plan.counts().updated, 2);
+    QCOMPARE(plan.counts().unchanged, 3);
+    QCOMPARE(plan.updates(), (Updates{{1, 1}, {4, 4}}));
+    QCOMPARE(plan.outcome(0), ImportPlan::Outcome::Unchanged);
+    constexpr int kPrice = 16; // Field::Prezzo in kImportFields
+    static_assert(kImportFields[kPrice] == Field::Prezzo);
+    QVERIFY(plan.changes(1, kPrice));
+    QCOMPARE(plan.oldValue(1, kPrice), u"10,00"_s);
+    QCOMPARE(plan.value(1, kPrice), u"11,50"_s);
+    QVERIFY(!plan.changes(1, 2)); // the name is the same
+    QVERIFY(!plan.changes(0, kPrice));
+
+    const QList<TSchedaProdotto> before = archiveCards(path);
+    const ImportResult result = runImport(plan, path, [] { return true; });
+    QCOMPARE(result.written, 2);
+    const QList<TSchedaProdotto> after = archiveCards(path);
+    QCOMPARE(after.size(), 5);
+    for (int i : {0, 2, 3})
+        QVERIFY(after.at(i).bytes == before.at(i).bytes);
+    QCOMPARE(after.at(1).field(Field::Prezzo), u"11,50"_s);
+    QCOMPARE(after.at(4).field(Field::Prezzo), u"9,00"_s);
+    QCOMPARE(after.at(4).field(Field::Note), u"nota da tenere"_s);
+}
+
+void TestImportPlan::columnsLeftOutAreHinted()
+{
+    ImportPlan plan({{u"Codice"_s, u"Prezzo scontato"_s, u"Aliquota IVA"_s, u"Descrizione"_s}});
+    QCOMPARE(plan.hints().size(), 1);
+    QCOMPARE(plan.hints().first().column, 1);
+    QCOMPARE(plan.hints().first().field, Field::Prezzo);
+    // Once a column fills the field, there is nothing to point out.
+    plan.setColumnField(2, Field::Prezzo);
+    QVERIFY(plan.hints().isEmpty());
 }
 
 void TestImportPlan::roundTripThroughExport()
@@ -664,14 +813,14 @@ void TestImportPlan::codesOfTheArchive()
         QVERIFY(file.open(QIODevice::Append));
         QCOMPARE(file.write(strayBytes), strayBytes.size());
     }
-    QCOMPARE(archiveCodes(path), codes);
+    QCOMPARE(archiveCodes(path).first, codes);
 }
 
 void TestImportPlan::codesOfAnUnreadableArchive()
 {
     QTemporaryDir dir;
     // No archive yet: no codes.
-    QCOMPARE(archiveCodes(dir.filePath(kArchiveFileName)), CodeIndex());
+    QCOMPARE(archiveCodes(dir.filePath(kArchiveFileName)).first, CodeIndex());
     // A folder in the archive's place cannot be read, also by root.
     QVERIFY(QDir(dir.path()).mkdir(kArchiveFileName));
     QVERIFY_THROWS_EXCEPTION(ArchiveError, archiveCodes(dir.filePath(kArchiveFileName)));

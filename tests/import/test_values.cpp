@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(Field)
 
 class TestValues : public QObject
@@ -16,6 +18,8 @@ private slots:
     void headerMatch_data();
     void headerMatch();
     void firstColumnWins();
+    void headerRecalls_data();
+    void headerRecalls();
     void dates_data();
     void dates();
     void cellValues_data();
@@ -59,8 +63,29 @@ void TestValues::headerMatch_data()
     row("Scorta minima", int(Field::Avviso));
     row("Telefono", int(Field::Recapito));
     row("Pagato", int(Field::Pagato));
+    // A shop's own words: abbreviations with a point, a currency after the name.
+    row("Cod.", int(Field::Codice));
+    row("Cod. art.", int(Field::Codice));
+    row("Descr.", int(Field::Nome));
+    row("Q.t\xC3\xA0", int(Field::Giacenza));
+    row("Qt\xC3\xA0", int(Field::Giacenza));
+    row("Scorta min.", int(Field::Avviso));
+    row("Q.t\xC3\xA0 min.", int(Field::Avviso));
+    row("Min.", int(Field::Avviso));
+    row("Scad.", int(Field::DataSca));
+    row("Data scad.", int(Field::DataSca));
+    row("Fornit.", int(Field::Ditta));
+    row("Prezzo \xE2\x82\xAC", int(Field::Prezzo));
+    row("Prezzo EUR", int(Field::Prezzo));
+    row("Prezzo unit.", int(Field::Prezzo));
+    row("Costo in euro", int(Field::Costo));
+    row("Prezzo acq.", int(Field::Costo));
+    row("U.M.", int(Field::UM));
+    row("Cat.", int(Field::Tipologia));
     // Names of nothing the card holds.
     row("IVA", -1);
+    row("EUR", -1);
+    row("Data", -1);
     row("Prezzo scontato", -1);
     row("", -1);
     row("...", -1);
@@ -71,6 +96,30 @@ void TestValues::headerMatch()
     QFETCH(QString, header);
     QFETCH(int, field);
     const std::optional<Field> found = fieldOfHeader(header);
+    QCOMPARE(found ? int(*found) : -1, field);
+}
+
+void TestValues::headerRecalls_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<int>("field"); // -1: no field
+
+    QTest::newRow("a price of another kind") << u"Prezzo scontato"_s << int(Field::Prezzo);
+    QTest::newRow("a quantity of another kind")
+        << u"Quantit\u00E0 venduta"_s << int(Field::Giacenza);
+    QTest::newRow("a supplier's code") << u"Codice fornitore"_s << int(Field::Codice);
+    // A header that names a field recalls nothing more; one with no word of a name, nothing.
+    QTest::newRow("a field's own name") << u"Prezzo"_s << -1;
+    QTest::newRow("nothing the card holds") << u"Aliquota IVA"_s << -1;
+    QTest::newRow("empty") << QString() << -1;
+}
+
+// A header that names no field may still recall one by a word of its name.
+void TestValues::headerRecalls()
+{
+    QFETCH(QString, header);
+    QFETCH(int, field);
+    const std::optional<Field> found = fieldHeaderRecalls(header);
     QCOMPARE(found ? int(*found) : -1, field);
 }
 

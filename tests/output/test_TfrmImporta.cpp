@@ -135,7 +135,8 @@ void TestTfrmImporta::previewShowsRowsAndErrors()
     onPreview([&](TfrmImporta* window) {
         seen = true;
         QCOMPARE(labelText(window, "lblConteggi"),
-                 QStringLiteral("1 schede nuove \u00B7 1 aggiornate \u00B7 1 scartate"));
+                 QStringLiteral("1 schede nuove \u00B7 1 aggiornate \u00B7 0 invariate \u00B7 0 "
+                                "ambigue \u00B7 1 scartate"));
         auto* view = window->findChild<QTableView*>(QStringLiteral("grdAnteprima"));
         QAbstractItemModel* model = view->model();
         QCOMPARE(model->rowCount(), 3);
@@ -143,9 +144,12 @@ void TestTfrmImporta::previewShowsRowsAndErrors()
         QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("2. Aggiorna"));
         QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("3. Nuova scheda"));
         QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("4. Scartata"));
-        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("1,20"));
-        QCOMPARE(model->index(0, 15).data().toString(), QStringLiteral("31/12/2027"));
+        // An update shows what it changes: the card's value, then the sheet's.
+        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("(vuoto) \u2192 1,20"));
+        QCOMPARE(model->index(0, 15).data().toString(),
+                 QStringLiteral("(vuoto) \u2192 31/12/2027"));
         QCOMPARE(model->index(0, 18).data().toString(), QStringLiteral("S\u00EC"));
+        QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("2,00"));
         // A field without a column: kept on the update, a zero on the new card.
         QCOMPARE(model->index(0, 4).data().toString(), QStringLiteral("(invariato)"));
         QCOMPARE(model->index(1, 4).data().toString(), QStringLiteral("0"));
@@ -178,20 +182,23 @@ void TestTfrmImporta::changingMappingAndMode()
     onPreview([&](TfrmImporta* window) {
         window->findChild<QAbstractButton*>(QStringLiteral("optAggiungi"))->click();
         QCOMPARE(labelText(window, "lblConteggi"),
-                 QStringLiteral("2 schede nuove \u00B7 0 aggiornate \u00B7 1 scartate"));
+                 QStringLiteral("2 schede nuove \u00B7 0 aggiornate \u00B7 0 invariate \u00B7 0 "
+                                "ambigue \u00B7 1 scartate"));
         // "Scadenza" taken away: every new card misses its expiry date.
         auto* combo = window->findChild<QComboBox*>(QStringLiteral("cboColonna5"));
         combo->setCurrentIndex(0);
         emit combo->activated(0);
         QCOMPARE(labelText(window, "lblConteggi"),
-                 QStringLiteral("0 schede nuove \u00B7 0 aggiornate \u00B7 3 scartate"));
+                 QStringLiteral("0 schede nuove \u00B7 0 aggiornate \u00B7 0 invariate \u00B7 0 "
+                                "ambigue \u00B7 3 scartate"));
         // "IVA" as the expiry: 4 is a serial day of January 1900.
         auto* iva = window->findChild<QComboBox*>(QStringLiteral("cboColonna6"));
         const int expiry = iva->findText(QStringLiteral("Data scadenza"));
         iva->setCurrentIndex(expiry);
         emit iva->activated(expiry);
         QCOMPARE(labelText(window, "lblConteggi"),
-                 QStringLiteral("3 schede nuove \u00B7 0 aggiornate \u00B7 0 scartate"));
+                 QStringLiteral("3 schede nuove \u00B7 0 aggiornate \u00B7 0 invariate \u00B7 0 "
+                                "ambigue \u00B7 0 scartate"));
         QCOMPARE(window->plan().value(0, 14), QStringLiteral("04/01/1900"));
     });
     QVERIFY(!TfrmImporta::importInto(nullptr));
@@ -317,28 +324,35 @@ void TestTfrmImporta::failedWriteUndoesTheImportAtOnce()
 void TestTfrmImporta::countsInTheSingular_data()
 {
     QTest::addColumn<int>("first");
+    QTest::addColumn<int>("ambiguous");
     QTest::addColumn<int>("second");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("done");
 
-    QTest::newRow("one and one") << 1 << 1 << u"1 riga del foglio contiene"_s
+    QTest::newRow("one and one") << 1 << 0 << 1 << u"1 riga del foglio contiene"_s
                                  << u"1 scheda nuova e 1 scheda aggiornata"_s;
-    QTest::newRow("one and many") << 1 << 4 << u"1 riga del foglio contiene"_s
+    QTest::newRow("one and many") << 1 << 0 << 4 << u"1 riga del foglio contiene"_s
                                   << u"1 scheda nuova e 4 schede aggiornate"_s;
-    QTest::newRow("many and one") << 3 << 1 << u"3 righe del foglio contengono"_s
+    QTest::newRow("many and one") << 3 << 0 << 1 << u"3 righe del foglio contengono"_s
                                   << u"3 schede nuove e 1 scheda aggiornata"_s;
-    QTest::newRow("none and many") << 0 << 2 << u"0 righe del foglio contengono"_s
-                                   << u"0 schede nuove e 2 schede aggiornate"_s;
+    QTest::newRow("none and many, ambiguous")
+        << 0 << 2 << 2 << u"2 righe sono ambigue"_s << u"0 schede nuove e 2 schede aggiornate"_s;
+    QTest::newRow("one of each")
+        << 1 << 1 << 3
+        << u"1 riga del foglio contiene valori che la scheda non pu\u00F2 archiviare e non "
+           "sar\u00E0 importata. 1 riga \u00E8 ambigua"_s
+        << u"1 scheda nuova e 3 schede aggiornate"_s;
 }
 
 // One row or one card is named in the singular, in the question and in the closing message.
 void TestTfrmImporta::countsInTheSingular()
 {
     QFETCH(int, first);
+    QFETCH(int, ambiguous);
     QFETCH(int, second);
     QFETCH(QString, question);
     QFETCH(QString, done);
-    const QString asked = importWithErrorsQuestion(first, second);
+    const QString asked = importWithErrorsQuestion(first, ambiguous, second);
     QVERIFY2(asked.startsWith(question), qPrintable(asked));
     QVERIFY2(asked.endsWith(second == 1 ? u"Importare comunque l'altra riga?"_s
                                         : u"Importare comunque le altre %1 righe?"_s.arg(second)),
