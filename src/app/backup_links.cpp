@@ -83,9 +83,11 @@ QString BackupLinks::chooseBackupFolder()
             window(), fileDialogs::backupFolder(backup::startFolder(places), places.removable));
         if (folder.isEmpty() || !backup::insideDataFolder(folder, data))
             return folder;
-        // Refused before anything is written; the user chooses again or cancels.
-        messages::show(window(), messages::Kind::Error,
-                       backup_texts::kInsideDataFolder.arg(QDir::toNativeSeparators(folder)));
+        // Refused before anything is written: OK chooses again, Annulla goes back.
+        const QString refusal =
+            backup_texts::kInsideDataFolder.arg(QDir::toNativeSeparators(folder));
+        if (messages::show(window(), messages::Kind::Error, refusal) != messages::Answer::Ok)
+            return {};
     }
 }
 

@@ -28,6 +28,7 @@ signals:
 
 private:
     // A folder outside the data folder for the backup, or an empty text when the user cancels.
+    // The data folder or a folder inside it is refused and the dialog shown again.
     QString chooseBackupFolder();
 
     QPushButton* m_copy;

@@ -125,6 +125,7 @@ private slots:
     void backupInsideTheDataFolderIsRefused();
     void backupInsideTheDataFolderIsAskedAgain_data();
     void backupInsideTheDataFolderIsAskedAgain();
+    void backupRefusedThenCancelledWritesNothing();
     void backupDialogStartsOutsideTheDataFolder_data();
     void backupDialogStartsOutsideTheDataFolder();
     void removableDrivesAmongTheDialogPlaces();
@@ -279,6 +280,24 @@ void TestBackupLinks::backupInsideTheDataFolderIsAskedAgain()
     QVERIFY2(!backup::insideDataFolder(dialogs.asked[1].folder, data.path()),
              qPrintable(dialogs.asked[1].folder));
     QCOMPARE(folderSnapshot(data.path()), before);
+}
+
+void TestBackupLinks::backupRefusedThenCancelledWritesNothing()
+{
+    TempProgramFolder data;
+    writeCards(data.path(), {'A'});
+    QTemporaryDir out;
+    const QMap<QString, QByteArray> before = folderSnapshot(data.path());
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    messages.answers.enqueue(messages::Answer::Cancel);
+    FileDialogRecorder dialogs;
+    dialogs.answers << data.path() << out.path();
+    link(launcher, "btnCopiaSicurezza")->click();
+    QCOMPARE(messages.texts(), QStringList{backup_texts::kInsideDataFolder.arg(data.path())});
+    QCOMPARE(dialogs.asked.size(), 1); // back to the launcher
+    QCOMPARE(folderSnapshot(data.path()), before);
+    QVERIFY(QDir(out.path()).isEmpty());
 }
 
 // The documents folder is "~/Documents" of a scratch home; "usb" and "last" are folders
