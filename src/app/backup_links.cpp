@@ -2,6 +2,7 @@
 
 #include "backup/backup.h"
 #include "backup/backup_texts.h"
+#include "backup/destination_places.h"
 #include "card/file_dialogs.h"
 #include "common/program_folder.h"
 #include "output/TfrmImporta.h"
@@ -73,9 +74,26 @@ BackupLinks::BackupLinks(QWidget* panel) : QWidget(panel)
     connect(m_import, &QPushButton::clicked, this, &BackupLinks::btnImportaClick);
 }
 
+QString BackupLinks::chooseBackupFolder()
+{
+    const QString data = programFolder();
+    for (;;) {
+        const backup::DialogPlaces places = backup::dialogPlaces(data, m_lastBackupFolder);
+        const QString folder = fileDialogs::choose(
+            window(), fileDialogs::backupFolder(backup::startFolder(places), places.removable));
+        if (folder.isEmpty() || !backup::insideDataFolder(folder, data))
+            return folder;
+        // Refused before anything is written: OK chooses again, Annulla goes back.
+        const QString refusal =
+            backup_texts::kInsideDataFolder.arg(QDir::toNativeSeparators(folder));
+        if (messages::show(window(), messages::Kind::Error, refusal) != messages::Answer::Ok)
+            return {};
+    }
+}
+
 void BackupLinks::btnCopiaSicurezzaClick()
 {
-    const QString folder = fileDialogs::choose(window(), fileDialogs::backupFolder());
+    const QString folder = chooseBackupFolder();
     if (folder.isEmpty())
         return;
     backup::Outcome made;
@@ -94,6 +112,7 @@ void BackupLinks::btnCopiaSicurezzaClick()
                        made.message);
         return;
     }
+    m_lastBackupFolder = folder;
     messages::show(window(), messages::Kind::Plain,
                    kMsgCopiaCreata.arg(QDir::toNativeSeparators(made.zipPath)));
 }

@@ -6,9 +6,9 @@
 class QPushButton;
 
 // The launcher's discreet links below its panel's layout: "Copia di sicurezza" writes a backup
-// of the data folder into a folder the user chooses; "Ripristina copia" shows what a chosen
-// backup holds and, once confirmed, puts it in place of the data folder's files; "Importa..."
-// brings cards in from a spreadsheet, as the export window's button does.
+// of the data folder into a folder the user chooses outside it; "Ripristina copia" shows what a
+// chosen backup holds and, once confirmed, puts it in place of the data folder's files;
+// "Importa..." brings cards in from a spreadsheet, as the export window's button does.
 class BackupLinks final : public QWidget
 {
     Q_OBJECT
@@ -27,9 +27,16 @@ signals:
     void archiveChanged();
 
 private:
+    // A folder outside the data folder for the backup, or an empty text when the user cancels.
+    // The data folder or a folder inside it is refused and the dialog shown again.
+    QString chooseBackupFolder();
+
     QPushButton* m_copy;
     QPushButton* m_restore;
     QPushButton* m_import;
+    // The folder the last backup of this run went into, where the next one is proposed. Kept
+    // for the run: the launcher lives as long as the program.
+    QString m_lastBackupFolder;
 };
 
 // The messages of the links. "%1".. are the zip's path, then the contents.

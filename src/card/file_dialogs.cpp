@@ -3,6 +3,7 @@
 #include "card/card_seams.h"
 
 #include <QFileDialog>
+#include <QUrl>
 
 namespace fileDialogs {
 
@@ -50,11 +51,13 @@ Request attachFile()
     return r;
 }
 
-Request backupFolder()
+Request backupFolder(const QString& folder, const QStringList& drives)
 {
     Request r;
     r.mode = Mode::Folder;
     r.title = QStringLiteral("Selezionare la cartella in cui salvare la copia di sicurezza.");
+    r.folder = folder;
+    r.places = drives;
     return r;
 }
 
@@ -68,12 +71,8 @@ Request openBackup(const QString& folder)
     return r;
 }
 
-QString choose(QWidget* parent, const Request& request)
+void prepare(QFileDialog& dialog, const Request& request)
 {
-    if (testDialog())
-        return testDialog()(parent, request);
-
-    QFileDialog dialog(parent, request.title);
     if (!request.filter.isEmpty())
         dialog.setNameFilters(request.filter.split(QStringLiteral(";;")));
     if (!request.folder.isEmpty())
@@ -95,6 +94,24 @@ QString choose(QWidget* parent, const Request& request)
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    if (!request.places.isEmpty()) {
+        QList<QUrl> places = dialog.sidebarUrls();
+        for (const QString& folder : request.places) {
+            const QUrl place = QUrl::fromLocalFile(folder);
+            if (!places.contains(place))
+                places << place;
+        }
+        dialog.setSidebarUrls(places);
+    }
+}
+
+QString choose(QWidget* parent, const Request& request)
+{
+    if (testDialog())
+        return testDialog()(parent, request);
+
+    QFileDialog dialog(parent, request.title);
+    prepare(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

@@ -4,6 +4,10 @@
 #include "archive/archive.h"
 #include "archive_cards.h"
 #include "backup/backup.h"
+#include "backup/backup_texts.h"
+#include "backup/destination_places.h"
+#include "backup_seam_guards.h"
+#include "card/file_dialogs.h"
 #include "common/clock.h"
 #include "common/common_seams.h"
 #include "file_bytes.h"
@@ -16,6 +20,7 @@
 #include "summary_scan_override.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -23,6 +28,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +55,57 @@ QPushButton* link(QWidget& window, const char* name)
     return window.findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
+// A scratch home folder, with no folder of the desktop's configuration, for the object's
+// lifetime: the user's documents folder is then its "Documents".
+class ScratchHome final
+{
+public:
+    ScratchHome()
+    {
+        qputenv("HOME", m_dir.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", QDir(m_dir.path()).filePath(u".config"_s).toLocal8Bit());
+    }
+    ~ScratchHome()
+    {
+        restore("HOME", m_home);
+        restore("XDG_CONFIG_HOME", m_config);
+    }
+    ScratchHome(const ScratchHome&) = delete;
+    ScratchHome& operator=(const ScratchHome&) = delete;
+
+    QString path(const QString& relative) const { return QDir(m_dir.path()).filePath(relative); }
+
+private:
+    static void restore(const char* name, const std::optional<QByteArray>& value)
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    static std::optional<QByteArray> saved(const char* name)
+    {
+        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    }
+
+    std::optional<QByteArray> m_home = saved("HOME");
+    std::optional<QByteArray> m_config = saved("XDG_CONFIG_HOME");
+    QTemporaryDir m_dir;
+};
+
+// The working folder moved for the object's lifetime.
+class WorkingFolder final
+{
+public:
+    explicit WorkingFolder(const QString& folder) { QDir::setCurrent(folder); }
+    ~WorkingFolder() { QDir::setCurrent(m_previous); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    QString m_previous = QDir::currentPath();
+};
+
 } // namespace
 
 class TestBackupLinks : public QObject
@@ -65,6 +123,12 @@ private slots:
     void backupCancelledWritesNothing();
     void backupFailureIsShown();
     void backupInsideTheDataFolderIsRefused();
+    void backupInsideTheDataFolderIsAskedAgain_data();
+    void backupInsideTheDataFolderIsAskedAgain();
+    void backupRefusedThenCancelledWritesNothing();
+    void backupDialogStartsOutsideTheDataFolder_data();
+    void backupDialogStartsOutsideTheDataFolder();
+    void removableDrivesAmongTheDialogPlaces();
     void restoreAfterConfirmation();
     void restoreDeclinedChangesNothing();
     void foreignZipIsRefusedBeforeAsking();
@@ -174,6 +238,137 @@ void TestBackupLinks::backupInsideTheDataFolderIsRefused()
                      .arg(inside)),
              qPrintable(messages.shown.first().text));
     QCOMPARE(dataState(data.path()), before);
+}
+
+// "@" stands for the data folder, "~" for a folder outside it.
+void TestBackupLinks::backupInsideTheDataFolderIsAskedAgain_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("the data folder") << u"@"_s;
+    QTest::newRow("the attachments folder") << u"@/Documenti_Allegati"_s;
+    QTest::newRow("the automatic backups") << u"@/Copie_Automatiche"_s;
+    QTest::newRow("a path climbing back into it") << u"@/Documenti_Allegati/.."_s;
+    QTest::newRow("a link to it from outside") << u"~/collegamento"_s;
+}
+
+void TestBackupLinks::backupInsideTheDataFolderIsAskedAgain()
+{
+    QFETCH(QString, chosen);
+    TempProgramFolder data;
+    writeCards(data.path(), {'A'});
+    for (const char* folder : {"Documenti_Allegati", "Copie_Automatiche"})
+        QVERIFY(QDir(data.path()).mkpath(QString::fromLatin1(folder)));
+    QTemporaryDir out;
+    QVERIFY(QFile::link(data.path(), QDir(out.path()).filePath(u"collegamento"_s)));
+    chosen.replace(u'@', data.path()).replace(u'~', out.path());
+    const QMap<QString, QByteArray> before = folderSnapshot(data.path());
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    FileDialogRecorder dialogs;
+    RemovableDrivesOverride noDrives([](const QString&) { return QStringList(); });
+    dialogs.answers << chosen << out.path();
+    link(launcher, "btnCopiaSicurezza")->click();
+
+    // Refused before anything is written, then asked again, outside the data folder.
+    QCOMPARE(
+        messages.texts(),
+        (QStringList{backup_texts::kInsideDataFolder.arg(chosen),
+                     kMsgCopiaCreata.arg(
+                         QDir(out.path()).filePath(u"Ostrivel-copia-2026-03-14-092653.zip"_s))}));
+    QCOMPARE(messages.shown.first().kind, messages::Kind::Error);
+    QCOMPARE(dialogs.asked.size(), 2);
+    QVERIFY2(!backup::insideDataFolder(dialogs.asked[1].folder, data.path()),
+             qPrintable(dialogs.asked[1].folder));
+    QCOMPARE(folderSnapshot(data.path()), before);
+}
+
+void TestBackupLinks::backupRefusedThenCancelledWritesNothing()
+{
+    TempProgramFolder data;
+    writeCards(data.path(), {'A'});
+    QTemporaryDir out;
+    const QMap<QString, QByteArray> before = folderSnapshot(data.path());
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    messages.answers.enqueue(messages::Answer::Cancel);
+    FileDialogRecorder dialogs;
+    dialogs.answers << data.path() << out.path();
+    link(launcher, "btnCopiaSicurezza")->click();
+    QCOMPARE(messages.texts(), QStringList{backup_texts::kInsideDataFolder.arg(data.path())});
+    QCOMPARE(dialogs.asked.size(), 1); // back to the launcher
+    QCOMPARE(folderSnapshot(data.path()), before);
+    QVERIFY(QDir(out.path()).isEmpty());
+}
+
+// The documents folder is "~/Documents" of a scratch home; "usb" and "last" are folders
+// outside the data folder, which is the working folder.
+void TestBackupLinks::backupDialogStartsOutsideTheDataFolder_data()
+{
+    QTest::addColumn<bool>("documents");   // whether ~/Documents exists
+    QTest::addColumn<bool>("drive");       // whether a removable drive "usb" is mounted
+    QTest::addColumn<QString>("backedUp"); // "last" or "usb": a backup made there before
+    QTest::addColumn<bool>("lastGone");    // the folder of that backup since removed
+    QTest::addColumn<QString>("expected"); // "docs", "home", "usb" or "last"
+
+    QTest::newRow("documents folder") << true << false << u""_s << false << u"docs"_s;
+    QTest::newRow("no documents folder") << false << false << u""_s << false << u"home"_s;
+    QTest::newRow("removable drive") << true << true << u""_s << false << u"usb"_s;
+    QTest::newRow("folder of the last backup") << true << true << u"last"_s << false << u"last"_s;
+    QTest::newRow("last backup on the drive") << true << true << u"usb"_s << false << u"usb"_s;
+    QTest::newRow("folder of the last backup gone")
+        << true << false << u"last"_s << true << u"docs"_s;
+    QTest::newRow("folder of the last backup gone, a drive")
+        << true << true << u"last"_s << true << u"usb"_s;
+}
+
+void TestBackupLinks::backupDialogStartsOutsideTheDataFolder()
+{
+    QFETCH(bool, documents);
+    QFETCH(bool, drive);
+    QFETCH(QString, backedUp);
+    QFETCH(bool, lastGone);
+    QFETCH(QString, expected);
+    TempProgramFolder data;
+    writeCards(data.path(), {'A'});
+    WorkingFolder here(data.path()); // where a dialog with no folder of its own would open
+    ScratchHome home;
+    if (documents)
+        QVERIFY(QDir().mkpath(home.path(u"Documents"_s)));
+    QTemporaryDir places;
+    const QMap<QString, QString> folders{{u"docs"_s, home.path(u"Documents"_s)},
+                                         {u"home"_s, home.path(u""_s)},
+                                         {u"usb"_s, QDir(places.path()).filePath(u"usb"_s)},
+                                         {u"last"_s, QDir(places.path()).filePath(u"last"_s)}};
+    QVERIFY(QDir().mkpath(folders[u"usb"_s]) && QDir().mkpath(folders[u"last"_s]));
+    const QStringList drives = drive ? QStringList{folders[u"usb"_s]} : QStringList();
+    RemovableDrivesOverride mounted([&](const QString&) { return drives; });
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    FileDialogRecorder dialogs;
+    if (!backedUp.isEmpty()) {
+        dialogs.answers.enqueue(folders[backedUp]);
+        link(launcher, "btnCopiaSicurezza")->click();
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.first().kind, messages::Kind::Plain);
+        if (lastGone)
+            QVERIFY(QDir(folders[backedUp]).removeRecursively());
+    }
+    link(launcher, "btnCopiaSicurezza")->click(); // cancelled
+    QCOMPARE(dialogs.asked.last().mode, fileDialogs::Mode::Folder);
+    QCOMPARE(dialogs.asked.last().folder, folders[expected]);
+    QCOMPARE(dialogs.asked.last().places, drives);
+}
+
+void TestBackupLinks::removableDrivesAmongTheDialogPlaces()
+{
+    QTemporaryDir usb;
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QList<QUrl> own = dialog.sidebarUrls();
+    fileDialogs::prepare(dialog, fileDialogs::backupFolder(usb.path(), {usb.path()}));
+    QCOMPARE(dialog.sidebarUrls(), own + QList<QUrl>{QUrl::fromLocalFile(usb.path())});
+    QCOMPARE(QFileInfo(dialog.directory().path()), QFileInfo(usb.path()));
+    QCOMPARE(dialog.fileMode(), QFileDialog::Directory);
 }
 
 void TestBackupLinks::restoreAfterConfirmation()

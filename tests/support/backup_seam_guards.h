@@ -5,3 +5,5 @@
 
 // Answers the free space a restore finds on the data folder's disk for the object's lifetime.
 using FreeSpaceOverride = SeamGuard<&backup::setFreeSpaceForTesting>;
+// Answers the removable drives mounted now for the object's lifetime.
+using RemovableDrivesOverride = SeamGuard<&backup::setRemovableDrivesForTesting>;
