@@ -44,6 +44,8 @@ std::optional<ReportCommand> commandNamed(const QString& name)
         return ReportCommand::Copia;
     if (name == u"verifica")
         return ReportCommand::Verifica;
+    if (name == u"importa")
+        return ReportCommand::Importa;
     return std::nullopt;
 }
 
@@ -92,6 +94,13 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
                 options.zip = arg;
                 continue;
             }
+            // ... and the sheet importa previews.
+            if (command == ReportCommand::Importa && options.sheet.isEmpty()) {
+                if (arg.isEmpty())
+                    return usageError(QStringLiteral("il percorso del foglio \u00E8 vuoto"));
+                options.sheet = arg;
+                continue;
+            }
             if (command)
                 return usageError(QStringLiteral("argomento inatteso: %1").arg(arg));
             command = commandNamed(arg);
@@ -138,6 +147,9 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
             case ReportCommand::Copia:
                 known = name == u"--destinazione";
                 break;
+            case ReportCommand::Importa:
+                known = name == u"--anteprima";
+                break;
             case ReportCommand::Sottoscorta:
             case ReportCommand::DaSaldare:
             case ReportCommand::Verifica:
@@ -149,11 +161,11 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
         if (seen.contains(name))
             return usageError(QStringLiteral("opzione ripetuta: %1").arg(name));
         seen.insert(name);
-        // The one option that is a switch, with no value.
-        if (name == u"--notifica") {
+        // The options that are a switch, with no value.
+        if (name == u"--notifica" || name == u"--anteprima") {
             if (value)
-                return usageError(QStringLiteral("l'opzione --notifica non vuole un valore"));
-            options.notify = true;
+                return usageError(QStringLiteral("l'opzione %1 non vuole un valore").arg(name));
+            (name == u"--notifica" ? options.notify : options.preview) = true;
             continue;
         }
         const std::optional<QString> text = takeValue();
@@ -222,6 +234,10 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
     if (*command == ReportCommand::Verifica && seen.contains(QStringLiteral("--formato")))
         return usageError(QStringLiteral("il comando verifica non ha --formato: scrive sempre "
                                          "una riga di testo"));
+    if (*command == ReportCommand::Importa && (options.sheet.isEmpty() || !options.preview))
+        return usageError(QStringLiteral("il comando importa mostra l'anteprima di un foglio e "
+                                         "non importa nulla: ostrivel-report importa FOGLIO "
+                                         "--anteprima"));
     options.command = *command;
     return {options, {}};
 }
@@ -275,6 +291,12 @@ QString reportUsage()
         "      file della password di accesso) tranne quello dello spazio libero sul disco, e\n"
         "      dice se il ripristino la accetterebbe, con il numero di schede, foto e allegati\n"
         "      e la data della copia\n"
+        "  importa FOGLIO --anteprima\n"
+        "      mostra che cosa farebbe l'importazione del foglio (CSV, .xlsx, .ods o il file\n"
+        "      Magazzino.xls) nell'archivio, come l'anteprima della finestra Importa, senza\n"
+        "      scrivere nulla: la riga delle intestazioni, il campo di ogni colonna, poi ogni\n"
+        "      riga del foglio con il suo numero e l'esito (nuova, aggiornata, invariata,\n"
+        "      ambigua, scartata) con il motivo o le modifiche, infine i conteggi\n"
         "\n"
         "Opzioni:\n"
         "  --cartella CARTELLA  cartella dell'archivio; senza questa opzione, la cartella\n"
@@ -294,7 +316,8 @@ QString reportUsage()
         "     quando la notifica di avvisi --notifica non \u00E8 stata inviata); per verifica,\n"
         "     copia di sicurezza integra\n"
         "  1  cartella o archivio illeggibile, oppure uscita o file non scrivibile (anche la\n"
-        "     copia di sicurezza), oppure copia da verificare illeggibile\n"
+        "     copia di sicurezza), oppure copia da verificare illeggibile, oppure foglio da\n"
+        "     importare illeggibile o rifiutato\n"
         "  2  uso errato del comando, oppure --file o --destinazione indicano un file o una\n"
         "     cartella nella cartella dell'archivio\n"
         "  3  elenco interrotto a una scheda danneggiata (sono stampate le schede precedenti),\n"

@@ -18,7 +18,8 @@ enum class ReportCommand {
     Riepilogo,
     Avvisi,
     Copia,
-    Verifica
+    Verifica,
+    Importa
 };
 enum class ReportFormat { Testo, Csv, Json };
 
@@ -36,6 +37,8 @@ struct ReportOptions
     std::optional<QString> file;    // esporta
     QString destination;            // copia; empty: the current folder
     QString zip;                    // verifica: the backup to check
+    QString sheet;                  // importa: the spreadsheet to preview
+    bool preview = false;           // importa --anteprima
 };
 
 // The options, or the reason the command line is wrong (a usage error).

@@ -1,5 +1,8 @@
 #include "cli/report_io.h"
 
+#include "common/text.h"
+#include "output/spreadsheet.h"
+
 #include "cli/report_run.h"
 #include "common/file_problem.h"
 
@@ -74,4 +77,34 @@ int scanEndCode(QIODevice& err, const QString& archive, const ScanEnd& end, cons
         return kExitDamaged;
     }
     return kExitOk;
+}
+
+QByteArray csvField(const QString& text)
+{
+    // A text a spreadsheet would run as a formula (a card's "=HYPERLINK(...)") is kept a text.
+    QByteArray bytes = mayRunAsFormula(text) ? "'" + text.toUtf8() : text.toUtf8();
+    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') ||
+        bytes.contains('\r')) {
+        bytes.replace("\"", "\"\"");
+        bytes.prepend('"');
+        bytes.append('"');
+    }
+    return bytes;
+}
+
+void appendJsonString(QByteArray& out, const QString& text)
+{
+    out.append('"');
+    for (const char c : text.toUtf8()) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out.append('\\').append(c);
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out.append("\\u00").append(hex[u >> 4]).append(hex[u & 15]);
+        } else {
+            out.append(c);
+        }
+    }
+    out.append('"');
 }

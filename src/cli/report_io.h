@@ -33,3 +33,9 @@ void archiveFailed(QIODevice& err, const QString& archive, const ScanEnd& end);
 // was read when it stopped early (a read failure, or a damaged record, after which `what`, "the
 // list" in the user's words, stops).
 int scanEndCode(QIODevice& err, const QString& archive, const ScanEnd& end, const QString& what);
+
+// A field of the tool's csv (comma-separated): quoted where it must be, and a text a spreadsheet
+// would run as a formula kept a text by a leading apostrophe.
+QByteArray csvField(const QString& text);
+// `text` as a json string, quotes and escapes included, appended to `out`.
+void appendJsonString(QByteArray& out, const QString& text);

@@ -4,6 +4,7 @@
 #include "archive/codec.h"
 #include "backup/backup.h"
 #include "cli/report_args.h"
+#include "cli/report_import.h"
 #include "cli/report_io.h"
 #include "cli/report_scan.h"
 #include "cli/report_summary.h"
@@ -35,36 +36,6 @@ constexpr std::array<const char*, kFieldCount> kFieldNames = {
     "Documento", "Pagamento",       "DataSca",      "Note",     "Prezzo", "Pagato",
     "File01",    "File02",          "File03",       "Desc01",   "Desc02", "Desc03",
 };
-
-QByteArray csvField(const QString& text)
-{
-    // A text a spreadsheet would run as a formula (a card's "=HYPERLINK(...)") is kept a text.
-    QByteArray bytes = mayRunAsFormula(text) ? "'" + text.toUtf8() : text.toUtf8();
-    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') ||
-        bytes.contains('\r')) {
-        bytes.replace("\"", "\"\"");
-        bytes.prepend('"');
-        bytes.append('"');
-    }
-    return bytes;
-}
-
-void appendJsonString(QByteArray& out, const QString& text)
-{
-    out.append('"');
-    for (const char c : text.toUtf8()) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out.append('\\').append(c);
-        } else if (u < 0x20) {
-            static const char hex[] = "0123456789abcdef";
-            out.append("\\u00").append(hex[u >> 4]).append(hex[u & 15]);
-        } else {
-            out.append(c);
-        }
-    }
-    out.append('"');
-}
 
 } // namespace
 
@@ -314,6 +285,8 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
     }
     if (options.command == ReportCommand::Copia)
         return runBackup(options, folder, out, err);
+    if (options.command == ReportCommand::Importa)
+        return runImportPreview(options, folder, out, err);
     const QString archive = QDir(folder).filePath(kArchiveFileName);
     if (options.command == ReportCommand::Esporta)
         return runExport(options, folder, archive, out, err);
@@ -348,6 +321,7 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
     case ReportCommand::Avvisi:
     case ReportCommand::Copia:
     case ReportCommand::Verifica:
+    case ReportCommand::Importa:
         break;
     }
 

@@ -360,12 +360,22 @@ QString ImportPlan::reason(int row) const
         return m_reasons.value(row);
     if (m_outcomes.at(row) != Outcome::Skipped)
         return {};
+    QStringList causes;
     for (int f = 0; f < kFields; ++f) {
         const QString cause = error(row, f);
         if (!cause.isEmpty())
-            return kReasonInvalid.arg(fieldTitle(kImportFields[f]), cause);
+            causes << kReasonInvalid.arg(fieldTitle(kImportFields[f]), cause);
     }
-    return {};
+    return causes.join(QStringLiteral("; "));
+}
+
+QString ImportPlan::countsText() const
+{
+    return kTextConteggi.arg(m_counts.added)
+        .arg(m_counts.updated)
+        .arg(m_counts.unchanged)
+        .arg(m_counts.ambiguous)
+        .arg(m_counts.skipped);
 }
 
 QList<ImportPlan::Hint> ImportPlan::hints() const

@@ -91,6 +91,8 @@ public:
     // Why an ambiguous or left out row is not applied, in Italian; empty for the others.
     QString reason(int row) const;
     Counts counts() const { return m_counts; }
+    // The counts as the preview's line says them (plan_texts::kTextConteggi).
+    QString countsText() const;
 
     // A column left out whose title recalls a field no column fills: the column, and the field.
     struct Hint

@@ -22,4 +22,9 @@ inline const QString kReasonSameLots =
 // %1: the field's title, %2: why its value cannot be stored.
 inline const QString kReasonInvalid = QStringLiteral("\u00AB%1\u00BB: %2");
 
+// The counts line of the preview: new, updated, unchanged, ambiguous and left out rows.
+inline const QString kTextConteggi = QStringLiteral(
+    "%1 schede nuove \u00B7 %2 aggiornate \u00B7 %3 invariate \u00B7 %4 ambigue \u00B7 %5 "
+    "scartate");
+
 } // namespace plan_texts

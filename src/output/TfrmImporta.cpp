@@ -146,12 +146,7 @@ void TfrmImporta::fillColumns()
 
 void TfrmImporta::showCounts()
 {
-    const ImportPlan::Counts counts = m_plan.counts();
-    m_ui->lblConteggi->setText(kTextConteggi.arg(counts.added)
-                                   .arg(counts.updated)
-                                   .arg(counts.unchanged)
-                                   .arg(counts.ambiguous)
-                                   .arg(counts.skipped));
+    m_ui->lblConteggi->setText(m_plan.countsText());
     QStringList hints;
     for (const ImportPlan::Hint& hint : m_plan.hints())
         hints << kTextColonnaSimile.arg(m_plan.header().at(hint.column), fieldTitle(hint.field));

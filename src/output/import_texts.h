@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/plan_texts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,9 +40,6 @@ inline const QString kTextInvariato = QStringLiteral("(invariato)");
 inline const QString kTipInvariato =
     QStringLiteral("Il foglio non ha questa colonna: la scheda mantiene il valore attuale.");
 inline const QString kTextNonImportata = QStringLiteral("\u2014 non importata \u2014");
-inline const QString kTextConteggi = QStringLiteral(
-    "%1 schede nuove \u00B7 %2 aggiornate \u00B7 %3 invariate \u00B7 %4 ambigue \u00B7 %5 "
-    "scartate");
 inline const QString kInfoAnteprima = QStringLiteral(
     "Controllare le righe come saranno archiviate; le celle in rosso non possono essere "
     "archiviate (il motivo compare passandoci sopra con il mouse).");
