@@ -102,10 +102,12 @@ void TestManual::theManualShowsTheWindows()
 {
     QCOMPARE(pictureNames(),
              (QStringList{QStringLiteral("login.png"), QStringLiteral("avvio.png"),
-                          QStringLiteral("scheda.png"), QStringLiteral("calendario.png"),
-                          QStringLiteral("giacenza.png"), QStringLiteral("trova.png"),
-                          QStringLiteral("risultati.png"), QStringLiteral("scadenze.png"),
-                          QStringLiteral("elenco.png"), QStringLiteral("esporta.png")}));
+                          QStringLiteral("riepilogo.png"), QStringLiteral("scheda.png"),
+                          QStringLiteral("calendario.png"), QStringLiteral("giacenza.png"),
+                          QStringLiteral("trova.png"), QStringLiteral("risultati.png"),
+                          QStringLiteral("scadenze.png"), QStringLiteral("elenco.png"),
+                          QStringLiteral("avviso.png"), QStringLiteral("esporta.png"),
+                          QStringLiteral("importa.png")}));
 }
 
 // The table of the card's fields marks exactly the six fields that Save requires.
