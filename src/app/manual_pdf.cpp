@@ -16,6 +16,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
+#include <QTextList>
+
+#include <cmath>
 
 namespace {
 
@@ -74,12 +78,84 @@ bool placePictures(QTextDocument& document, const QDir& folder, qreal textWidth)
     return true;
 }
 
-// Lays the document out on the writer's pages and paints them, each with its number.
-bool paintPages(QTextDocument& document, QPdfWriter& writer, const QDir& pictureFolder)
+// The page a line of a laid-out block is on, told by its middle: a line the layout moved to
+// the top of a page may start a fraction of a pixel above it.
+int pageOfLine(const QTextLine& line, QPointF origin, qreal pageHeight)
 {
-    const qreal dotsPerMm = writer.resolution() / 25.4;
-    const qreal scale = screenScale(writer);
-    const QSizeF page = writer.pageLayout().paintRectPixels(writer.resolution()).size();
+    return int(std::floor((origin.y() + line.y() + line.height() / 2) / pageHeight));
+}
+
+// The document positions where a block runs on from one page to the next: the start of its
+// first line on each later page. The layout moves every line whole to the next page; but a
+// page drawn through a clip draws every line of a block that reaches into it and the last line
+// above it too (Qt 6.4), so that a PDF holds that line in the text of both pages.
+QList<int> breaksInsideBlocks(const QTextDocument& document, qreal pageHeight)
+{
+    QList<int> breaks;
+    // The layout runs lazily: counting the pages finishes it.
+    document.pageCount();
+    const QAbstractTextDocumentLayout* layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        if (!block.isVisible() || !lines || lines->lineCount() < 2)
+            continue;
+        // The block's rectangle starts at the layout's position; its lines lie below that.
+        const QPointF origin = layout->blockBoundingRect(block).topLeft();
+        int page = pageOfLine(lines->lineAt(0), origin, pageHeight);
+        for (int i = 1; i < lines->lineCount(); ++i) {
+            const int next = pageOfLine(lines->lineAt(i), origin, pageHeight);
+            if (next != page)
+                breaks.append(block.position() + lines->lineAt(i).textStart());
+            page = next;
+        }
+    }
+    return breaks;
+}
+
+// Ends the block at `position`, the start of one of its lines, and goes on in a new block that
+// looks like the rest of it: no space between the two, the second one no first-line indent nor
+// list marker of its own (but the list's indent). The lines keep their places on the page.
+void splitBlock(QTextDocument& document, int position)
+{
+    QTextCursor cursor(&document);
+    cursor.setPosition(position);
+    QTextBlockFormat first = cursor.blockFormat();
+    QTextBlockFormat rest = first;
+    first.setBottomMargin(0);
+    first.setPageBreakPolicy(first.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysAfter);
+    rest.setTopMargin(0);
+    rest.setTextIndent(0);
+    rest.setPageBreakPolicy(rest.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(first);
+    cursor.insertBlock(rest, cursor.charFormat());
+    // Removed from the list, the block keeps the list's indent.
+    if (QTextList* list = cursor.block().textList())
+        list->remove(cursor.block());
+}
+
+// Splits the blocks that run from one page to the next at their page breaks, so that each page
+// draws exactly its own lines. The lines keep their places, so a second round finds nothing;
+// the rounds are bounded all the same.
+void keepBlocksOnPages(QTextDocument& document, qreal pageHeight)
+{
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        const QList<int> breaks = breaksInsideBlocks(document, pageHeight);
+        if (breaks.isEmpty())
+            return;
+        // From the end, so that a split leaves the positions before it as they are.
+        for (auto it = breaks.crbegin(); it != breaks.crend(); ++it)
+            splitBlock(document, *it);
+    }
+}
+
+} // namespace
+
+bool paintManualPages(QTextDocument& document, QPaintDevice& device, QSizeF page,
+                      const QString& pictureFolder, const std::function<bool()>& newPage)
+{
+    const qreal dotsPerMm = device.logicalDpiY() / 25.4;
+    const qreal scale = screenScale(device);
     QTextFrameFormat frame = document.rootFrame()->frameFormat();
     frame.setMargin(0);
     frame.setLeftMargin(kSideMm * dotsPerMm / scale);
@@ -90,41 +166,41 @@ bool paintPages(QTextDocument& document, QPdfWriter& writer, const QDir& picture
         page.width() / scale - 2 * (frame.leftMargin() + document.documentMargin());
     // The pictures get their sizes before the document is laid out on pages: a change made to
     // an already paginated document leaves the text after its tables undrawn (Qt 6.4).
-    if (!placePictures(document, pictureFolder, textWidth))
+    if (!placePictures(document, QDir(pictureFolder), textWidth))
         return false;
-    document.documentLayout()->setPaintDevice(&writer);
+    document.documentLayout()->setPaintDevice(&device);
     document.setPageSize(page);
+    keepBlocksOnPages(document, page.height());
 
     QPainter painter;
-    if (!painter.begin(&writer))
+    if (!painter.begin(&device))
         return false;
     QFont numberFont(QStringLiteral("DejaVu Sans"));
     numberFont.setPointSizeF(8);
+    const qreal footer = kFooterMm * dotsPerMm;
     const int pages = document.pageCount();
     for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            writer.newPage();
-        const QRectF shown(0, i * page.height(), page.width(), page.height());
+        if (i > 0 && !newPage())
+            return false;
+        // The page's text area: the lines of the pages before and after lie outside it, and
+        // the layout leaves out the blocks that do not reach into it.
+        const QRectF text(0, i * page.height(), page.width(), page.height() - footer);
         painter.save();
-        painter.translate(0, -shown.top());
-        // The layout draws every line that touches the clip; the lines of the next page must
-        // not show in this page's margin.
-        painter.setClipRect(shown.adjusted(0, 0, 0, -kFooterMm * dotsPerMm));
+        painter.translate(0, -text.top());
+        painter.setClipRect(text);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = shown;
+        context.clip = text;
         document.documentLayout()->draw(&painter, context);
         painter.restore();
 
         painter.setFont(numberFont);
         painter.setPen(QColor(0x1F, 0x2F, 0x4A));
-        const QRectF footer(kSideMm * dotsPerMm, page.height() - kFooterMm * dotsPerMm,
-                            page.width() - 2 * kSideMm * dotsPerMm, kFooterMm * dotsPerMm);
-        painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom, QString::number(i + 1));
+        const QRectF number(kSideMm * dotsPerMm, page.height() - footer,
+                            page.width() - 2 * kSideMm * dotsPerMm, footer);
+        painter.drawText(number, Qt::AlignRight | Qt::AlignBottom, QString::number(i + 1));
     }
     return painter.end();
 }
-
-} // namespace
 
 bool renderManual(const QString& htmlPath, const QString& pictureFolder, const QString& pdfPath)
 {
@@ -148,7 +224,9 @@ bool renderManual(const QString& htmlPath, const QString& pictureFolder, const Q
                         QMarginsF(kPaperMarginMm, kPaperMarginMm, kPaperMarginMm, kPaperMarginMm),
                         QPageLayout::Millimeter));
         writer.setResolution(300);
-        painted = paintPages(document, writer, QDir(pictureFolder));
+        const QSizeF page = writer.pageLayout().paintRectPixels(writer.resolution()).size();
+        painted = paintManualPages(document, writer, page, pictureFolder,
+                                   [&writer] { return writer.newPage(); });
     }
     out.close();
     if (!painted) {

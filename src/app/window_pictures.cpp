@@ -3,22 +3,35 @@
 #include "access/TfrmPassword.h"
 #include "app/TfrmAvvio.h"
 #include "app/example_archive.h"
+#include "app/summary_line.h"
 #include "archive/archive.h"
 #include "card/TfrmCalendario.h"
 #include "card/TfrmGiacenza.h"
 #include "card/TfrmMagazzino.h"
+#include "cli/report_summary.h"
+#include "common/clock.h"
 #include "common/common_seams.h"
+#include "import/import_plan.h"
+#include "import/sheet.h"
 #include "lists/TfrmMenuScadenze.h"
 #include "lists/TfrmTrovaMagazzino.h"
 #include "lists/expiry_windows.h"
 #include "output/TfrmExpMagazzino.h"
+#include "output/TfrmImporta.h"
 #include "widgets/widgets_seams.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QThread>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <vector>
@@ -86,12 +99,29 @@ QImage login()
     return grabbed(&window);
 }
 
-QImage launcher()
+// The launcher once its summary line shows the counts, which it scans on a thread of its own;
+// nothing when they do not come.
+QImage launcher(bool summaryOnly)
 {
     TfrmAvvio window;
     fitToPanel(&window);
     showActive(&window);
-    return grabbed(&window);
+    auto* summary = child<SummaryLine>(&window, "lblRiepilogo");
+    const QString waiting = QStringLiteral("\u2026"); // the line's text until the counts come
+    QDeadlineTimer deadline(30000);
+    while ((summary->scanning() || summary->text() == waiting) && !deadline.hasExpired()) {
+        QThread::msleep(5);
+        QCoreApplication::processEvents();
+    }
+    if (summary->text() == waiting)
+        return {};
+    const QImage image = grabbed(&window);
+    if (!summaryOnly)
+        return image;
+    // The line and the subtitle above it, as wide as the line's text and a margin.
+    const QRect line(summary->mapTo(&window, QPoint()), summary->size());
+    const int width = summary->sizeHint().width() + 48;
+    return image.copy(line.center().x() - width / 2, line.top() - 30, width, line.height() + 36);
 }
 
 // The first card of the example archive, brought into the card window by its arrow.
@@ -164,6 +194,68 @@ QImage exportWindow()
     return grabbed(&window);
 }
 
+// The preview of a supplier's sheet over the example archive: a card updated by its code, two
+// new cards, and a row the card refuses (a cost that is no number) with its cell in red.
+QImage importPreview()
+{
+    const QByteArray csv = "Codice;Descrizione;Categoria;Q.t\xC3\xA0;Costo;Prezzo;Scadenza\r\n"
+                           "LAT001;Latte intero UHT 1 l;Latticini;72;0,89;1,39;20/01/2027\r\n"
+                           "YOG020;Yogurt ai frutti di bosco 125 g;Latticini;24;0,38;0,69;"
+                           "05/11/2026\r\n"
+                           "BIS007;Biscotti frollini 350 g;Alimentari;30;da definire;1,99;"
+                           "15/06/2027\r\n"
+                           "CAF012;Caff\xC3\xA8 macinato 250 g;Alimentari;40;2,10;3,49;"
+                           "15/03/2027\r\n";
+    SheetResult sheet = readSheetBytes(csv);
+    if (!sheet.error.isEmpty())
+        return {};
+    TfrmImporta window(nullptr, std::move(sheet.rows), QStringLiteral("Carico_ottobre.csv"),
+                       archiveCodes(archivePath()));
+    showActive(&window);
+    return grabbed(&window);
+}
+
+// The daily reminder as a desktop shows it: the title and text that ostrivel-report sends for
+// the example archive, in a plain notification box. The box is drawn here (each desktop draws
+// its own); the words are the report tool's.
+QImage reminder()
+{
+    const std::optional<DesktopNotice> notice =
+        noticeOf(scanSummary(archivePath(), today(), kSummaryDays, true));
+    if (!notice)
+        return {};
+    QFrame box;
+    box.setObjectName(QStringLiteral("notifica"));
+    box.setFixedWidth(440);
+    box.setStyleSheet(QStringLiteral("#notifica { background: #F7F7F7; border: 1px solid #B4B4B4; }"
+                                     "QLabel { color: #2E3436; }"));
+    auto* row = new QHBoxLayout(&box);
+    row->setContentsMargins(14, 12, 14, 14);
+    row->setSpacing(12);
+    auto* icon = new QLabel(&box);
+    icon->setPixmap(QIcon(QStringLiteral(":/art/app.svg")).pixmap(40, 40));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    const auto addLabel = [&box, texts](const QString& text, int pixels, bool bold) {
+        auto* label = new QLabel(text, &box);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(pixels);
+        font.setBold(bold);
+        label->setFont(font);
+        label->setWordWrap(true);
+        texts->addWidget(label);
+    };
+    addLabel(QStringLiteral("Ostrivel"), 11, false);
+    addLabel(notice->title, 13, true);
+    addLabel(notice->body, 12, false);
+    row->addLayout(texts, 1);
+    // The wrapped text is as tall as the box's width makes it.
+    box.setFixedHeight(box.heightForWidth(box.width()));
+    showActive(&box);
+    return grabbed(&box);
+}
+
 struct Picture
 {
     QString fileName;
@@ -174,7 +266,8 @@ const std::vector<Picture>& pictures()
 {
     static const std::vector<Picture> list = {
         {QStringLiteral("login.png"), login},
-        {QStringLiteral("avvio.png"), launcher},
+        {QStringLiteral("avvio.png"), [] { return launcher(false); }},
+        {QStringLiteral("riepilogo.png"), [] { return launcher(true); }},
         {QStringLiteral("scheda.png"), cardWindow},
         {QStringLiteral("giacenza.png"), stockDialog},
         {QStringLiteral("calendario.png"), datePicker},
@@ -182,7 +275,9 @@ const std::vector<Picture>& pictures()
         {QStringLiteral("risultati.png"), [] { return search(true); }},
         {QStringLiteral("scadenze.png"), expiryMenu},
         {QStringLiteral("elenco.png"), expiryList},
+        {QStringLiteral("avviso.png"), reminder},
         {QStringLiteral("esporta.png"), exportWindow},
+        {QStringLiteral("importa.png"), importPreview},
     };
     return list;
 }
@@ -211,8 +306,11 @@ QString takeWindowPictures(const QString& folder)
             if (const QStringList shown = catcher.takeTexts(); !shown.isEmpty())
                 return QStringLiteral("%1: a message was shown: %2")
                     .arg(picture.fileName, shown.join(QStringLiteral(" | ")));
+            if (image.isNull())
+                return QStringLiteral("%1: the window did not come to the state to show")
+                    .arg(picture.fileName);
             const QString path = QDir(folder).filePath(picture.fileName);
-            if (image.isNull() || !image.save(path, "PNG"))
+            if (!image.save(path, "PNG"))
                 return QStringLiteral("cannot write %1").arg(path);
         }
     } catch (const ArchiveError& error) {

@@ -18,5 +18,5 @@ QStringList windowPictureNames();
 // Fills the program folder with the example archive, then opens each window, grabs it and
 // saves it as a PNG file into `folder`. Needs a QApplication and the artwork; sets the clock and
 // leaves it set. Returns an empty text on success, else what went wrong (a window that showed a
-// message, a picture that could not be written).
+// message or did not come to the state its picture shows, a picture that could not be written).
 QString takeWindowPictures(const QString& folder);

@@ -3,6 +3,7 @@
 #include "archive/archive.h"
 #include "common/formats.h"
 #include "common/text.h"
+#include "lists/summary_counts.h"
 #include "program_folder_fixture.h"
 #include "test_paths.h"
 
@@ -23,6 +24,7 @@ private slots:
     void everyPicture_data();
     void everyPicture();
     void exampleCardsAreComplete();
+    void exampleCardsFillTheSummary();
 
 private:
     QTemporaryDir m_first;
@@ -72,10 +74,13 @@ void TestPictures::theBuildTakesTheseNames()
 void TestPictures::everyPicture_data()
 {
     // Each window at the size of its form; a window squeezed to a small screen would scroll.
+    // A side of -1 follows the text the picture shows.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
     QTest::newRow("login") << QStringLiteral("login.png") << QSize(388, 405);
     QTest::newRow("launcher") << QStringLiteral("avvio.png") << QSize(995, 720);
+    // The launcher's summary line with the subtitle above it, as wide as the line's text.
+    QTest::newRow("summary line") << QStringLiteral("riepilogo.png") << QSize(-1, 64);
     QTest::newRow("card window") << QStringLiteral("scheda.png") << QSize(995, 692);
     QTest::newRow("stock dialog") << QStringLiteral("giacenza.png") << QSize(364, 339);
     QTest::newRow("date picker") << QStringLiteral("calendario.png") << QSize(253, 294);
@@ -83,7 +88,9 @@ void TestPictures::everyPicture_data()
     QTest::newRow("search results") << QStringLiteral("risultati.png") << QSize(862, 560);
     QTest::newRow("expiry menu") << QStringLiteral("scadenze.png") << QSize(995, 692);
     QTest::newRow("expiry list") << QStringLiteral("elenco.png") << QSize(930, 632);
+    QTest::newRow("reminder") << QStringLiteral("avviso.png") << QSize(440, -1);
     QTest::newRow("export window") << QStringLiteral("esporta.png") << QSize(862, 560);
+    QTest::newRow("import preview") << QStringLiteral("importa.png") << QSize(940, 600);
 }
 
 void TestPictures::everyPicture()
@@ -93,7 +100,10 @@ void TestPictures::everyPicture()
     QVERIFY(windowPictureNames().contains(name));
     const QImage picture(QDir(m_first.path()).filePath(name));
     QVERIFY2(!picture.isNull(), qPrintable(name));
-    QCOMPARE(picture.size(), size);
+    if (size.width() > 0)
+        QCOMPARE(picture.width(), size.width());
+    if (size.height() > 0)
+        QCOMPARE(picture.height(), size.height());
     // A drawn window, not an empty or one-coloured grab.
     QVERIFY(colourCount(picture) > 200);
     // The same build draws the same pixels: the clock, the caret and the style are fixed.
@@ -128,6 +138,18 @@ void TestPictures::exampleCardsAreComplete()
     QCOMPARE(codes.size(), written);
     // One expired, one due on the day: the expiry list has something to show.
     QCOMPARE(expiredOrDue, 2);
+}
+
+// The summary line and the reminder in the pictures have something in each of their counts.
+void TestPictures::exampleCardsFillTheSummary()
+{
+    TempProgramFolder folder;
+    writeExampleArchive(kPictureDay);
+    const Summary summary = scanSummary(archivePath(), kPictureDay, kSummaryDays, true);
+    QVERIFY(!summary.problem());
+    for (SummaryList list : {SummaryList::Expired, SummaryList::Expiring, SummaryList::StockAlert,
+                             SummaryList::Unpaid})
+        QVERIFY2(summary.count(list) > 0, qPrintable(QString::number(int(list))));
 }
 
 QTEST_MAIN(TestPictures)
