@@ -71,7 +71,9 @@ Sheet asRead(const Sheet& cells)
 bool isUtf16(TextEncoding encoding)
 {
     return encoding == TextEncoding::Utf16LEWithBom || encoding == TextEncoding::Utf16BEWithBom ||
-           encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+           encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE ||
+           encoding == TextEncoding::Utf32LEWithBom || encoding == TextEncoding::Utf32BEWithBom ||
+           encoding == TextEncoding::Utf32LE || encoding == TextEncoding::Utf32BE;
 }
 
 void csvRoundTrip(FuzzedDataProvider& fdp)
@@ -124,12 +126,18 @@ void csvRoundTrip(FuzzedDataProvider& fdp)
         bytes = (encoding == 1 ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
     }
     const TextEncoding detected = detectEncoding(bytes);
+    if (encoding == 3 && text.startsWith(QChar(u'\0'))) {
+        // UTF-16 LE's mark and a first U+0000 are UTF-32 LE's mark: read as that, rightly.
+        FUZZ_CHECK(detected == TextEncoding::Utf32LEWithBom, text);
+        return;
+    }
     if (encoding >= 3) {
         FUZZ_CHECK(detected == (encoding == 3 ? TextEncoding::Utf16LEWithBom
                                               : TextEncoding::Utf16BEWithBom),
                    text);
     } else {
-        // Text with zero bytes may rightly be read as UTF-16 without a byte order mark, and
+        // Text with zero bytes may rightly be read as UTF-16 or UTF-32 without a byte order
+        // mark (isUtf16 takes both), and
         // Windows-1252 text may begin as one ("\u00FF\u00FE"); Windows-1252 bytes that happen
         // to begin as UTF-8's byte order mark, or to be valid UTF-8 throughout, are rightly read
         // as UTF-8. The rest of the round trip is then not ours.

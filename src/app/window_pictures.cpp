@@ -194,18 +194,21 @@ QImage exportWindow()
     return grabbed(&window);
 }
 
-// The preview of a supplier's sheet over the example archive: a card updated by its code, two
-// new cards, and a row the card refuses (a cost that is no number) with its cell in red.
+// The preview of a supplier's sheet over the example archive: a title row above headers in the
+// shop's words, a card updated by its code, two new cards, and a row the card refuses (a cost
+// that is no number) with its cell in red.
 QImage importPreview()
 {
-    const QByteArray csv = "Codice;Descrizione;Categoria;Q.t\xC3\xA0;Costo;Prezzo;Scadenza\r\n"
-                           "LAT001;Latte intero UHT 1 l;Latticini;72;0,89;1,39;20/01/2027\r\n"
-                           "YOG020;Yogurt ai frutti di bosco 125 g;Latticini;24;0,38;0,69;"
-                           "05/11/2026\r\n"
-                           "BIS007;Biscotti frollini 350 g;Alimentari;30;da definire;1,99;"
-                           "15/06/2027\r\n"
-                           "CAF012;Caff\xC3\xA8 macinato 250 g;Alimentari;40;2,10;3,49;"
-                           "15/03/2027\r\n";
+    const QByteArray csv =
+        "Carico di ottobre;;;;;;\r\n"
+        "Cod.;Descrizione;Categoria;Q.t\xC3\xA0;Costo;Prezzo \xE2\x82\xAC;Scad.\r\n"
+        "LAT001;Latte intero UHT 1 l;Latticini;72;0,89;1,39;20/01/2027\r\n"
+        "YOG020;Yogurt ai frutti di bosco 125 g;Latticini;24;0,38;0,69;"
+        "05/11/2026\r\n"
+        "BIS007;Biscotti frollini 350 g;Alimentari;30;da definire;1,99;"
+        "15/06/2027\r\n"
+        "CAF012;Caff\xC3\xA8 macinato 250 g;Alimentari;40;2,10;3,49;"
+        "15/03/2027\r\n";
     SheetResult sheet = readSheetBytes(csv);
     if (!sheet.error.isEmpty())
         return {};

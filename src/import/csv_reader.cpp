@@ -77,8 +77,8 @@ std::optional<TextEncoding> unmarkedUtf32(QByteArrayView bytes)
 }
 
 // UTF-32 or UTF-16 by its byte order mark (UTF-32's first: its little-endian mark begins as
-// UTF-16's does), or without one as unmarkedUtf32 and unmarkedUtf16 tell it; never after
-// UTF-8's byte order mark.
+// UTF-16's does, so UTF-16 text whose first character is U+0000 reads as UTF-32), or without one
+// as unmarkedUtf32 and unmarkedUtf16 tell it; never after UTF-8's byte order mark.
 std::optional<TextEncoding> wideEncoding(QByteArrayView bytes)
 {
     if (startsWithBom(bytes))
@@ -87,12 +87,12 @@ std::optional<TextEncoding> wideEncoding(QByteArrayView bytes)
         return TextEncoding::Utf32LEWithBom;
     if (bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
         return TextEncoding::Utf32BEWithBom;
-    if (const std::optional<TextEncoding> utf32 = unmarkedUtf32(bytes))
-        return utf32;
     if (bytes.startsWith("\xFF\xFE"))
         return TextEncoding::Utf16LEWithBom;
     if (bytes.startsWith("\xFE\xFF"))
         return TextEncoding::Utf16BEWithBom;
+    if (const std::optional<TextEncoding> utf32 = unmarkedUtf32(bytes))
+        return utf32;
     return unmarkedUtf16(bytes);
 }
 
