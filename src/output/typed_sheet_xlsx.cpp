@@ -186,9 +186,12 @@ bool XlsxBackend::finish(int rows)
     worksheet_autofilter(m_sheet, 0, 0, lxw_row_t(rows), lxw_col_t(kExportColumns.size() - 1));
     // The last row goes into the temporary file when another one starts: an empty row of the
     // default height, which changes nothing of the sheet, sends it there to be checked.
+    // (A sheet full to its last row has no room for it: its last row goes unchecked.)
     errno = 0;
-    if (worksheet_set_row(m_sheet, m_row + 1, LXW_DEF_ROW_HEIGHT, nullptr) != LXW_NO_ERROR ||
-        (m_sheet->optimize_tmpfile && std::fflush(m_sheet->optimize_tmpfile) != 0) || rowsLost())
+    if (m_row + 1 < LXW_ROW_MAX &&
+        worksheet_set_row(m_sheet, m_row + 1, LXW_DEF_ROW_HEIGHT, nullptr) != LXW_NO_ERROR)
+        return rowsLostFailure(errno);
+    if ((m_sheet->optimize_tmpfile && std::fflush(m_sheet->optimize_tmpfile) != 0) || rowsLost())
         return rowsLostFailure(errno);
     errno = 0;
     const lxw_error error = workbook_close(m_book); // frees the workbook, whatever it returns

@@ -492,6 +492,8 @@ void TestExportWindow::typedExportButton()
     QVERIFY(button->hasFocus());
     QTest::keyClick(button, Qt::Key_Space);
     QCOMPARE(dialog.shown, QStringList{kSheetFilters});
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(dialog.shown, (QStringList{kSheetFilters, kSheetFilters}));
     QVERIFY(recorder.shown.isEmpty()); // cancelled: nothing written, nothing said
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
              QStringList{QStringLiteral("Magazzino.pro")});
