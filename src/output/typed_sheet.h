@@ -43,8 +43,6 @@ struct TypedCell
     QString text;
     double number = 0;
     QDate date;
-
-    bool operator==(const TypedCell&) const = default;
 };
 
 // The kind of the cells of a field's column: Money, Quantity or Date for the fields that hold
