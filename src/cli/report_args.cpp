@@ -188,6 +188,10 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
                 options.format = ReportFormat::Csv;
             else if (*text == u"json")
                 options.format = ReportFormat::Json;
+            else if (*text == u"xlsx")
+                options.format = ReportFormat::Xlsx;
+            else if (*text == u"ods")
+                options.format = ReportFormat::Ods;
             else
                 return usageError(QStringLiteral("formato sconosciuto: %1").arg(*text));
         } else if (name == u"--giorni") {
@@ -225,6 +229,18 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
         return usageError(QStringLiteral("il comando esporta non ha il formato testo: senza "
                                          "--formato scrive il foglio di calcolo, con --formato "
                                          "csv o json tutte le schede in quel formato"));
+    // A workbook is a file of its own: only the export writes one, and only into a file.
+    if (options.format == ReportFormat::Xlsx || options.format == ReportFormat::Ods) {
+        const QString format =
+            options.format == ReportFormat::Xlsx ? QStringLiteral("xlsx") : QStringLiteral("ods");
+        if (*command != ReportCommand::Esporta)
+            return usageError(
+                QStringLiteral("il formato %1 \u00E8 solo del comando esporta").arg(format));
+        if (!options.file)
+            return usageError(QStringLiteral("il formato %1 scrive un file: indicare --file "
+                                             "PERCORSO")
+                                  .arg(format));
+    }
     if (*command == ReportCommand::Copia && seen.contains(QStringLiteral("--formato")))
         return usageError(QStringLiteral("il comando copia non ha --formato: scrive sempre un "
                                          "file .zip"));
@@ -245,8 +261,8 @@ ParsedArguments parseReportArguments(const QStringList& arguments)
 QString reportUsage()
 {
     return QStringLiteral(
-        "Uso: ostrivel-report [--cartella CARTELLA] [--oggi GG/MM/AAAA] [--formato testo|csv|json]"
-        " COMANDO [OPZIONI]\n"
+        "Uso: ostrivel-report [--cartella CARTELLA] [--oggi GG/MM/AAAA]\n"
+        "                     [--formato testo|csv|json|xlsx|ods] COMANDO [OPZIONI]\n"
         "\n"
         "Elenca le schede dell'archivio dei prodotti come le finestre di riepilogo del\n"
         "programma, e ne fa copie di sicurezza. Non scrive e non crea nulla nella cartella\n"
@@ -278,7 +294,10 @@ QString reportUsage()
         "  esporta [--file PERCORSO]\n"
         "      tutte le schede dell'archivio: il foglio di calcolo oppure, con --formato csv o\n"
         "      json, le schede in quel formato; scritte nel file indicato oppure, senza --file,\n"
-        "      sullo standard output. Il file non pu\u00F2 trovarsi nella cartella dell'archivio.\n"
+        "      sullo standard output. Con --formato xlsx o ods, e --file, un foglio di calcolo\n"
+        "      Excel o OpenDocument con le colonne del foglio di calcolo, in cui codici e testi\n"
+        "      restano testi, costi, prezzi e giacenze sono numeri e la scadenza \u00E8 una data.\n"
+        "      Il file non pu\u00F2 trovarsi nella cartella dell'archivio.\n"
         "  copia [--destinazione CARTELLA]\n"
         "      copia di sicurezza della cartella dei dati (archivio, foto, allegati e password)\n"
         "      in un file Ostrivel-copia-AAAA-MM-GG-hhmmss.zip nella cartella indicata oppure,\n"
@@ -308,7 +327,7 @@ QString reportUsage()
         "  --formato FORMATO    testo: le righe di riepilogo della finestra (predefinito);\n"
         "                       csv o json: numero di scheda e campi di ogni scheda elencata\n"
         "                       (riepilogo: i conteggi con i loro nomi; avvisi: i conteggi,\n"
-        "                       poi le schede)\n"
+        "                       poi le schede); xlsx o ods: solo per esporta --file\n"
         "  -h, --help           mostra questo aiuto\n"
         "\n"
         "Codici di uscita:\n"

@@ -21,7 +21,8 @@ enum class ReportCommand {
     Verifica,
     Importa
 };
-enum class ReportFormat { Testo, Csv, Json };
+// The output's format: the text lines, csv or json; for esporta also a typed spreadsheet file.
+enum class ReportFormat { Testo, Csv, Json, Xlsx, Ods };
 
 struct ReportOptions
 {

@@ -16,6 +16,7 @@
 #include "common/regular_file.h"
 #include "common/text.h"
 #include "output/spreadsheet.h"
+#include "output/typed_sheet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,6 +91,13 @@ std::optional<QByteArray> listBytes(const ReportOptions& options, const QString&
     return options.format == ReportFormat::Csv ? csvOf(numbers, cards) : jsonOf(numbers, cards);
 }
 
+// The file at `path` could not be written, for `problem`.
+void fileNotWritten(QIODevice& err, const QString& path, FileProblem problem)
+{
+    message(err, QStringLiteral("impossibile scrivere il file %1: %2")
+                     .arg(QDir::toNativeSeparators(path), fileProblemText(problem)));
+}
+
 // The export file, written whole or not at all: into a new file beside it, which replaces it
 // only once complete, so a full disk leaves the previous file as it was.
 class ExportFile
@@ -134,11 +142,7 @@ private:
         say(fileProblemOf(error));
         return false;
     }
-    void say(FileProblem problem)
-    {
-        message(m_err, QStringLiteral("impossibile scrivere il file %1: %2")
-                           .arg(shown(), fileProblemText(problem)));
-    }
+    void say(FileProblem problem) { fileNotWritten(m_err, m_file.fileName(), problem); }
     QString shown() const { return QDir::toNativeSeparators(m_file.fileName()); }
 
     QSaveFile m_file;
@@ -201,6 +205,34 @@ int streamSpreadsheet(const ReportOptions& options, const QString& archive, QIOD
     return kExitOk;
 }
 
+// The typed spreadsheet, .xlsx or .ods, written into the file as the archive is read. As for
+// the spreadsheet, nothing is made before the archive is open and counted, and the file replaces
+// the previous one only once whole.
+int writeTypedExport(const ReportOptions& options, const QString& archive, QIODevice& err)
+{
+    TypedSheetWriter writer(*options.file, options.format == ReportFormat::Xlsx ? SheetFormat::Xlsx
+                                                                                : SheetFormat::Ods);
+    bool opened = false;
+    const auto open = [&] {
+        opened = true;
+        return writer.open();
+    };
+    const ScanEnd status = forEachRecord(
+        archive, [&writer](const char* record, int) { return writer.addRow(typedRowOf(record)); },
+        open);
+    if (status.archiveFailed) {
+        archiveFailed(err, archive, status);
+        return kExitUnreadable; // the unfinished file goes with the writer
+    }
+    // An archive not made yet is an empty one.
+    if ((!opened && !open()) || !writer.commit()) {
+        logDetail(writer.result().detail);
+        fileNotWritten(err, *options.file, writer.result().problem);
+        return kExitUnreadable;
+    }
+    return kExitOk;
+}
+
 int runExport(const ReportOptions& options, const QString& folder, const QString& archive,
               QIODevice& out, QIODevice& err)
 {
@@ -212,6 +244,8 @@ int runExport(const ReportOptions& options, const QString& folder, const QString
     }
     if (options.format == ReportFormat::Testo)
         return streamSpreadsheet(options, archive, out, err);
+    if (options.format == ReportFormat::Xlsx || options.format == ReportFormat::Ods)
+        return writeTypedExport(options, archive, err);
     ScanEnd status;
     const std::optional<QByteArray> bytes = listBytes(options, archive, status);
     if (!bytes) {

@@ -83,6 +83,8 @@ QByteArray summaryBytes(const Summary& summary, QDate day, ReportFormat format)
     case ReportFormat::Json:
         return "{" + summaryJsonMembers(summary, day) + "}\n";
     case ReportFormat::Testo:
+    case ReportFormat::Xlsx: // workbooks are for the export only
+    case ReportFormat::Ods:
         break;
     }
     return summaryText(summary).toUtf8() + '\n';

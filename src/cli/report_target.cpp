@@ -9,25 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-// The file a write to `target` really reaches: links to it followed, as QSaveFile follows
-// them, even to a file that is not there yet.
-QString finalPath(const QString& target)
-{
-    QFileInfo info(target);
-    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.absoluteFilePath();
-}
-
-} // namespace
-
 std::optional<QString> refusedExportTarget(const QString& target, const QString& folder)
 {
     const QString shown = QDir::toNativeSeparators(target);
     const QString archive = QDir(folder).filePath(kArchiveFileName);
-    const QString written = finalPath(target);
+    const QString written = writtenPath(target);
     if (isSameFileOrFolder(written, archive))
         return QStringLiteral("il file %1 \u00E8 l'archivio dei prodotti: indicare un altro file")
             .arg(shown);

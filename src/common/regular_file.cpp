@@ -95,6 +95,14 @@ std::optional<FileProblem> folderProblem(const QString& path)
     return std::nullopt;
 }
 
+QString writtenPath(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
 bool isSameFileOrFolder(const QString& a, const QString& b)
 {
     const std::optional<FileId> idA = fileIdOf(a);

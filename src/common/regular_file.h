@@ -55,6 +55,10 @@ std::optional<FileId> fileIdOf(const QString& path);
 // The identity of the open file itself, whatever its name leads to now.
 std::optional<FileId> fileIdOf(const QFile& file);
 
+// The file a write to `path` reaches when it follows links, as QSaveFile does: each link
+// followed, even to a file that is not there yet.
+QString writtenPath(const QString& path);
+
 // Whether `a` and `b` name the same file or folder, whatever links or spellings lead to them.
 bool isSameFileOrFolder(const QString& a, const QString& b);
 // Whether the folder `path`, or one of the folders above it, is `folder` (links followed):

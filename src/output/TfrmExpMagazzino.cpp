@@ -2,20 +2,25 @@
 
 #include "archive/archive.h"
 #include "archive/archive_reader.h"
+#include "common/file_problem.h"
 #include "common/program_folder.h"
 #include "common/text.h"
 #include "output/TfrmImporta.h"
 #include "output/export_grid.h"
 #include "output/export_texts.h"
 #include "output/import_texts.h"
+#include "output/sheet_file_dialog.h"
 #include "output/spreadsheet.h"
+#include "output/typed_sheet.h"
 #include "ui_TfrmExpMagazzino.h"
 #include "widgets/help.h"
 #include "widgets/messages.h"
+#include "widgets/progress_window.h"
 #include "widgets/shell_open.h"
 #include "widgets/status_hints.h"
 #include "widgets/window_style.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSaveFile>
@@ -47,6 +52,7 @@ TfrmExpMagazzino::TfrmExpMagazzino(QWidget* parent)
     m_hints->addHint(m_ui->cmdEsporta, kHintCmdEsporta);
     m_hints->addHint(m_ui->cmdGuida, kHintCmdGuida);
     m_hints->addHint(m_ui->cmdEsci, kHintCmdEsci);
+    m_hints->addHint(m_ui->cmdEsportaFoglio, kHintCmdEsportaFoglio);
     QWidget* const clearing[] = {this, m_ui->panContainer, grid->viewport(), m_ui->shpInfo,
                                  m_ui->shpSfondo};
     for (QWidget* area : clearing)
@@ -55,6 +61,8 @@ TfrmExpMagazzino::TfrmExpMagazzino(QWidget* parent)
     connect(m_ui->cmdEsporta, &QAbstractButton::clicked, this, &TfrmExpMagazzino::cmdEsportaClick);
     connect(m_ui->cmdGuida, &QAbstractButton::clicked, this, &TfrmExpMagazzino::cmdGuidaClick);
     connect(m_ui->cmdEsci, &QAbstractButton::clicked, this, &TfrmExpMagazzino::cmdEsciClick);
+    connect(m_ui->cmdEsportaFoglio, &QAbstractButton::clicked, this,
+            &TfrmExpMagazzino::cmdEsportaFoglioClick);
 
     QPushButton* importa = makeImportButton(m_ui->panContainer);
     m_hints->addHint(importa, kHintCmdImporta);
@@ -149,6 +157,41 @@ void TfrmExpMagazzino::cmdEsportaClick()
     }
     if (messages::show(this, messages::Kind::Confirmation, kMsgEsportaApri) != messages::Answer::No)
         TMisc::Open(QLatin1Char('"') + programFile(kSpreadsheetFileName) + QLatin1Char('"'));
+}
+
+void TfrmExpMagazzino::cmdEsportaFoglioClick()
+{
+    const std::optional<SheetFileChoice> choice = chooseSheetFile(this);
+    if (!choice)
+        return;
+    const QString shown = QDir::toNativeSeparators(choice->path);
+    TypedSheetResult result;
+    try {
+        // Shown only when the export takes more than a second.
+        ProgressWindow progress(this, kTitleEsportazione, kTextEsportazioneInCorso);
+        result = writeTypedSheet(
+            choice->path, choice->format, m_grid->cardRows(),
+            [this](int row) { return m_grid->typedRow(row); },
+            [&progress](int done, int total) {
+                return progress.step(done, total, kTextSchedeEsportate.arg(done).arg(total));
+            });
+    } catch (const std::bad_alloc&) {
+        outOfMemory(); // the unfinished new file is dropped; a previous one stays as it was
+        return;
+    }
+    if (result.cancelled) {
+        messages::show(this, messages::Kind::Plain, kMsgFoglioInterrotto.arg(shown));
+        return;
+    }
+    if (!result.ok) {
+        qWarning("Cannot write %s: %s", qPrintable(shown), qPrintable(result.detail));
+        messages::show(this, messages::Kind::Plain,
+                       kMsgFoglioFallito.arg(shown, fileProblemText(result.problem)));
+        return;
+    }
+    if (messages::show(this, messages::Kind::Confirmation, kMsgFoglioEsportato.arg(shown)) !=
+        messages::Answer::No)
+        TMisc::Open(QLatin1Char('"') + choice->path + QLatin1Char('"'));
 }
 
 void TfrmExpMagazzino::cmdGuidaClick()

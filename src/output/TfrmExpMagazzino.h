@@ -12,8 +12,9 @@ class QShowEvent;
 class StatusHints;
 
 // The spreadsheet export window: the whole archive in a grid (output/export_grid.h), written on
-// request to Magazzino.xls in the program folder. A few columns can be edited; edits reach the
-// file only, never the archive. Created afresh for each use; the grid is filled when it is shown.
+// request to Magazzino.xls in the program folder, or as a typed spreadsheet (.xlsx or .ods,
+// output/typed_sheet.h) to a file the user chooses. A few columns can be edited; edits reach the
+// files only, never the archive. Created afresh for each use; the grid is filled when it is shown.
 // An archive too large for the memory ends in a message and closes the window.
 class TfrmExpMagazzino final : public QDialog
 {
@@ -32,6 +33,7 @@ private:
     void cmdGuidaClick();
     void cmdEsciClick();
     void cmdImportaClick();
+    void cmdEsportaFoglioClick();
     // Writes the grid to the export file; false when the file cannot be created or written.
     bool writeExportFile() const;
 

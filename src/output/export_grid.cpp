@@ -181,6 +181,20 @@ bool ExportGrid::write(QIODevice& out) const
     return writer.finish();
 }
 
+int ExportGrid::cardRows() const
+{
+    return m_cells->size();
+}
+
+TypedRow ExportGrid::typedRow(int row) const
+{
+    SpreadsheetRow texts;
+    texts.reserve(kColumns - 1);
+    for (int c = 1; c < kColumns; ++c)
+        texts.append(data(index(row, c)).toString());
+    return typedRowOf(texts);
+}
+
 int ExportGrid::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/record_blocks.h"
+#include "output/typed_sheet.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -38,6 +39,11 @@ public:
     // Writes the export file of the grid: each cell as edited, else as the card holds it.
     // False when the device does not take every byte.
     bool write(QIODevice& out) const;
+
+    // The rows that show a card (none while the grid shows its empty rows), and the typed
+    // export's cells of one of them, each cell as edited, else as the card holds it.
+    int cardRows() const;
+    TypedRow typedRow(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -23,3 +23,26 @@ inline const QString kHintCmdEsporta =
 inline const QString kHintCmdGuida =
     QStringLiteral("Visualizza la pagina della guida sensibile al contesto.");
 inline const QString kHintCmdEsci = QStringLiteral("Esci da questo ambiente di lavoro.");
+
+// The typed spreadsheet export ("Esporta come foglio di calcolo"): the button's hint, its dialog,
+// its progress and its outcomes (%1 the file).
+inline const QString kHintCmdEsportaFoglio =
+    QStringLiteral("Esporta in un foglio di calcolo Excel o OpenDocument, con numeri e date.");
+inline const QString kTitleSalvaFoglio =
+    QStringLiteral("Scegliere dove salvare il foglio di calcolo");
+inline const QString kFilterFoglioXlsx = QStringLiteral("Foglio di calcolo Excel (*.xlsx)");
+inline const QString kFilterFoglioOds = QStringLiteral("Foglio di calcolo OpenDocument (*.ods)");
+inline const QString kNomeFoglio = QStringLiteral("Magazzino");
+inline const QString kTitleEsportazione = QStringLiteral(" Esportazione in corso");
+inline const QString kTextEsportazioneInCorso =
+    QStringLiteral("Esportazione delle schede nel foglio di calcolo...");
+inline const QString kTextSchedeEsportate =
+    QStringLiteral("Esportazione delle schede nel foglio di calcolo: %1 di %2.");
+inline const QString kMsgFoglioEsportato =
+    QStringLiteral("Le schede in archivio sono state esportate con successo nel foglio di "
+                   "calcolo %1.\r\n\r\nSi vuole aprire il foglio di calcolo?");
+inline const QString kMsgFoglioFallito =
+    QStringLiteral("Attenzione: non \u00E8 stato possibile esportare le schede nel file %1: "
+                   "%2.\r\n\r\nSe il file esisteva gi\u00E0, non \u00E8 stato modificato.");
+inline const QString kMsgFoglioInterrotto =
+    QStringLiteral("L'esportazione \u00E8 stata annullata: il file %1 non \u00E8 stato scritto.");

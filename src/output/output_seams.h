@@ -4,10 +4,13 @@
 // function restores the program's own behaviour. Tests install each through its RAII guard
 // in tests/support (built on seam_guard.h).
 
+#include <QString>
+
 #include <functional>
 
 class QPrintPreviewDialog;
 class QPrinter;
+class QWidget;
 
 namespace report {
 
@@ -23,3 +26,16 @@ void setPrintPreviewForTesting(
     std::function<void(QPrintPreviewDialog& preview, const Report& report)> preview);
 
 } // namespace report
+
+// What the typed export's save dialog answered: the file and the filter chosen; an empty path
+// for a cancelled dialog.
+struct SheetDialogAnswer
+{
+    QString path;
+    QString filter;
+};
+
+// Takes the place of the typed export's save dialog: gets the dialog's filters (";;" between
+// them) and answers for it.
+void setSheetFileDialogForTesting(
+    std::function<SheetDialogAnswer(QWidget* owner, const QString& filters)> dialog);

@@ -10,34 +10,6 @@
 
 namespace {
 
-struct HeaderCell
-{
-    const char16_t* text;
-    int width;
-};
-
-// The header row of the file: titles and column widths.
-constexpr HeaderCell kHeader[] = {
-    {u"Codice articolo", 250},
-    {u"Costo unitario", 200},
-    {u"Nome prodotto", 250},
-    {u"Giacenza", 180},
-    {u"Aspetto esteriore del bene", 250},
-    {u"Categoria merceologica", 250},
-    {u"Caratteristiche", 350},
-    {u"Collocazione in magazzino", 250},
-    {u"Ditta fornitrice", 250},
-    {u"Agente", 250},
-    {u"Recapito telefonico", 200},
-    {u"Documento di acquisto", 250},
-    {u"Modalit\u00E0 di pagamento", 250},
-    {u"Data scadenza", 200},
-    {u"Note", 350},
-    {u"Prezzo di vendita", 200},
-    {u"Pagato", 150},
-};
-static_assert(std::size(kHeader) == kExportFields.size());
-
 // Everything before the data rows: the document head with the worksheet options, the start of
 // the table and the header row.
 QString documentStart()
@@ -73,9 +45,9 @@ QString documentStart()
         "<body>"
         "<table x:str>"
         "<tr>");
-    for (const HeaderCell& cell : kHeader) {
+    for (const ExportColumn& column : kExportColumns) {
         s += QStringLiteral("<td style=\"text-align: left; font-weight: bold;\" width=") +
-             QString::number(cell.width) + QLatin1Char('>') + QString::fromUtf16(cell.text) +
+             QString::number(column.width) + QLatin1Char('>') + QString::fromUtf16(column.title) +
              QStringLiteral("</td>");
     }
     s += QStringLiteral("</tr>");
@@ -172,16 +144,23 @@ bool mayRunAsFormula(QStringView text)
     return startsAsFormula(text.data(), text.data() + text.size());
 }
 
-QString spreadsheetCellText(const QString& text)
+QString plainCellText(const QString& text)
 {
     QString s = trimText(text);
-    // A damaged card may hold control characters (a NUL, a BEL), which HTML does not allow, or a
-    // line break, which the file never has: each becomes a blank here; the archive keeps them.
+    // A damaged card may hold control characters (a NUL, a BEL), which HTML and XML do not
+    // allow, or a line break, which the file never has: each becomes a blank here; the archive
+    // keeps them.
     for (QChar& c : s) {
         const char16_t u = c.unicode();
         if ((u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F))
             c = u' ';
     }
+    return s;
+}
+
+QString spreadsheetCellText(const QString& text)
+{
+    QString s = plainCellText(text);
     s.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
     s.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     s.replace(QLatin1Char('>'), QStringLiteral("&gt;"));

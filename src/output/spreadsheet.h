@@ -30,6 +30,33 @@ inline constexpr std::array<Field, 17> kExportFields = {
     Field::Prezzo,    Field::Pagato,
 };
 
+// The title of each exported column in the file's header row and its width there (in pixels),
+// in the order of kExportFields.
+struct ExportColumn
+{
+    const char16_t* title;
+    int width;
+};
+inline constexpr std::array<ExportColumn, kExportFields.size()> kExportColumns = {{
+    {u"Codice articolo", 250},
+    {u"Costo unitario", 200},
+    {u"Nome prodotto", 250},
+    {u"Giacenza", 180},
+    {u"Aspetto esteriore del bene", 250},
+    {u"Categoria merceologica", 250},
+    {u"Caratteristiche", 350},
+    {u"Collocazione in magazzino", 250},
+    {u"Ditta fornitrice", 250},
+    {u"Agente", 250},
+    {u"Recapito telefonico", 200},
+    {u"Documento di acquisto", 250},
+    {u"Modalit\u00E0 di pagamento", 250},
+    {u"Data scadenza", 200},
+    {u"Note", 350},
+    {u"Prezzo di vendita", 200},
+    {u"Pagato", 150},
+}};
+
 // One data row: the texts of the 17 exported columns. A row with fewer texts is completed with
 // empty cells; texts beyond the 17th are ignored.
 using SpreadsheetRow = QStringList;
@@ -37,9 +64,12 @@ using SpreadsheetRow = QStringList;
 // The trimmed texts of a card's exported fields.
 SpreadsheetRow spreadsheetRowOf(const TSchedaProdotto& card);
 
-// A cell text as the file holds it: trimmed, with "&", "<" and ">" escaped so that the text
-// cannot break the table or add markup (the spreadsheet shows the characters as typed), and
-// each control character other than tab written as a blank, so that the file stays valid.
+// A cell text as every spreadsheet of the export shows it: trimmed, and each control character
+// other than tab written as a blank (a damaged card may hold a NUL or a line break).
+QString plainCellText(const QString& text);
+
+// A cell text as the file holds it: plainCellText, with "&", "<" and ">" escaped so that the text
+// cannot break the table or add markup (the spreadsheet shows the characters as typed).
 QString spreadsheetCellText(const QString& text);
 
 // Whether a spreadsheet program would take a cell of this text for a formula and run it: a text

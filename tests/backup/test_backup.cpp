@@ -13,6 +13,7 @@
 #include "folder_snapshot.h"
 #include "restore_step_hook.h"
 #include "scripted_lock.h"
+#include "zip_entry.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -44,26 +45,6 @@ QStringList zipNames(const QString& path)
         names << QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0));
     zip_discard(zip);
     return names;
-}
-
-QByteArray zipEntry(const QString& path, const QString& name)
-{
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!zip)
-        return {};
-    QByteArray bytes;
-    zip_stat_t stat;
-    if (zip_stat(zip, name.toUtf8().constData(), 0, &stat) == 0) {
-        if (zip_file_t* file = zip_fopen(zip, name.toUtf8().constData(), 0)) {
-            bytes.resize(qsizetype(stat.size));
-            if (zip_fread(file, bytes.data(), stat.size) != zip_int64_t(stat.size))
-                bytes.clear();
-            zip_fclose(file);
-        }
-    }
-    zip_discard(zip);
-    return bytes;
 }
 
 // The 0-based index in `bytes` of the only place holding `marker`; -1 when not exactly one.

@@ -8,10 +8,12 @@
 #include "file_bytes.h"
 #include "file_size_limit.h"
 #include "folder_snapshot.h"
+#include "import/sheet.h"
 #include "lists/list_build.h"
 #include "output/spreadsheet.h"
 #include "report_in_process.h"
 #include "test_paths.h"
+#include "typed_sheet_cards.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -279,6 +281,7 @@ private slots:
     void folderTheUserMayNotEnterIsAnError();
     void exportNeverWritesOverTheDataFiles_data();
     void exportNeverWritesOverTheDataFiles();
+    void exportOnAFullDiskKeepsThePreviousFile_data();
     void exportOnAFullDiskKeepsThePreviousFile();
     void notRegularFilesNeverWait_data();
     void notRegularFilesNeverWait();
@@ -290,6 +293,8 @@ private slots:
     void controlCharactersNeverReachTheSpreadsheet();
     void exportInTheFormatAsked_data();
     void exportInTheFormatAsked();
+    void exportAsAWorkbook_data();
+    void exportAsAWorkbook();
     void backupCommand_data();
     void backupCommand();
 
@@ -438,6 +443,10 @@ void TestReport::usageAndExitCodes_data()
     QTest::newRow("short help") << QStringList{u"-h"_s} << 0 << QString();
     QTest::newRow("global option after the command")
         << QStringList{u"da-saldare"_s, u"--formato"_s, u"json"_s} << 0 << QString();
+    QTest::newRow("workbook of a list")
+        << QStringList{u"--formato=xlsx"_s, u"sottoscorta"_s} << 2 << u"solo del comando esporta"_s;
+    QTest::newRow("workbook to the standard output")
+        << QStringList{u"esporta"_s, u"--formato"_s, u"ods"_s} << 2 << u"indicare --file"_s;
 }
 
 void TestReport::usageAndExitCodes()
@@ -830,7 +839,7 @@ void TestReport::exportNeverWritesOverTheDataFiles()
 
     const QString file =
         QString(target).replace(u"DATA"_s, data.path()).replace(u"ALTRO"_s, other.path());
-    for (const QString& format : {u"csv"_s, QString()}) {
+    for (const QString& format : {u"csv"_s, u"xlsx"_s, QString()}) {
         QStringList args{u"--cartella"_s, data.path(), u"esporta"_s, u"--file"_s, file};
         if (!format.isEmpty())
             args << u"--formato"_s << format;
@@ -847,10 +856,19 @@ void TestReport::exportNeverWritesOverTheDataFiles()
              qint64(cards.size()) * TSchedaProdotto::Size);
 }
 
+void TestReport::exportOnAFullDiskKeepsThePreviousFile_data()
+{
+    QTest::addColumn<QStringList>("format");
+    QTest::newRow("spreadsheet") << QStringList();
+    QTest::newRow("xlsx") << QStringList{u"--formato=xlsx"_s};
+    QTest::newRow("ods") << QStringList{u"--formato=ods"_s};
+}
+
 // On a full disk (here a file size limit, which stops root too) the previous export stays
 // whole: the new file replaces it only once complete.
 void TestReport::exportOnAFullDiskKeepsThePreviousFile()
 {
+    QFETCH(QStringList, format);
     QTemporaryDir data;
     QTemporaryDir target;
     writeArchive(data.path(), edgeCards());
@@ -861,7 +879,8 @@ void TestReport::exportOnAFullDiskKeepsThePreviousFile()
     {
         FileSizeLimit limit(4096);
         QVERIFY(limit.active());
-        r = run({u"--cartella"_s, data.path(), u"esporta"_s, u"--file"_s, file});
+        r = run(QStringList{u"--cartella"_s, data.path(), u"esporta"_s, u"--file"_s, file} +
+                format);
     }
     QCOMPARE(r.code, int(kExitUnreadable));
     QCOMPARE(
@@ -1105,6 +1124,43 @@ void TestReport::exportInTheFormatAsked()
     QCOMPARE(toFile ? archiveFileBytes(file) : r.out, expected);
     if (format == u"json")
         QCOMPARE(QJsonDocument::fromJson(expected).array().size(), cards.size());
+}
+
+void TestReport::exportAsAWorkbook_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("xlsx");
+    QTest::newRow("xlsx") << QStringList{u"esporta"_s, u"--formato"_s, u"xlsx"_s} << true;
+    QTest::newRow("ods before the command")
+        << QStringList{u"--formato=ods"_s, u"esporta"_s} << false;
+}
+
+// "esporta --formato xlsx|ods --file F" writes the typed workbook that the import's readers read
+// back as the cards, and writes nothing else.
+void TestReport::exportAsAWorkbook()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, xlsx);
+    QTemporaryDir dir;
+    QTemporaryDir target;
+    writeArchive(dir.path(), typedSheetCards());
+    const QString file = target.filePath(xlsx ? u"schede.xlsx"_s : u"schede.ods"_s);
+    const Run r =
+        run(QStringList{u"--cartella"_s, dir.path()} + args + QStringList{u"--file"_s, file});
+    QCOMPARE(r.code, int(kExitOk));
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(r.err, QByteArray());
+    SheetResult read = readSheetFile(file);
+    QCOMPARE(read.error, QString());
+    const QList<QStringList> expected = typedSheetRowsReadBack();
+    QCOMPARE(read.rows.size(), expected.size());
+    if (xlsx)
+        read.rows[1][13] = expected[1][13]; // the xlsx reader gives a date's serial number
+    QCOMPARE(read.rows, expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{u"Magazzino.pro"_s});
+    QCOMPARE(QDir(target.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{QFileInfo(file).fileName()});
 }
 
 void TestReport::backupCommand_data()

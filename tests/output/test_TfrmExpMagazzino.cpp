@@ -5,12 +5,15 @@
 #include "export_grid_allocation.h"
 #include "file_bytes.h"
 #include "file_size_limit.h"
+#include "import/sheet.h"
 #include "message_recorder.h"
 #include "opened_urls.h"
 #include "output/TfrmExpMagazzino.h"
+#include "output_seam_guards.h"
 #include "program_folder_fixture.h"
 #include "random_cards.h"
 #include "test_paths.h"
+#include "typed_sheet_cards.h"
 #include "typing.h"
 #include "widgets/help.h"
 #include "widgets/resources.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -39,13 +43,39 @@ const QString kExportFailed =
     QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                    "Accertarsi che il file di Excel non sia gi\u00E0 aperto.");
 
-void appendCards(const QStringList& codes)
+void appendCards(const QList<TSchedaProdotto>& cards)
 {
     Archive archive = Archive::OpenArchive();
-    for (const QString& code : codes)
-        archive.AppendCard(cardNamed(code));
+    for (const TSchedaProdotto& card : cards)
+        archive.AppendCard(card);
     archive.CloseArchive();
 }
+
+void appendCards(const QStringList& codes)
+{
+    QList<TSchedaProdotto> cards;
+    for (const QString& code : codes)
+        cards.append(cardNamed(code));
+    appendCards(cards);
+}
+
+const QString kSheetFilters =
+    QStringLiteral("Foglio di calcolo Excel (*.xlsx);;Foglio di calcolo OpenDocument (*.ods)");
+
+// Answers the typed export's save dialog with `path` and `filter` (an empty path cancels it) and
+// keeps the filters it was shown.
+struct SheetDialog
+{
+    SheetDialog(const QString& path, const QString& filter)
+        : guard([this, path, filter](QWidget*, const QString& filters) {
+              shown << filters;
+              return SheetDialogAnswer{path, filter};
+          })
+    {
+    }
+    QStringList shown;
+    SheetFileDialogGuard guard;
+};
 
 // The export window shown on its own (its show step fills the grid) with its controls.
 struct ExportWindow
@@ -114,6 +144,11 @@ private slots:
     void damagedCardsExportAsBefore();
     void outOfMemory_data();
     void outOfMemory();
+    void typedExportButton();
+    void typedExportWritesTheGrid_data();
+    void typedExportWritesTheGrid();
+    void typedExportOutcomes_data();
+    void typedExportOutcomes();
 };
 
 void TestExportWindow::gridColumns()
@@ -310,6 +345,12 @@ void TestExportWindow::statusHints_data()
                                  "Visualizza la pagina della guida sensibile al contesto.");
     QTest::newRow("exit") << QStringLiteral("cmdEsci")
                           << QStringLiteral("Esci da questo ambiente di lavoro.");
+    QTest::newRow("import") << QStringLiteral("cmdImporta")
+                            << QStringLiteral("Importa le schede da un foglio di calcolo (CSV, "
+                                              "Excel, OpenDocument).");
+    QTest::newRow("typed export") << QStringLiteral("cmdEsportaFoglio")
+                                  << QStringLiteral("Esporta in un foglio di calcolo Excel o "
+                                                    "OpenDocument, con numeri e date.");
 }
 
 void TestExportWindow::statusHints()
@@ -321,6 +362,8 @@ void TestExportWindow::statusHints()
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QApplication::sendEvent(w.window.findChild<QWidget*>(control), &enter);
     QCOMPARE(w.status->text(), hint);
+    // The status text leaves room for the button beside it: every hint still fits.
+    QVERIFY(w.status->fontMetrics().horizontalAdvance(hint) <= w.status->width());
     QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(w.grid->viewport(), &move);
@@ -424,6 +467,132 @@ void TestExportWindow::outOfMemory()
     }
     QCOMPARE(archiveFileBytes(archivePath()), archiveBefore);
     QCOMPARE(readAll(file), QByteArray("previous"));
+}
+
+// The button sits in the status bar beside the status text, shows all its caption, is named for
+// assistive technology, and is reached and pressed from the keyboard.
+void TestExportWindow::typedExportButton()
+{
+    TempProgramFolder folder;
+    SheetDialog dialog{QString(), QString()}; // cancels
+    MessageRecorder recorder;
+    ExportWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    auto* button = w.window.findChild<QPushButton*>(QStringLiteral("cmdEsportaFoglio"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Esporta come foglio di calcolo"));
+    QCOMPARE(button->accessibleName(), QStringLiteral("Esporta come foglio di calcolo"));
+    QVERIFY(!button->autoDefault());
+    QVERIFY(button->sizeHint().width() <= button->width());
+    const QRect bar = w.window.findChild<QWidget*>(QStringLiteral("shpInfo"))->geometry();
+    QVERIFY(bar.contains(button->geometry()));
+    QVERIFY(!button->geometry().intersects(w.status->geometry()));
+    QVERIFY(button->focusPolicy() & Qt::TabFocus);
+    button->setFocus(Qt::TabFocusReason);
+    QVERIFY(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(dialog.shown, QStringList{kSheetFilters});
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(dialog.shown, (QStringList{kSheetFilters, kSheetFilters}));
+    QVERIFY(recorder.shown.isEmpty()); // cancelled: nothing written, nothing said
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+             QStringList{QStringLiteral("Magazzino.pro")});
+}
+
+void TestExportWindow::typedExportWritesTheGrid_data()
+{
+    QTest::addColumn<QString>("name");   // as the dialog answers it
+    QTest::addColumn<QString>("filter"); // the filter chosen
+    QTest::addColumn<QString>("written");
+    const QString xlsx = QStringLiteral("Foglio di calcolo Excel (*.xlsx)");
+    const QString ods = QStringLiteral("Foglio di calcolo OpenDocument (*.ods)");
+    QTest::newRow("xlsx") << "schede.xlsx" << xlsx << "schede.xlsx";
+    QTest::newRow("ods") << "schede.ods" << ods << "schede.ods";
+    QTest::newRow("no suffix, ods filter") << "schede" << ods << "schede.ods";
+    QTest::newRow("suffix over filter") << "schede.xlsx" << ods << "schede.xlsx";
+}
+
+// The typed export writes the grid's cards, with the user's edits, and offers to open the file.
+void TestExportWindow::typedExportWritesTheGrid()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    TempProgramFolder folder;
+    QTemporaryDir target;
+    appendCards(typedSheetCards());
+    SheetDialog dialog(target.filePath(name), filter);
+    MessageRecorder recorder;
+    recorder.answers << Answer::No;
+    ExportWindow w;
+    QVERIFY(
+        w.grid->model()->setData(w.grid->model()->index(1, 3), QStringLiteral("T\u00E8 verde")));
+    w.click("cmdEsportaFoglio");
+    const QString path = target.filePath(written);
+    QCOMPARE(recorder.texts(),
+             QStringList{QStringLiteral("Le schede in archivio sono state esportate con successo "
+                                        "nel foglio di calcolo %1.\r\n\r\nSi vuole aprire il "
+                                        "foglio di calcolo?")
+                             .arg(path)});
+    QCOMPARE(recorder.shown.at(0).kind, Kind::Confirmation);
+    SheetResult read = readSheetFile(path);
+    QCOMPARE(read.error, QString());
+    QList<QStringList> expected = typedSheetRowsReadBack();
+    expected[2][2] = QStringLiteral("T\u00E8 verde");
+    QCOMPARE(read.rows.size(), expected.size());
+    for (qsizetype r = 0; r < expected.size(); ++r) {
+        if (r == 1 && written.endsWith(u".xlsx"))
+            read.rows[r][13] = expected[r][13]; // the xlsx reader gives a date's serial number
+        QCOMPARE(read.rows.at(r), expected.at(r));
+    }
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{written});
+}
+
+void TestExportWindow::typedExportOutcomes_data()
+{
+    QTest::addColumn<QString>("name"); // below the scratch folder
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<QString>("message"); // %1: the file
+    QTest::addColumn<bool>("opened");
+    const QString done = QStringLiteral("Le schede in archivio sono state esportate con successo "
+                                        "nel foglio di calcolo %1.\r\n\r\nSi vuole aprire il "
+                                        "foglio di calcolo?");
+    QTest::newRow("opened") << "vuoto.ods" << QList<Answer>{Answer::Yes} << done << true;
+    QTest::newRow("missing folder")
+        << "manca/vuoto.xlsx" << QList<Answer>{}
+        << QStringLiteral("Attenzione: non \u00E8 stato possibile esportare le schede nel file "
+                          "%1: non esiste.\r\n\r\nSe il file esisteva gi\u00E0, non \u00E8 "
+                          "stato modificato.")
+        << false;
+}
+
+// An empty archive gives the header alone; a file that cannot be written says why.
+void TestExportWindow::typedExportOutcomes()
+{
+    QFETCH(QString, name);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QString, message);
+    QFETCH(bool, opened);
+    TempProgramFolder folder;
+    QTemporaryDir target;
+    const QString path = target.filePath(name);
+    SheetDialog dialog(path, QString());
+    OpenedUrls desktop;
+    MessageRecorder recorder;
+    recorder.answers << answers;
+    ExportWindow w;
+    QCOMPARE(w.rowCount(), 10);
+    if (!opened)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot write ")));
+    w.click("cmdEsportaFoglio");
+    QCOMPARE(recorder.texts(), QStringList{message.arg(path)});
+    QCOMPARE(recorder.shown.at(0).kind, opened ? Kind::Confirmation : Kind::Plain);
+    QCOMPARE(desktop.urls, opened ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>{});
+    if (opened)
+        QCOMPARE(readSheetFile(path).rows.size(), 1);
+    else
+        QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{});
 }
 
 QTEST_MAIN(TestExportWindow)

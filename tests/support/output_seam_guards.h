@@ -6,3 +6,5 @@
 // Answers the print dialog, or takes the print preview, for the object's lifetime.
 using PrintDialogGuard = SeamGuard<&report::setPrintDialogForTesting>;
 using PrintPreviewGuard = SeamGuard<&report::setPrintPreviewForTesting>;
+// Answers the typed export's save dialog for the object's lifetime.
+using SheetFileDialogGuard = SeamGuard<&setSheetFileDialogForTesting>;
