@@ -1,9 +1,12 @@
 #include "output/TfrmExpMagazzino.h"
 
+#include "access/password_store.h"
 #include "archive/archive.h"
 #include "archive/archive_reader.h"
+#include "archive/journal.h"
 #include "common/file_problem.h"
 #include "common/program_folder.h"
+#include "common/regular_file.h"
 #include "common/text.h"
 #include "output/TfrmImporta.h"
 #include "output/export_grid.h"
@@ -165,6 +168,16 @@ void TfrmExpMagazzino::cmdEsportaFoglioClick()
     if (!choice)
         return;
     const QString shown = QDir::toNativeSeparators(choice->path);
+    // The file is replaced where a link leads: never one of the data files.
+    const QString written = writtenPath(choice->path);
+    const QString archive = archivePath();
+    for (const QString& data : {archive, archive_journal::journalPath(archive),
+                                QDir(programFolder()).filePath(kStoreFileName)}) {
+        if (isSameFileOrFolder(written, data)) {
+            messages::show(this, messages::Kind::Warning, kMsgFoglioSuiDati.arg(shown));
+            return;
+        }
+    }
     TypedSheetResult result;
     try {
         // Shown only when the export takes more than a second.

@@ -44,5 +44,10 @@ inline const QString kMsgFoglioEsportato =
 inline const QString kMsgFoglioFallito =
     QStringLiteral("Attenzione: non \u00E8 stato possibile esportare le schede nel file %1: "
                    "%2.\r\n\r\nSe il file esisteva gi\u00E0, non \u00E8 stato modificato.");
+// %1 the file chosen: it is (or a link leads to) the archive, its journal or the password store.
+inline const QString kMsgFoglioSuiDati = QStringLiteral(
+    "Attenzione: il file %1 \u00E8 un file dei dati di Ostrivel (l'archivio delle schede o la "
+    "password di accesso) e non pu\u00F2 essere sostituito da un'esportazione. Scegliere un altro "
+    "nome.");
 inline const QString kMsgFoglioInterrotto =
     QStringLiteral("L'esportazione \u00E8 stata annullata: il file %1 non \u00E8 stato scritto.");

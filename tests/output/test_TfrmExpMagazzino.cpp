@@ -1,3 +1,4 @@
+#include "access/password_store.h"
 #include "archive/archive.h"
 #include "archive_cards.h"
 #include "card/TfrmMagazzino.h"
@@ -149,6 +150,7 @@ private slots:
     void typedExportWritesTheGrid();
     void typedExportOutcomes_data();
     void typedExportOutcomes();
+    void typedExportNeverReplacesADataFile();
 };
 
 void TestExportWindow::gridColumns()
@@ -593,6 +595,39 @@ void TestExportWindow::typedExportOutcomes()
     else
         QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{});
+}
+
+void TestExportWindow::typedExportNeverReplacesADataFile()
+{
+    // A link named as a sheet that leads to the archive or to the password store: refused, the
+    // file untouched. (A name of the data folder itself gets the sheet's extension added.)
+    TempProgramFolder folder;
+    {
+        Archive stored = Archive::OpenArchive();
+        stored.AppendCard(cardNamed(QStringLiteral("A")));
+        stored.CloseArchive();
+    }
+    const QString store = QDir(folder.path()).filePath(kStoreFileName);
+    QVERIFY(createInitialStore(folder.path()));
+    QTemporaryDir target;
+    for (const auto& [name, data] : {std::pair{QStringLiteral("schede.xlsx"), archivePath()},
+                                     std::pair{QStringLiteral("schede.ods"), store}}) {
+        const QString link = target.filePath(name);
+        QVERIFY(QFile::link(data, link));
+        QFile file(data);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        SheetDialog dialog(link, QString());
+        MessageRecorder recorder;
+        ExportWindow w;
+        w.click("cmdEsportaFoglio");
+        QCOMPARE(recorder.texts().size(), 1);
+        QVERIFY2(recorder.texts().first().contains(QStringLiteral("file dei dati di Ostrivel")),
+                 qPrintable(recorder.texts().first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
 }
 
 QTEST_MAIN(TestExportWindow)
