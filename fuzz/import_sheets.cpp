@@ -68,10 +68,11 @@ Sheet asRead(const Sheet& cells)
     return rows;
 }
 
-bool isUtf16(TextEncoding encoding)
+// UTF-16 or UTF-32, with a byte order mark or without.
+bool isWide(TextEncoding encoding)
 {
-    return encoding == TextEncoding::Utf16LEWithBom || encoding == TextEncoding::Utf16BEWithBom ||
-           encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+    return encoding != TextEncoding::Utf8 && encoding != TextEncoding::Utf8WithBom &&
+           encoding != TextEncoding::Windows1252;
 }
 
 void csvRoundTrip(FuzzedDataProvider& fdp)
@@ -124,18 +125,22 @@ void csvRoundTrip(FuzzedDataProvider& fdp)
         bytes = (encoding == 1 ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
     }
     const TextEncoding detected = detectEncoding(bytes);
+    // NUL characters in UTF-16 may rightly read as UTF-32 ("\xFF\xFE\0\0" is its byte order
+    // mark); such a text is no CSV anyway.
+    if (encoding >= 3 && text.contains(QChar(u'\0')) && isWide(detected))
+        return;
     if (encoding >= 3) {
         FUZZ_CHECK(detected == (encoding == 3 ? TextEncoding::Utf16LEWithBom
                                               : TextEncoding::Utf16BEWithBom),
                    text);
     } else {
-        // Text with zero bytes may rightly be read as UTF-16 without a byte order mark, and
-        // Windows-1252 text may begin as one ("\u00FF\u00FE"); Windows-1252 bytes that happen
-        // to begin as UTF-8's byte order mark, or to be valid UTF-8 throughout, are rightly read
-        // as UTF-8. The rest of the round trip is then not ours.
-        const bool mayBeUtf16 =
+        // Text with zero bytes may rightly be read as UTF-16 or UTF-32 without a byte order
+        // mark, and Windows-1252 text may begin as one ("\u00FF\u00FE"); Windows-1252 bytes
+        // that happen to begin as UTF-8's byte order mark, or to be valid UTF-8 throughout, are
+        // rightly read as UTF-8. The rest of the round trip is then not ours.
+        const bool mayBeWide =
             bytes.contains('\0') || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-        if (mayBeUtf16 && isUtf16(detected))
+        if (mayBeWide && isWide(detected))
             return;
         const bool bom = bytes.startsWith("\xEF\xBB\xBF");
         const bool utf8 = encoding != 2 || validUtf8(bytes);
