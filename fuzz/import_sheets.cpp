@@ -1,14 +1,16 @@
 // The import readers and value rules on arbitrary input. The first byte picks what the rest is:
 //   0: cells, written as CSV by a small quoting writer (separator, line ending and encoding
 //      from the input); the CSV reader, told the separator and left to detect it and the
-//      encoding, gives the cells back, each row up to its last non-empty cell;
+//      encoding, gives the cells back, each row up to its last non-empty cell, an empty row for
+//      a row of no text up to the last one with text;
 //   1: a cell for every field an import fills; a value the rules accept fits its field, is
 //      stored and read back unchanged, and is accepted again as itself;
 //   2: a workbook's XML parts, zipped here (stored, so that their text is what is mutated):
 //      an .xlsx or an .ods;
 //   else: a file's bytes, read as the import reads any file.
-// Every reading ends (no hang), a sheet read without an error has rows, and each row is empty or
-// ends with a non-empty cell; a CSV reading never makes more text than it was given.
+// Every reading ends (no hang), a sheet read without an error has rows, each row is empty or
+// ends with a non-empty cell and the last one is not empty; a CSV reading never makes more text
+// than it was given.
 
 #include "fuzz_support.h"
 
@@ -27,6 +29,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -40,13 +43,13 @@ bool validUtf8(QByteArrayView bytes)
 }
 
 // The field text as a CSV writer puts it: in quotes (inner quotes doubled) when it holds a
-// quote, a line break or any of the separators the reader may detect, when it begins with a
-// byte order mark, or when it is the empty only field of its row (a blank line is no row).
-QString csvField(const QString& cell, bool onlyInRow)
+// quote, a line break or any of the separators the reader may detect, or when it begins with a
+// byte order mark.
+QString csvField(const QString& cell)
 {
     const bool quote = cell.contains(u'"') || cell.contains(u'\r') || cell.contains(u'\n') ||
                        cell.contains(u';') || cell.contains(u',') || cell.contains(u'\t') ||
-                       cell.startsWith(QChar(0xFEFF)) || (onlyInRow && cell.isEmpty());
+                       cell.startsWith(QChar(0xFEFF));
     if (!quote)
         return cell;
     QString quoted = cell;
@@ -54,17 +57,18 @@ QString csvField(const QString& cell, bool onlyInRow)
     return u'"' + quoted + u'"';
 }
 
-// The cells as the reader gives them back: each row up to its last non-empty cell, and no row
-// without one.
+// The cells as the reader gives them back: each row up to its last non-empty cell, and the rows
+// up to the last one that has one.
 Sheet asRead(const Sheet& cells)
 {
     Sheet rows;
     for (QStringList row : cells) {
         while (!row.isEmpty() && row.last().isEmpty())
             row.removeLast();
-        if (!row.isEmpty())
-            rows.append(row);
+        rows.append(row);
     }
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
     return rows;
 }
 
@@ -103,7 +107,7 @@ void csvRoundTrip(FuzzedDataProvider& fdp)
     for (const QStringList& row : cells) {
         QStringList fields;
         for (const QString& cell : row)
-            fields.append(csvField(cell, row.size() == 1));
+            fields.append(csvField(cell));
         text += fields.join(separator) + QString::fromLatin1(lineEnd);
     }
     if (!endsWithLineBreak)
@@ -153,9 +157,12 @@ void csvRoundTrip(FuzzedDataProvider& fdp)
     }
     FUZZ_CHECK(decodeText(bytes) == text, text);
     // The other separators stand only inside quotes, so they split no line: the detection
-    // finds the writer's separator whenever the first row has two fields or more, and ';'
-    // otherwise.
-    const QChar expected = cells.first().size() >= 2 ? separator : QChar(u';');
+    // finds the writer's separator whenever the first row that is not a blank line (a lone
+    // empty cell) has two fields or more, and ';' otherwise.
+    const auto written = std::find_if(cells.begin(), cells.end(), [](const QStringList& row) {
+        return row.size() != 1 || !row.first().isEmpty();
+    });
+    const QChar expected = written != cells.end() && written->size() >= 2 ? separator : QChar(u';');
     FUZZ_CHECK(detectSeparator(text) == expected, text);
     if (expected == separator) {
         FUZZ_CHECK(readCsv(bytes).rows == read, text);
@@ -240,7 +247,7 @@ QByteArray zipOf(const std::vector<std::pair<const char*, std::string>>& entries
 void checkSheet(const SheetResult& result)
 {
     if (result.error.isEmpty())
-        FUZZ_CHECK(!result.rows.isEmpty());
+        FUZZ_CHECK(!result.rows.isEmpty() && !result.rows.last().isEmpty());
     for (const QStringList& row : result.rows)
         FUZZ_CHECK(row.isEmpty() || !row.last().isEmpty());
 }
@@ -271,12 +278,11 @@ void anyFile(const std::uint8_t* data, std::size_t size)
     checkSheet(result);
     if (isZip(bytes) || isHtml(bytes) || bytes.startsWith("\xD0\xCF\x11\xE0"))
         return;
-    // A CSV reading: rows of at least one field, and no more text than the file's, since
-    // quotes and separators are dropped and nothing is added.
+    // A CSV reading: no more text than the file's, since quotes and separators are dropped
+    // and nothing is added.
     const QString text = decodeText(bytes);
     qsizetype characters = 0;
     for (const QStringList& row : result.rows) {
-        FUZZ_CHECK(!row.isEmpty() && !row.last().isEmpty());
         for (const QString& cell : row)
             characters += cell.size();
     }

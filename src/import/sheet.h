@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-// A sheet read from a file: its rows of cell texts, top to bottom, the first row the header.
-// Rows may have different lengths, each ending at its last non-empty cell; a missing cell is an
-// empty text.
+// A sheet read from a file: its rows of cell texts, top to bottom, every row from the sheet's
+// first one to its last non-empty one, so that row i is the row the spreadsheet numbers i + 1
+// (in a CSV, record i + 1). A blank row, above the header (or a title) or among the data, is an
+// empty list; blank rows after the last non-empty one are left out. Rows may have different
+// lengths, each ending at its last non-empty cell; a missing cell is an empty text.
 using Sheet = QList<QStringList>;
 
 // What reading a file gave: the sheet, or the reason it could not be read (Italian, for the

@@ -105,6 +105,53 @@ QStringList cells(std::initializer_list<const char*> texts)
     return list;
 }
 
+// An .xlsx of one worksheet of the given <sheetData> content, with xl/styles.xml when given.
+QByteArray xlsxOf(const QByteArray& sheetData, const QByteArray& styles = {})
+{
+    QList<std::pair<QString, QByteArray>> entries = {
+        {QStringLiteral("xl/workbook.xml"), "<workbook/>"},
+        {QStringLiteral("xl/worksheets/sheet1.xml"),
+         "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"}};
+    if (!styles.isEmpty())
+        entries.append(
+            {QStringLiteral("xl/styles.xml"), "<styleSheet>" + styles + "</styleSheet>"});
+    return zipBytes(entries);
+}
+
+// An .ods of one table of the given rows.
+QByteArray odsOf(const QByteArray& rows)
+{
+    return zipBytes(
+        {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+         {QStringLiteral("content.xml"),
+          "<office:document-content "
+          "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+          "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
+          "<office:body><office:spreadsheet><table:table>" +
+              rows +
+              "</table:table></office:spreadsheet></office:body></office:document-content>"}});
+}
+
+QByteArray odsText(const char* text)
+{
+    return QByteArray("<table:table-cell office:value-type=\"string\"><text:p>") + text +
+           "</text:p></table:table-cell>";
+}
+
+// A row of .ods cells, repeated `times` (a row of no cells is a blank one).
+QByteArray odsRow(const QByteArray& cells, int times = 1)
+{
+    return "<table:table-row table:number-rows-repeated=\"" + QByteArray::number(times) + "\">" +
+           cells + "</table:table-row>";
+}
+
+QByteArray xlsxText(const char* reference, const char* text)
+{
+    return QByteArray("<c r=\"") + reference + "\" t=\"inlineStr\"><is><t>" + text +
+           "</t></is></c>";
+}
+
 } // namespace
 
 class TestSheets : public QObject
@@ -121,6 +168,8 @@ private slots:
     void xlsx();
     void ods();
     void exportTable();
+    void blankRows_data();
+    void blankRows();
     void notFiniteNumbers_data();
     void notFiniteNumbers();
     void refusedFiles_data();
@@ -237,7 +286,7 @@ void TestSheets::csvFields_data()
     QTest::newRow("doubled quotes") << QByteArray("a;b\n\"di \"\"Rossi\"\"\";x\n")
                                     << Sheet{cells({"a", "b"}), cells({"di \"Rossi\"", "x"})};
     QTest::newRow("empty fields, blank line, no final break")
-        << QByteArray("a;b;c\n\n;;z") << Sheet{cells({"a", "b", "c"}), cells({"", "", "z"})};
+        << QByteArray("a;b;c\n\n;;z") << Sheet{cells({"a", "b", "c"}), {}, cells({"", "", "z"})};
     QTest::newRow("old Mac line breaks")
         << QByteArray("a,b\rc,d") << Sheet{cells({"a", "b"}), cells({"c", "d"})};
     QTest::newRow("Windows-1252 with tabs")
@@ -245,10 +294,10 @@ void TestSheets::csvFields_data()
         << Sheet{cells({"Q.t\xC3\xA0", "Nome"}), cells({"3", "Caff\xC3\xA8"})};
     QTest::newRow("unclosed quote keeps the rest")
         << QByteArray("a;b\n\"x;y\nz") << Sheet{cells({"a", "b"}), cells({"x;y\nz"})};
-    // A row is as long as its last non-empty field; a line of empty fields is no row.
+    // A row is as long as its last non-empty field; a line of empty fields is an empty row.
     QTest::newRow("empty fields after the last text")
         << QByteArray("a;b;;\n;;\n\"\";\"\"\nc;;d;\"\"\n")
-        << Sheet{cells({"a", "b"}), cells({"c", "", "d"})};
+        << Sheet{cells({"a", "b"}), {}, {}, cells({"c", "", "d"})};
     QTest::newRow("UTF-16 with BOM") << QByteArray("\xFF\xFE"
                                                    "C\0o\0d\0;\0N\0\n\0I\0M\0P\0;\0\xE8\0\n\0",
                                                    26)
@@ -305,30 +354,89 @@ void TestSheets::exportTable()
     QCOMPARE(readSheetBytes(bytes).rows, expected);
 }
 
+void TestSheets::blankRows_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Sheet>("rows");
+
+    // Row i of the sheet is the row the spreadsheet shows as i + 1: blank rows keep their place
+    // as empty rows, above the header and among the data; none after the last row with text.
+    QTest::newRow("csv: blank lines between the rows")
+        << QByteArray("Codice;Nome\n\nA;x\n\n\nB;y\n")
+        << Sheet{cells({"Codice", "Nome"}), {}, cells({"A", "x"}), {}, {}, cells({"B", "y"})};
+    QTest::newRow("csv: blank lines and a title above the header")
+        << QByteArray("\r\n\r\nListino;\r\n\r\nCodice;Nome\r\nA;x\r\n")
+        << Sheet{{}, {}, cells({"Listino"}), {}, cells({"Codice", "Nome"}), cells({"A", "x"})};
+    QTest::newRow("csv: records of empty fields are empty rows")
+        << QByteArray("a;b\n;;\n\"\";\n;\"\"\nc\n")
+        << Sheet{cells({"a", "b"}), {}, {}, {}, cells({"c"})};
+    // A record is a row, however many lines its quoted fields take.
+    QTest::newRow("csv: a record over three lines")
+        << QByteArray("Nome;Note\n\"x\ny\nz\";1\n\nB;2")
+        << Sheet{cells({"Nome", "Note"}), cells({"x\ny\nz", "1"}), {}, cells({"B", "2"})};
+    QTest::newRow("csv: blank lines after the last row")
+        << QByteArray("a;b\n\n;;\n\r\n\n") << Sheet{cells({"a", "b"})};
+    QTest::newRow("csv: old Mac line breaks")
+        << QByteArray("a\r\rb") << Sheet{cells({"a"}), {}, cells({"b"})};
+
+    QTest::newRow("ods: blank rows repeated above and among the rows")
+        << odsOf(odsRow({}, 2) + odsRow(odsText("Codice")) + odsRow({}, 3) + odsRow(odsText("A")) +
+                 odsRow("<table:table-cell table:number-columns-repeated=\"1024\"/>", 1000000))
+        << Sheet{{}, {}, cells({"Codice"}), {}, {}, {}, cells({"A"})};
+    QTest::newRow("ods: rows of empty cells are blank rows")
+        << odsOf(odsRow(odsText("Codice")) +
+                 odsRow("<table:table-cell table:number-columns-repeated=\"5\"/>", 2) +
+                 odsRow(odsText("")) + odsRow(odsText("A")))
+        << Sheet{cells({"Codice"}), {}, {}, {}, cells({"A"})};
+    QTest::newRow("ods: a blank run to the end of the sheet adds nothing")
+        << odsOf(odsRow(odsText("Codice")) + odsRow({}, 1048575)) << Sheet{cells({"Codice"})};
+
+    QTest::newRow("xlsx: rows the file leaves out")
+        << xlsxOf("<row r=\"3\">" + xlsxText("B3", "Listino") + "</row><row r=\"5\">" +
+                  xlsxText("A5", "Codice") + xlsxText("C5", "Nome") + "</row><row r=\"8\">" +
+                  xlsxText("C8", "x") + "</row>")
+        << Sheet{{}, {}, cells({"", "Listino"}), {}, cells({"Codice", "", "Nome"}),
+                 {}, {}, cells({"", "", "x"})};
+    QTest::newRow("xlsx: empty rows written, and rows after the last text")
+        << xlsxOf("<row r=\"1\">" + xlsxText("A1", "Codice") +
+                  "</row><row r=\"2\"/><row r=\"3\"><c r=\"A3\" s=\"1\"/></row><row r=\"4\">" +
+                  xlsxText("A4", "A") + "</row><row r=\"9\"><c r=\"B9\" s=\"1\"/></row>")
+        << Sheet{cells({"Codice"}), {}, {}, cells({"A"})};
+    // Without its r a row is where its first cell's reference puts it, or after the row before.
+    QTest::newRow("xlsx: rows without their number")
+        << xlsxOf("<row r=\"2\">" + xlsxText("A2", "Codice") + "</row><row>" + xlsxText("A5", "A") +
+                  "</row><row>" + xlsxText("B6", "B") +
+                  "</row><row><c t=\"inlineStr\"><is><t>C"
+                  "</t></is></c></row>")
+        << Sheet{{}, cells({"Codice"}), {}, {}, cells({"A"}), cells({"", "B"}), cells({"C"})};
+
+    QTest::newRow("html: empty rows of a table")
+        << QByteArray("<table><tr><td>a</td></tr><tr></tr><tr><td></td></tr><tr><td>b</td></tr>"
+                      "<tr></tr></table>")
+        << Sheet{cells({"a"}), {}, {}, cells({"b"})};
+}
+
+void TestSheets::blankRows()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Sheet, rows);
+    const SheetResult result = readSheetBytes(bytes);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.rows, rows);
+}
+
 void TestSheets::notFiniteNumbers_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
 
     const auto xlsx = [](const char* value) {
-        return zipBytes({{QStringLiteral("xl/workbook.xml"), "<workbook/>"},
-                         {QStringLiteral("xl/worksheets/sheet1.xml"),
-                          QByteArray("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>") + value +
-                              "</v></c></row></sheetData></worksheet>"}});
+        return xlsxOf(QByteArray("<row r=\"1\"><c r=\"A1\"><v>") + value + "</v></c></row>");
     };
     const auto ods = [](const char* value) {
-        return zipBytes(
-            {{QStringLiteral("content.xml"),
-              QByteArray("<office:document-content "
-                         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-                         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
-                         "<office:body><office:spreadsheet>"
-                         "<table:table><table:table-row><table:table-cell "
-                         "office:value-type=\"float\" office:value=\"") +
-                  value +
-                  "\"><text:p>?</text:p></table:table-cell></table:table-row></table:table>"
-                  "</office:spreadsheet></office:body></office:document-content>"}});
+        return odsOf(odsRow(QByteArray("<table:table-cell office:value-type=\"float\" "
+                                       "office:value=\"") +
+                            value + "\"><text:p>?</text:p></table:table-cell>"));
     };
     // A number cell that holds no finite number keeps its text, never a silent zero.
     QTest::newRow("xlsx NaN") << xlsx("NaN") << QStringLiteral("NaN");
