@@ -125,10 +125,20 @@ CellPlace placeOf(QStringView reference)
     return {letters == 0 ? -1 : column - 1, hasRow ? row - 1 : -1};
 }
 
-// The text of the current <c> element, by its type; `shared` are the workbook's shared texts.
-QString cellText(QXmlStreamReader& xml, const QStringList& shared)
+// What a worksheet's cells are read with: the workbook's shared texts, and its styles that pad
+// numbers with zeros (paddedStyles).
+struct CellSources
+{
+    QStringList shared;
+    QHash<qint64, int> padded;
+};
+
+// The text of the current <c> element, by its type and, for a number, its style.
+QString cellText(QXmlStreamReader& xml, const CellSources& sources)
 {
     const QString type = xml.attributes().value(QLatin1String("t")).toString();
+    bool styled = false;
+    const qint64 style = xml.attributes().value(QLatin1String("s")).toLongLong(&styled);
     QString value;
     QString inlineText;
     bool hasInline = false;
@@ -148,19 +158,22 @@ QString cellText(QXmlStreamReader& xml, const QStringList& shared)
     if (type == u"s") {
         bool ok = false;
         const int index = value.toInt(&ok);
-        return ok && index >= 0 && index < shared.size() ? shared.at(index) : QString();
+        return ok && index >= 0 && index < sources.shared.size() ? sources.shared.at(index)
+                                                                 : QString();
     }
     if (type == u"inlineStr" || hasInline)
         return inlineText;
     if (type == u"str" || type == u"e" || type == u"b")
         return value;
+    if (const auto it = sources.padded.constFind(style); styled && it != sources.padded.constEnd())
+        return paddedNumberCell(value, it.value());
     return numberCell(value);
 }
 
 // The rows of the worksheet into `sheet`, a row as its <row r> says (without one, as its first
 // cell's reference says, or the one after the row before it), a cell in the column of its
 // reference (or the one after the cell before it). Rows the worksheet leaves out stay empty.
-void readWorksheet(QXmlStreamReader& xml, const QStringList& shared, SheetBuilder& sheet)
+void readWorksheet(QXmlStreamReader& xml, const CellSources& sources, SheetBuilder& sheet)
 {
     qint64 row = -1;
     qint64 column = -1;
@@ -187,7 +200,7 @@ void readWorksheet(QXmlStreamReader& xml, const QStringList& shared, SheetBuilde
                 row = place.row;
             rowNumbered = true;
             column = place.column >= 0 ? place.column : column + 1;
-            sheet.setCell(column, cellText(xml, shared));
+            sheet.setCell(column, cellText(xml, sources));
         }
     }
 }
@@ -197,12 +210,21 @@ void readWorksheet(QXmlStreamReader& xml, const QStringList& shared, SheetBuilde
 SheetResult readXlsx(zip_t* zip)
 {
     XmlBudget budget{kXmlBytes};
-    QStringList shared;
+    CellSources sources;
     {
         ZipMember part(zip, QStringLiteral("xl/sharedStrings.xml"), budget, kSharedStringsBytes,
                        sheet_refusals::sharedStringsTooLarge());
         if (part.found()) {
-            shared = sharedStrings(&part);
+            sources.shared = sharedStrings(&part);
+            if (const QString stopped = part.finish(); !stopped.isEmpty())
+                return {{}, stopped};
+        }
+    }
+    {
+        ZipMember part(zip, QStringLiteral("xl/styles.xml"), budget, kXmlBytes,
+                       sheet_refusals::xmlTooLarge());
+        if (part.found()) {
+            sources.padded = paddedStyles(&part);
             if (const QString stopped = part.finish(); !stopped.isEmpty())
                 return {{}, stopped};
         }
@@ -217,7 +239,7 @@ SheetResult readXlsx(zip_t* zip)
 
     SheetBuilder sheet;
     QXmlStreamReader xml(&part);
-    readWorksheet(xml, shared, sheet);
+    readWorksheet(xml, sources, sheet);
     if (sheet.refused())
         return sheet.take();
     refusal = part.finish();

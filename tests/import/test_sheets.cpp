@@ -170,6 +170,8 @@ private slots:
     void exportTable();
     void blankRows_data();
     void blankRows();
+    void numberFormats_data();
+    void numberFormats();
     void notFiniteNumbers_data();
     void notFiniteNumbers();
     void refusedFiles_data();
@@ -423,6 +425,97 @@ void TestSheets::blankRows()
     const SheetResult result = readSheetBytes(bytes);
     QCOMPARE(result.error, QString());
     QCOMPARE(result.rows, rows);
+}
+
+void TestSheets::numberFormats_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    // A number comes as the sheet shows it where its format only pads it with leading zeros
+    // (a code of fixed digits); otherwise in the program's form, as the money, quantity and date
+    // rules read it.
+    const auto ods = [](const char* type, const char* value, const char* shown) {
+        const QByteArray valueAttribute =
+            QByteArray(type) == "date" ? "office:date-value" : "office:value";
+        return odsOf(odsRow(QByteArray("<table:table-cell office:value-type=\"") + type + "\" " +
+                            valueAttribute + "=\"" + value + "\"><text:p>" + shown +
+                            "</text:p></table:table-cell>"));
+    };
+    QTest::newRow("ods: five digits") << ods("float", "77", "00077") << QStringLiteral("00077");
+    QTest::newRow("ods: zero in five digits")
+        << ods("float", "0", "00000") << QStringLiteral("00000");
+    QTest::newRow("ods: negative in five digits")
+        << ods("float", "-77", "-00077") << QStringLiteral("-00077");
+    QTest::newRow("ods: plain number") << ods("float", "77", "77") << QStringLiteral("77");
+    QTest::newRow("ods: two decimals") << ods("float", "0.5", "0,50") << QStringLiteral("0,5");
+    QTest::newRow("ods: padded with decimals")
+        << ods("float", "7.5", "007,50") << QStringLiteral("7,5");
+    QTest::newRow("ods: thousands") << ods("float", "1234", "1.234") << QStringLiteral("1234");
+    QTest::newRow("ods: shown text of other digits")
+        << ods("float", "77", "10077") << QStringLiteral("77");
+    QTest::newRow("ods: currency")
+        << ods("currency", "1.2", "\xE2\x82\xAC 1,20") << QStringLiteral("1,2");
+    QTest::newRow("ods: percentage") << ods("percentage", "0.05", "5%") << QStringLiteral("0,05");
+    QTest::newRow("ods: date") << ods("date", "2027-02-03T00:00:00", "03/02/27")
+                               << QStringLiteral("03/02/2027");
+
+    // Styles: cellStyleXfs, whose xf are no cell's style, before cellXfs.
+    const QByteArray styles =
+        "<numFmts count=\"4\"><numFmt numFmtId=\"164\" formatCode=\"00000\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"000000\"/>"
+        "<numFmt numFmtId=\"166\" formatCode=\"#,##0.00\\ &quot;\xE2\x82\xAC&quot;\"/>"
+        "<numFmt numFmtId=\"167\" formatCode=\"0.00\"/></numFmts>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"164\"/></cellStyleXfs>"
+        "<cellXfs count=\"7\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\" applyNumberFormat=\"1\"/>"
+        "<xf numFmtId=\"166\"/><xf numFmtId=\"14\"/><xf numFmtId=\"165\"><alignment/></xf>"
+        "<xf numFmtId=\"1\"/><xf numFmtId=\"167\"/></cellXfs>";
+    const auto xlsx = [&](const char* cell) {
+        return xlsxOf(QByteArray("<row r=\"1\">") + cell + "</row>", styles);
+    };
+    QTest::newRow("xlsx: five digits")
+        << xlsx("<c r=\"A1\" s=\"1\"><v>77</v></c>") << QStringLiteral("00077");
+    QTest::newRow("xlsx: six digits")
+        << xlsx("<c r=\"A1\" s=\"4\"><v>123</v></c>") << QStringLiteral("000123");
+    QTest::newRow("xlsx: zero in five digits")
+        << xlsx("<c r=\"A1\" s=\"1\"><v>0</v></c>") << QStringLiteral("00000");
+    QTest::newRow("xlsx: negative in five digits")
+        << xlsx("<c r=\"A1\" s=\"1\"><v>-77</v></c>") << QStringLiteral("-00077");
+    QTest::newRow("xlsx: exponent in five digits")
+        << xlsx("<c r=\"A1\" s=\"1\" t=\"n\"><v>7.7E1</v></c>") << QStringLiteral("00077");
+    QTest::newRow("xlsx: wider than five digits")
+        << xlsx("<c r=\"A1\" s=\"1\"><v>123456</v></c>") << QStringLiteral("123456");
+    QTest::newRow("xlsx: decimals in five digits")
+        << xlsx("<c r=\"A1\" s=\"1\"><v>77.5</v></c>") << QStringLiteral("77,5");
+    QTest::newRow("xlsx: text in five digits")
+        << xlsx("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>12</t></is></c>")
+        << QStringLiteral("12");
+    QTest::newRow("xlsx: formula text in five digits")
+        << xlsx("<c r=\"A1\" s=\"1\" t=\"str\"><f>A2</f><v>7</v></c>") << QStringLiteral("7");
+    QTest::newRow("xlsx: not a number in five digits")
+        << xlsx("<c r=\"A1\" s=\"1\"><v>NaN</v></c>") << QStringLiteral("NaN");
+    QTest::newRow("xlsx: plain number")
+        << xlsx("<c r=\"A1\" s=\"0\"><v>77</v></c>") << QStringLiteral("77");
+    QTest::newRow("xlsx: no style") << xlsx("<c r=\"A1\"><v>77</v></c>") << QStringLiteral("77");
+    QTest::newRow("xlsx: integer format")
+        << xlsx("<c r=\"A1\" s=\"5\"><v>77</v></c>") << QStringLiteral("77");
+    QTest::newRow("xlsx: two decimals")
+        << xlsx("<c r=\"A1\" s=\"6\"><v>77</v></c>") << QStringLiteral("77");
+    QTest::newRow("xlsx: currency")
+        << xlsx("<c r=\"A1\" s=\"2\"><v>1.2</v></c>") << QStringLiteral("1,2");
+    QTest::newRow("xlsx: date") << xlsx("<c r=\"A1\" s=\"3\"><v>45658</v></c>")
+                                << QStringLiteral("45658");
+    QTest::newRow("xlsx: a style the file lacks")
+        << xlsx("<c r=\"A1\" s=\"99\"><v>77</v></c>") << QStringLiteral("77");
+}
+
+void TestSheets::numberFormats()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const SheetResult result = readSheetBytes(bytes);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.rows, Sheet{QStringList{text}});
 }
 
 void TestSheets::notFiniteNumbers_data()
