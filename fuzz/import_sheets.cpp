@@ -166,9 +166,10 @@ void csvRoundTrip(FuzzedDataProvider& fdp)
     FUZZ_CHECK(detectSeparator(text) == expected, text);
     if (expected == separator) {
         FUZZ_CHECK(readCsv(bytes).rows == read, text);
-        // Read as any file is, unless the text happens to begin as another kind of file.
+        // Read as any file is, unless the text happens to begin as another kind of file or
+        // holds a NUL character, as only binary files do.
         FUZZ_CHECK(readSheetBytes(bytes).rows == read || isHtml(bytes) || isZip(bytes) ||
-                       bytes.startsWith("\xD0\xCF\x11\xE0"),
+                       isForeignFile(bytes) || !plausibleText(text),
                    text);
     }
 }
@@ -276,11 +277,12 @@ void anyFile(const std::uint8_t* data, std::size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const SheetResult result = readSheetBytes(bytes);
     checkSheet(result);
-    if (isZip(bytes) || isHtml(bytes) || bytes.startsWith("\xD0\xCF\x11\xE0"))
+    if (isZip(bytes) || isHtml(bytes) || isForeignFile(bytes))
         return;
-    // A CSV reading: no more text than the file's, since quotes and separators are dropped
-    // and nothing is added.
+    // A CSV reading, of a text without NUL characters: no more text than the file's, since
+    // quotes and separators are dropped and nothing is added.
     const QString text = decodeText(bytes);
+    FUZZ_CHECK(plausibleText(text) || !result.error.isEmpty());
     qsizetype characters = 0;
     for (const QStringList& row : result.rows) {
         for (const QString& cell : row)

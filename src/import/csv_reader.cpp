@@ -294,6 +294,11 @@ SheetResult parseCsv(QStringView text, QChar separator)
     return sheet.take();
 }
 
+bool plausibleText(QStringView text)
+{
+    return !text.contains(QChar(u'\0'));
+}
+
 SheetResult readCsv(QByteArrayView bytes)
 {
     const QString text = decodeText(bytes);

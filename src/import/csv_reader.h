@@ -49,5 +49,9 @@ QChar detectSeparator(QStringView text);
 // with the limit's message.
 SheetResult parseCsv(QStringView text, QChar separator);
 
+// Whether decoded text can be a CSV: it holds no NUL character. No text has one, while any binary
+// file read as text does (the zero bytes of a UTF-16 or UTF-32 text are gone once decoded).
+bool plausibleText(QStringView text);
+
 // decodeText, detectSeparator and parseCsv in one.
 SheetResult readCsv(QByteArrayView bytes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,13 @@ struct SheetResult
 };
 
 // Reads the first sheet of a spreadsheet file: CSV, .xlsx, .ods or the program's own export
-// (Magazzino.xls). The format is told by the content, not by the name. A file beyond the limits
-// of sheet_limits.h is refused with the limit's message.
+// (Magazzino.xls). The format is told by the content, not by the name; a file that is none of
+// them (a picture, a PDF, another zip, an Excel 97-2003 workbook, bytes that are no text) is
+// refused as no spreadsheet. A file beyond the limits of sheet_limits.h is refused with the
+// limit's message.
 SheetResult readSheetFile(const QString& path);
 SheetResult readSheetBytes(const QByteArray& bytes);
+
+// Whether the bytes begin as a file refused for its kind: a JPEG, PNG or GIF picture, a PDF, an
+// Excel 97-2003 workbook.
+bool isForeignFile(QByteArrayView bytes);

@@ -1,6 +1,7 @@
 #include "import/zip_sheet.h"
 
 #include "common/formats.h"
+#include "import/sheet_limits.h"
 #include "import/workbook_readers.h"
 #include "import/zip_member.h"
 
@@ -65,5 +66,5 @@ SheetResult readZipSheet(const QByteArray& bytes)
         return readXlsx(zip.get());
     if (zip_name_locate(zip.get(), "content.xml", 0) >= 0)
         return readOds(zip.get());
-    return {{}, kUnreadableWorkbook};
+    return {{}, sheet_refusals::notSpreadsheet()};
 }

@@ -13,6 +13,7 @@
 // Whether the bytes are a zip archive (either kind of workbook, or another zip).
 bool isZip(const QByteArray& bytes);
 
-// Reads a workbook of either kind; anything else is an error. Its parts are inflated as they are
-// read, and a workbook beyond the limits of sheet_limits.h is refused with the limit's message.
+// Reads a workbook of either kind; another zip is refused as no spreadsheet. Its parts are inflated
+// as they are read, and a workbook beyond the limits of sheet_limits.h is refused with the limit's
+// message.
 SheetResult readZipSheet(const QByteArray& bytes);

@@ -304,6 +304,12 @@ void TestSheets::csvFields_data()
                                                    "C\0o\0d\0;\0N\0\n\0I\0M\0P\0;\0\xE8\0\n\0",
                                                    26)
                                      << Sheet{cells({"Cod", "N"}), cells({"IMP", "\xC3\xA8"})};
+    // Zero bytes of a text in UTF-16 or UTF-32 make it no binary file.
+    QTest::newRow("UTF-16 without BOM")
+        << QByteArray("C\0o\0d\0;\0N\0\n\0I\0M\0P\0;\0\xE8\0\n\0", 24)
+        << Sheet{cells({"Cod", "N"}), cells({"IMP", "\xC3\xA8"})};
+    QTest::newRow("UTF-32 BE without BOM") << QByteArray("\0\0\0a\0\0\0;\0\0\0b\0\0\0\n\0\0\0c", 20)
+                                           << Sheet{cells({"a", "b"}), cells({"c"})};
 }
 
 void TestSheets::csvFields()
@@ -556,22 +562,65 @@ void TestSheets::notFiniteNumbers()
 void TestSheets::refusedFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
 
-    QTest::newRow("old binary workbook") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest");
-    QTest::newRow("zip of something else") << zipBytes({{QStringLiteral("a.txt"), "hello"}});
-    QTest::newRow("damaged zip") << QByteArray("PK\x03\x04 not really a zip");
+    const QString notSheet = QStringLiteral(
+        "Il file scelto non \u00E8 un foglio di calcolo che Ostrivel sa leggere: si possono "
+        "importare file CSV (testo separato da punto e virgola, virgola o tabulazione), .xlsx, "
+        ".ods e il file Magazzino.xls esportato da Ostrivel.");
+    const QString oldExcel =
+        notSheet + QStringLiteral(" Questo file \u00E8 nel vecchio formato di Excel 97-2003: "
+                                  "aprirlo con il programma del foglio di calcolo e salvarlo di "
+                                  "nuovo come .xlsx o .ods.");
+    const QString unreadable = QStringLiteral("Il file non \u00E8 un foglio di calcolo leggibile.");
+    const QString empty = QStringLiteral("Il file indicato non contiene nessuna riga.");
+
+    QTest::newRow("old binary workbook")
+        << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest") << oldExcel;
+    QTest::newRow("zip of something else")
+        << zipBytes({{QStringLiteral("a.txt"), "hello"}}) << notSheet;
+    QTest::newRow("word-processor document")
+        << zipBytes({{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
+                     {QStringLiteral("word/document.xml"), "<w:document/>"}})
+        << notSheet;
+    QTest::newRow("damaged zip") << QByteArray("PK\x03\x04 not really a zip") << unreadable;
     QTest::newRow("workbook without its sheet")
-        << zipBytes({{QStringLiteral("xl/workbook.xml"), "<workbook/>"}});
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("only blank lines") << QByteArray("\r\n\n\r\n");
-    QTest::newRow("only separators") << QByteArray(";;;\n;;\r\n\"\";\n");
+        << zipBytes({{QStringLiteral("xl/workbook.xml"), "<workbook/>"}})
+        << QStringLiteral("Il foglio di calcolo non contiene nessun foglio.");
+    QTest::newRow("empty file") << QByteArray() << empty;
+    QTest::newRow("only blank lines") << QByteArray("\r\n\n\r\n") << empty;
+    QTest::newRow("only separators") << QByteArray(";;;\n;;\r\n\"\";\n") << empty;
+
+    // Pictures and documents by their first bytes, even where the rest could pass for text.
+    QTest::newRow("JPEG") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\x01;,\n", 17)
+                          << notSheet;
+    QTest::newRow("JPEG without zero bytes")
+        << QByteArray("\xFF\xD8\xFF\xDB\x84;a\nb;c\n") << notSheet;
+    QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << notSheet;
+    QTest::newRow("GIF") << QByteArray("GIF89a\x01\x01;\n\x01\x01") << notSheet;
+    QTest::newRow("PDF") << QByteArray("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n")
+                         << notSheet;
+    // Bytes with a zero byte that no UTF-16 or UTF-32 text explains.
+    QTest::newRow("program") << QByteArray("\x7F"
+                                           "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0",
+                                           20)
+                             << notSheet;
+    QTest::newRow("UTF-8 text with a zero byte")
+        << QByteArray("Codice;Nome\nA;x\0y\n", 18) << notSheet;
+    QTest::newRow("Windows-1252 text with a zero byte")
+        << QByteArray("Codice;Nome\nA;caff\xE8\0\n", 21) << notSheet;
+    QTest::newRow("UTF-16 text with a zero character") << QByteArray("\xFF\xFE"
+                                                                     "a\0;\0b\0\0\0",
+                                                                     10)
+                                                       << notSheet;
 }
 
 void TestSheets::refusedFiles()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
     const SheetResult result = readSheetBytes(bytes);
-    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(result.error, error);
     QVERIFY(result.rows.isEmpty());
 }
 
