@@ -1,14 +1,16 @@
 // The import readers and value rules on arbitrary input. The first byte picks what the rest is:
 //   0: cells, written as CSV by a small quoting writer (separator, line ending and encoding
 //      from the input); the CSV reader, told the separator and left to detect it and the
-//      encoding, gives the cells back, each row up to its last non-empty cell;
+//      encoding, gives the cells back, each row up to its last non-empty cell, an empty row for
+//      a row of no text up to the last one with text;
 //   1: a cell for every field an import fills; a value the rules accept fits its field, is
 //      stored and read back unchanged, and is accepted again as itself;
 //   2: a workbook's XML parts, zipped here (stored, so that their text is what is mutated):
 //      an .xlsx or an .ods;
 //   else: a file's bytes, read as the import reads any file.
-// Every reading ends (no hang), a sheet read without an error has rows, and each row is empty or
-// ends with a non-empty cell; a CSV reading never makes more text than it was given.
+// Every reading ends (no hang), a sheet read without an error has rows, each row is empty or
+// ends with a non-empty cell and the last one is not empty; a CSV reading never makes more text
+// than it was given.
 
 #include "fuzz_support.h"
 
@@ -27,6 +29,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -40,13 +43,13 @@ bool validUtf8(QByteArrayView bytes)
 }
 
 // The field text as a CSV writer puts it: in quotes (inner quotes doubled) when it holds a
-// quote, a line break or any of the separators the reader may detect, when it begins with a
-// byte order mark, or when it is the empty only field of its row (a blank line is no row).
-QString csvField(const QString& cell, bool onlyInRow)
+// quote, a line break or any of the separators the reader may detect, or when it begins with a
+// byte order mark.
+QString csvField(const QString& cell)
 {
     const bool quote = cell.contains(u'"') || cell.contains(u'\r') || cell.contains(u'\n') ||
                        cell.contains(u';') || cell.contains(u',') || cell.contains(u'\t') ||
-                       cell.startsWith(QChar(0xFEFF)) || (onlyInRow && cell.isEmpty());
+                       cell.startsWith(QChar(0xFEFF));
     if (!quote)
         return cell;
     QString quoted = cell;
@@ -54,26 +57,26 @@ QString csvField(const QString& cell, bool onlyInRow)
     return u'"' + quoted + u'"';
 }
 
-// The cells as the reader gives them back: each row up to its last non-empty cell, and no row
-// without one.
+// The cells as the reader gives them back: each row up to its last non-empty cell, and the rows
+// up to the last one that has one.
 Sheet asRead(const Sheet& cells)
 {
     Sheet rows;
     for (QStringList row : cells) {
         while (!row.isEmpty() && row.last().isEmpty())
             row.removeLast();
-        if (!row.isEmpty())
-            rows.append(row);
+        rows.append(row);
     }
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
     return rows;
 }
 
-bool isUtf16(TextEncoding encoding)
+// UTF-16 or UTF-32, with a byte order mark or without.
+bool isWide(TextEncoding encoding)
 {
-    return encoding == TextEncoding::Utf16LEWithBom || encoding == TextEncoding::Utf16BEWithBom ||
-           encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE ||
-           encoding == TextEncoding::Utf32LEWithBom || encoding == TextEncoding::Utf32BEWithBom ||
-           encoding == TextEncoding::Utf32LE || encoding == TextEncoding::Utf32BE;
+    return encoding != TextEncoding::Utf8 && encoding != TextEncoding::Utf8WithBom &&
+           encoding != TextEncoding::Windows1252;
 }
 
 void csvRoundTrip(FuzzedDataProvider& fdp)
@@ -104,7 +107,7 @@ void csvRoundTrip(FuzzedDataProvider& fdp)
     for (const QStringList& row : cells) {
         QStringList fields;
         for (const QString& cell : row)
-            fields.append(csvField(cell, row.size() == 1));
+            fields.append(csvField(cell));
         text += fields.join(separator) + QString::fromLatin1(lineEnd);
     }
     if (!endsWithLineBreak)
@@ -126,24 +129,22 @@ void csvRoundTrip(FuzzedDataProvider& fdp)
         bytes = (encoding == 1 ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
     }
     const TextEncoding detected = detectEncoding(bytes);
-    if (encoding == 3 && text.startsWith(QChar(u'\0'))) {
-        // UTF-16 LE's mark and a first U+0000 are UTF-32 LE's mark: read as that, rightly.
-        FUZZ_CHECK(detected == TextEncoding::Utf32LEWithBom, text);
+    // NUL characters in UTF-16 may rightly read as UTF-32 ("\xFF\xFE\0\0" is its byte order
+    // mark); such a text is no CSV anyway.
+    if (encoding >= 3 && text.contains(QChar(u'\0')) && isWide(detected))
         return;
-    }
     if (encoding >= 3) {
         FUZZ_CHECK(detected == (encoding == 3 ? TextEncoding::Utf16LEWithBom
                                               : TextEncoding::Utf16BEWithBom),
                    text);
     } else {
         // Text with zero bytes may rightly be read as UTF-16 or UTF-32 without a byte order
-        // mark (isUtf16 takes both), and
-        // Windows-1252 text may begin as one ("\u00FF\u00FE"); Windows-1252 bytes that happen
-        // to begin as UTF-8's byte order mark, or to be valid UTF-8 throughout, are rightly read
-        // as UTF-8. The rest of the round trip is then not ours.
-        const bool mayBeUtf16 =
+        // mark, and Windows-1252 text may begin as one ("\u00FF\u00FE"); Windows-1252 bytes
+        // that happen to begin as UTF-8's byte order mark, or to be valid UTF-8 throughout, are
+        // rightly read as UTF-8. The rest of the round trip is then not ours.
+        const bool mayBeWide =
             bytes.contains('\0') || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-        if (mayBeUtf16 && isUtf16(detected))
+        if (mayBeWide && isWide(detected))
             return;
         const bool bom = bytes.startsWith("\xEF\xBB\xBF");
         const bool utf8 = encoding != 2 || validUtf8(bytes);
@@ -156,15 +157,19 @@ void csvRoundTrip(FuzzedDataProvider& fdp)
     }
     FUZZ_CHECK(decodeText(bytes) == text, text);
     // The other separators stand only inside quotes, so they split no line: the detection
-    // finds the writer's separator whenever the first row has two fields or more, and ';'
-    // otherwise.
-    const QChar expected = cells.first().size() >= 2 ? separator : QChar(u';');
+    // finds the writer's separator whenever the first row that is not a blank line (a lone
+    // empty cell) has two fields or more, and ';' otherwise.
+    const auto written = std::find_if(cells.begin(), cells.end(), [](const QStringList& row) {
+        return row.size() != 1 || !row.first().isEmpty();
+    });
+    const QChar expected = written != cells.end() && written->size() >= 2 ? separator : QChar(u';');
     FUZZ_CHECK(detectSeparator(text) == expected, text);
     if (expected == separator) {
         FUZZ_CHECK(readCsv(bytes).rows == read, text);
-        // Read as any file is, unless the text happens to begin as another kind of file.
+        // Read as any file is, unless the text happens to begin as another kind of file or
+        // holds a NUL character, as only binary files do.
         FUZZ_CHECK(readSheetBytes(bytes).rows == read || isHtml(bytes) || isZip(bytes) ||
-                       bytes.startsWith("\xD0\xCF\x11\xE0"),
+                       isForeignFile(bytes) || !plausibleText(text),
                    text);
     }
 }
@@ -243,7 +248,7 @@ QByteArray zipOf(const std::vector<std::pair<const char*, std::string>>& entries
 void checkSheet(const SheetResult& result)
 {
     if (result.error.isEmpty())
-        FUZZ_CHECK(!result.rows.isEmpty());
+        FUZZ_CHECK(!result.rows.isEmpty() && !result.rows.last().isEmpty());
     for (const QStringList& row : result.rows)
         FUZZ_CHECK(row.isEmpty() || !row.last().isEmpty());
 }
@@ -272,14 +277,14 @@ void anyFile(const std::uint8_t* data, std::size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const SheetResult result = readSheetBytes(bytes);
     checkSheet(result);
-    if (isZip(bytes) || isHtml(bytes) || bytes.startsWith("\xD0\xCF\x11\xE0"))
+    if (isZip(bytes) || isHtml(bytes) || isForeignFile(bytes))
         return;
-    // A CSV reading: rows of at least one field, and no more text than the file's, since
+    // A CSV reading, of a text without NUL characters: no more text than the file's, since
     // quotes and separators are dropped and nothing is added.
     const QString text = decodeText(bytes);
+    FUZZ_CHECK(plausibleText(text) || !result.error.isEmpty());
     qsizetype characters = 0;
     for (const QStringList& row : result.rows) {
-        FUZZ_CHECK(!row.isEmpty() && !row.last().isEmpty());
         for (const QString& cell : row)
             characters += cell.size();
     }

@@ -152,7 +152,8 @@ QString decodeText(QByteArrayView bytes)
 namespace {
 
 // The CSV scanner: gives `sink` the pieces of each field's text (piece), the end of each field
-// (endField) and of each line that has one (endRow), until one of them returns false.
+// (endField) and of each record (endRow), until one of them returns false. A blank line is a
+// record without fields: endRow alone. A line break after the last record ends no other one.
 template <typename Sink> void scan(QStringView text, QChar separator, Sink& sink)
 {
     bool quoted = false;     // inside a quoted part of a field
@@ -188,7 +189,7 @@ template <typename Sink> void scan(QStringView text, QChar separator, Sink& sink
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
                 ++i;
-            if (rowHasData && (!sink.endField() || !sink.endRow()))
+            if ((rowHasData && !sink.endField()) || !sink.endRow())
                 return;
             rowHasData = false;
         } else {
@@ -224,6 +225,8 @@ struct FieldCounts
     }
     bool endRow()
     {
+        if (fields == 0)
+            return true; // a blank line tells nothing about the separator
         rows.append(fields);
         fields = 0;
         return rows.size() < kSampleRows;
@@ -285,10 +288,15 @@ QChar detectSeparator(QStringView text)
 
 SheetResult parseCsv(QStringView text, QChar separator)
 {
-    SheetBuilder sheet(SheetBuilder::EmptyRows::Drop);
+    SheetBuilder sheet;
     CsvRows rows{sheet, {}};
     scan(text, separator, rows);
     return sheet.take();
+}
+
+bool plausibleText(QStringView text)
+{
+    return !text.contains(QChar(u'\0'));
 }
 
 SheetResult readCsv(QByteArrayView bytes)

@@ -41,12 +41,17 @@ QString decodeText(QByteArrayView bytes);
 // Italian spreadsheet programs write it.
 QChar detectSeparator(QStringView text);
 
-// Splits text into rows and fields. A field in double quotes may hold the separator, line
-// breaks and doubled quotes; line breaks are "\r\n", "\n" or "\r". A row is as long as its last
-// non-empty field: empty fields after it are dropped, and a line with no text in any field
-// (blank, or only separators and empty quotes) is no row. A text beyond the limits of
-// sheet_limits.h is refused with the limit's message.
+// Splits text into rows and fields, one row a record. A field in double quotes may hold the
+// separator, line breaks and doubled quotes; line breaks are "\r\n", "\n" or "\r". A row is as
+// long as its last non-empty field: empty fields after it are dropped, and a record with no text
+// in any field (a blank line, or only separators and empty quotes) is an empty row, kept in its
+// place up to the last row with text. A text beyond the limits of sheet_limits.h is refused
+// with the limit's message.
 SheetResult parseCsv(QStringView text, QChar separator);
+
+// Whether decoded text can be a CSV: it holds no NUL character. No text has one, while any binary
+// file read as text does (the zero bytes of a UTF-16 or UTF-32 text are gone once decoded).
+bool plausibleText(QStringView text);
 
 // decodeText, detectSeparator and parseCsv in one.
 SheetResult readCsv(QByteArrayView bytes);

@@ -53,7 +53,8 @@ qint64 repeatOf(const QXmlStreamAttributes& attributes, QLatin1String name)
     return ok && n > 1 ? n : 1;
 }
 
-// A cell's value as the sheet shows it, by its office:value-type.
+// A cell's value by its office:value-type: a number in the program's form, or as the sheet shows
+// it when that only adds leading zeros (shownNumberCell); a date as dd/mm/yyyy.
 QString odsCell(QXmlStreamReader& xml)
 {
     const QXmlStreamAttributes attributes = xml.attributes();
@@ -76,7 +77,7 @@ QString odsCell(QXmlStreamReader& xml)
         }
     }
     if (type == u"float" || type == u"percentage" || type == u"currency")
-        return numberCell(attributes.value(QLatin1String("office:value")).toString());
+        return shownNumberCell(attributes.value(QLatin1String("office:value")).toString(), text);
     if (type == u"date") {
         const QDate date = QDate::fromString(
             attributes.value(QLatin1String("office:date-value")).left(10).toString(), Qt::ISODate);

@@ -7,15 +7,43 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
-const QString kOldExcel = QStringLiteral(
-    "Il formato Excel 97-2003 non \u00E8 supportato: salvare il foglio come .xlsx, .ods o "
-    ".csv e ripetere l'importazione.");
 const QString kCannotOpen = QStringLiteral("Non \u00E8 possibile leggere il file indicato.");
 const QString kEmpty = QStringLiteral("Il file indicato non contiene nessuna riga.");
 
+bool isOldExcel(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xD0\xCF\x11\xE0");
+}
+
+SheetResult readText(QByteArrayView bytes)
+{
+    const QString text = decodeText(bytes);
+    if (!plausibleText(text))
+        return {{}, sheet_refusals::notSpreadsheet()};
+    return parseCsv(text, detectSeparator(text));
+}
+
 } // namespace
+
+bool isForeignFile(QByteArrayView bytes)
+{
+    // A PDF may hold no byte a text could not.
+    static const QByteArrayView signatures[] = {
+        "\xFF\xD8\xFF",      // JPEG
+        "\x89PNG\r\n\x1A\n", // PNG
+        "GIF87a",
+        "GIF89a",
+        "%PDF-",
+        "\xD0\xCF\x11\xE0", // Excel 97-2003 (an OLE compound file)
+    };
+    return std::any_of(std::begin(signatures), std::end(signatures),
+                       [&](QByteArrayView signature) { return bytes.startsWith(signature); });
+}
 
 SheetResult readSheetBytes(const QByteArray& bytes)
 {
@@ -24,12 +52,13 @@ SheetResult readSheetBytes(const QByteArray& bytes)
         result.error = sheet_refusals::fileTooLarge();
     else if (isZip(bytes))
         result = readZipSheet(bytes);
-    else if (bytes.startsWith("\xD0\xCF\x11\xE0"))
-        result.error = kOldExcel;
+    else if (isForeignFile(bytes))
+        result.error =
+            isOldExcel(bytes) ? sheet_refusals::oldExcel() : sheet_refusals::notSpreadsheet();
     else if (isHtml(bytes))
         result = readHtmlTable(bytes);
     else
-        result = readCsv(bytes);
+        result = readText(bytes);
     if (result.error.isEmpty() && result.rows.isEmpty())
         result.error = kEmpty;
     return result;

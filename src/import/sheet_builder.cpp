@@ -60,8 +60,7 @@ bool SheetBuilder::endRow(qint64 repeat)
     repeat = std::max<qint64>(repeat, 1);
     m_next = 0;
     if (m_row.isEmpty()) {
-        if (m_emptyRows == EmptyRows::Keep)
-            m_nextRow = std::min(m_nextRow + std::min(repeat, kRows), kRows);
+        m_nextRow = std::min(m_nextRow + std::min(repeat, kRows), kRows);
         return true;
     }
     if (repeat > kRows - m_nextRow)
@@ -81,7 +80,7 @@ bool SheetBuilder::endRow(qint64 repeat)
 
 bool SheetBuilder::endRowAt(qint64 index)
 {
-    if (index > m_nextRow && m_emptyRows == EmptyRows::Keep)
+    if (index > m_nextRow)
         m_nextRow = std::min(index, kRows);
     return endRow(1);
 }
@@ -89,6 +88,6 @@ bool SheetBuilder::endRowAt(qint64 index)
 SheetResult SheetBuilder::take()
 {
     SheetResult result{std::move(m_rows), std::move(m_error)};
-    *this = SheetBuilder(m_emptyRows);
+    *this = SheetBuilder();
     return result;
 }

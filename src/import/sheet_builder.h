@@ -4,17 +4,12 @@
 
 // Gathers a sheet row by row within the limits of sheet_limits.h, for every reader. A row is as
 // long as its last non-empty cell: empty cells after it, and runs of empty cells however long,
-// cost nothing. Empty rows cost nothing either until a row with text follows them. Once a limit
-// is passed the building stops and the sheet is refused with the limit's message.
+// cost nothing. An empty row keeps its place as an empty list once a row with text follows it;
+// until then empty rows cost nothing, and those after the last row with text are no rows. Once
+// a limit is passed the building stops and the sheet is refused with the limit's message.
 class SheetBuilder final
 {
 public:
-    enum class EmptyRows {
-        Keep, // an empty row keeps its place (a gap in a workbook)
-        Drop, // an empty row is no row (a blank line of a CSV)
-    };
-    explicit SheetBuilder(EmptyRows emptyRows = EmptyRows::Keep) : m_emptyRows(emptyRows) {}
-
     // The next cell of the current row; `count` equal cells (an .ods run); or the cell of a
     // 0-based column, at or after the current row's next one, or before it to replace a cell.
     // False once the sheet is refused.
@@ -33,7 +28,6 @@ public:
 private:
     bool refuse(const QString& message);
 
-    EmptyRows m_emptyRows;
     Sheet m_rows;
     QStringList m_row;    // the current row, up to its last non-empty cell
     qint64 m_next = 0;    // the current row's next column

@@ -107,4 +107,20 @@ QString xmlWideEncoding()
                                          "fogli di calcolo non usano.");
 }
 
+QString notSpreadsheet()
+{
+    return QStringLiteral(
+        "Il file scelto non \u00E8 un foglio di calcolo che Ostrivel sa leggere: si possono "
+        "importare file CSV (testo separato da punto e virgola, virgola o tabulazione), .xlsx, "
+        ".ods e il file Magazzino.xls esportato da Ostrivel.");
+}
+
+QString oldExcel()
+{
+    return notSpreadsheet() +
+           QStringLiteral(" Questo file \u00E8 nel vecchio formato di Excel 97-2003: aprirlo con "
+                          "il programma del foglio di calcolo e salvarlo di nuovo come .xlsx o "
+                          ".ods.");
+}
+
 } // namespace sheet_refusals

@@ -60,4 +60,10 @@ QString xmlTooManyNamespaces();
 QString xmlDeclaration();
 QString xmlWideEncoding();
 
+// The messages of a file that is no spreadsheet the import reads (a picture, a document, another
+// zip, any binary file), naming the formats it reads; and of an Excel 97-2003 workbook, which
+// also says how to make it one.
+QString notSpreadsheet();
+QString oldExcel();
+
 } // namespace sheet_refusals

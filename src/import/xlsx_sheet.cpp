@@ -95,9 +95,15 @@ QString firstWorksheet(zip_t* zip, XmlBudget& budget, QString& refusal)
     return QStringLiteral("xl/") + target;
 }
 
-// The 0-based column of a cell reference ("C7" -> 2), kColumns for one beyond the last
-// column; -1 when there is none.
-qint64 columnOf(QStringView reference)
+// The 0-based column and row of a cell reference ("C7" -> 2, 6), kColumns or kRows for one
+// beyond the last; -1 for a part the reference lacks.
+struct CellPlace
+{
+    qint64 column = -1;
+    qint64 row = -1;
+};
+
+CellPlace placeOf(QStringView reference)
 {
     qint64 column = 0;
     qsizetype i = 0;
@@ -107,13 +113,32 @@ qint64 columnOf(QStringView reference)
             break;
         column = std::min(column * 26 + (c - u'A' + 1), kColumns + 1);
     }
-    return i == 0 ? -1 : column - 1;
+    const qsizetype letters = i;
+    qint64 row = 0;
+    for (; i < reference.size(); ++i) {
+        const char16_t c = reference[i].unicode();
+        if (c < u'0' || c > u'9')
+            break;
+        row = std::min(row * 10 + (c - u'0'), kRows + 1);
+    }
+    const bool hasRow = i > letters && i == reference.size() && row >= 1;
+    return {letters == 0 ? -1 : column - 1, hasRow ? row - 1 : -1};
 }
 
-// The text of the current <c> element, by its type; `shared` are the workbook's shared texts.
-QString cellText(QXmlStreamReader& xml, const QStringList& shared)
+// What a worksheet's cells are read with: the workbook's shared texts, and its styles that pad
+// numbers with zeros (paddedStyles).
+struct CellSources
+{
+    QStringList shared;
+    QHash<qint64, int> padded;
+};
+
+// The text of the current <c> element, by its type and, for a number, its style.
+QString cellText(QXmlStreamReader& xml, const CellSources& sources)
 {
     const QString type = xml.attributes().value(QLatin1String("t")).toString();
+    bool styled = false;
+    const qint64 style = xml.attributes().value(QLatin1String("s")).toLongLong(&styled);
     QString value;
     QString inlineText;
     bool hasInline = false;
@@ -133,22 +158,27 @@ QString cellText(QXmlStreamReader& xml, const QStringList& shared)
     if (type == u"s") {
         bool ok = false;
         const int index = value.toInt(&ok);
-        return ok && index >= 0 && index < shared.size() ? shared.at(index) : QString();
+        return ok && index >= 0 && index < sources.shared.size() ? sources.shared.at(index)
+                                                                 : QString();
     }
     if (type == u"inlineStr" || hasInline)
         return inlineText;
     if (type == u"str" || type == u"e" || type == u"b")
         return value;
+    if (const auto it = sources.padded.constFind(style); styled && it != sources.padded.constEnd())
+        return paddedNumberCell(value, it.value());
     return numberCell(value);
 }
 
-// The rows of the worksheet into `sheet`, a row as its <row r> says, a cell in the column of its
-// reference (or the one after the cell before it).
-void readWorksheet(QXmlStreamReader& xml, const QStringList& shared, SheetBuilder& sheet)
+// The rows of the worksheet into `sheet`, a row as its <row r> says (without one, as its first
+// cell's reference says, or the one after the row before it), a cell in the column of its
+// reference (or the one after the cell before it). Rows the worksheet leaves out stay empty.
+void readWorksheet(QXmlStreamReader& xml, const CellSources& sources, SheetBuilder& sheet)
 {
     qint64 row = -1;
     qint64 column = -1;
     bool inRow = false;
+    bool rowNumbered = false; // by its r, or by its first cell's reference
     while (!xml.atEnd() && !sheet.refused()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::EndElement && xml.name() == u"row" && inRow) {
@@ -160,13 +190,17 @@ void readWorksheet(QXmlStreamReader& xml, const QStringList& shared, SheetBuilde
         if (xml.name() == u"row") {
             bool ok = false;
             const qint64 r = xml.attributes().value(QLatin1String("r")).toLongLong(&ok);
-            row = ok && r >= 1 ? r - 1 : row + 1;
+            rowNumbered = ok && r >= 1;
+            row = rowNumbered ? r - 1 : row + 1;
             column = -1;
             inRow = true;
         } else if (xml.name() == u"c" && inRow) {
-            const qint64 c = columnOf(xml.attributes().value(QLatin1String("r")));
-            column = c >= 0 ? c : column + 1;
-            sheet.setCell(column, cellText(xml, shared));
+            const CellPlace place = placeOf(xml.attributes().value(QLatin1String("r")));
+            if (!rowNumbered && place.row >= 0)
+                row = place.row;
+            rowNumbered = true;
+            column = place.column >= 0 ? place.column : column + 1;
+            sheet.setCell(column, cellText(xml, sources));
         }
     }
 }
@@ -176,12 +210,21 @@ void readWorksheet(QXmlStreamReader& xml, const QStringList& shared, SheetBuilde
 SheetResult readXlsx(zip_t* zip)
 {
     XmlBudget budget{kXmlBytes};
-    QStringList shared;
+    CellSources sources;
     {
         ZipMember part(zip, QStringLiteral("xl/sharedStrings.xml"), budget, kSharedStringsBytes,
                        sheet_refusals::sharedStringsTooLarge());
         if (part.found()) {
-            shared = sharedStrings(&part);
+            sources.shared = sharedStrings(&part);
+            if (const QString stopped = part.finish(); !stopped.isEmpty())
+                return {{}, stopped};
+        }
+    }
+    {
+        ZipMember part(zip, QStringLiteral("xl/styles.xml"), budget, kXmlBytes,
+                       sheet_refusals::xmlTooLarge());
+        if (part.found()) {
+            sources.padded = paddedStyles(&part);
             if (const QString stopped = part.finish(); !stopped.isEmpty())
                 return {{}, stopped};
         }
@@ -196,7 +239,7 @@ SheetResult readXlsx(zip_t* zip)
 
     SheetBuilder sheet;
     QXmlStreamReader xml(&part);
-    readWorksheet(xml, shared, sheet);
+    readWorksheet(xml, sources, sheet);
     if (sheet.refused())
         return sheet.take();
     refusal = part.finish();

@@ -297,6 +297,13 @@ void TestSheetLimits::textFiles_data()
         << repeated("a;b;c;d;e\n", kCells / 5 + 1) << kTooManyCells << 0 << 0;
     QTest::newRow("csv: a text past the last row")
         << repeated("a\n", kRows + 1) << kRowBeyond << 0 << 0;
+    // Blank lines are rows: they count to the last row, and cost nothing after the last text.
+    QTest::newRow("csv: blank lines up to the last row, then a text")
+        << repeated("\n", kRows - 1) + "x" << QString() << int(kRows) << 1;
+    QTest::newRow("csv: blank lines past the last row, then a text")
+        << repeated("\r\n", kRows) + "x" << kRowBeyond << 0 << 0;
+    QTest::newRow("csv: blank lines after the last text")
+        << "x" + repeated("\n", 10'000'000) << QString() << 1 << 1;
     QTest::newRow("csv: a text in the last column")
         << repeated(";", kColumns - 1) + "x" << QString() << 1 << int(kColumns);
     QTest::newRow("csv: a text past the last column")

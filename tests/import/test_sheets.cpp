@@ -105,6 +105,53 @@ QStringList cells(std::initializer_list<const char*> texts)
     return list;
 }
 
+// An .xlsx of one worksheet of the given <sheetData> content, with xl/styles.xml when given.
+QByteArray xlsxOf(const QByteArray& sheetData, const QByteArray& styles = {})
+{
+    QList<std::pair<QString, QByteArray>> entries = {
+        {QStringLiteral("xl/workbook.xml"), "<workbook/>"},
+        {QStringLiteral("xl/worksheets/sheet1.xml"),
+         "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"}};
+    if (!styles.isEmpty())
+        entries.append(
+            {QStringLiteral("xl/styles.xml"), "<styleSheet>" + styles + "</styleSheet>"});
+    return zipBytes(entries);
+}
+
+// An .ods of one table of the given rows.
+QByteArray odsOf(const QByteArray& rows)
+{
+    return zipBytes(
+        {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+         {QStringLiteral("content.xml"),
+          "<office:document-content "
+          "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+          "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
+          "<office:body><office:spreadsheet><table:table>" +
+              rows +
+              "</table:table></office:spreadsheet></office:body></office:document-content>"}});
+}
+
+QByteArray odsText(const char* text)
+{
+    return QByteArray("<table:table-cell office:value-type=\"string\"><text:p>") + text +
+           "</text:p></table:table-cell>";
+}
+
+// A row of .ods cells, repeated `times` (a row of no cells is a blank one).
+QByteArray odsRow(const QByteArray& cells, int times = 1)
+{
+    return "<table:table-row table:number-rows-repeated=\"" + QByteArray::number(times) + "\">" +
+           cells + "</table:table-row>";
+}
+
+QByteArray xlsxText(const char* reference, const char* text)
+{
+    return QByteArray("<c r=\"") + reference + "\" t=\"inlineStr\"><is><t>" + text +
+           "</t></is></c>";
+}
+
 } // namespace
 
 class TestSheets : public QObject
@@ -121,6 +168,10 @@ private slots:
     void xlsx();
     void ods();
     void exportTable();
+    void blankRows_data();
+    void blankRows();
+    void numberFormats_data();
+    void numberFormats();
     void notFiniteNumbers_data();
     void notFiniteNumbers();
     void refusedFiles_data();
@@ -237,7 +288,7 @@ void TestSheets::csvFields_data()
     QTest::newRow("doubled quotes") << QByteArray("a;b\n\"di \"\"Rossi\"\"\";x\n")
                                     << Sheet{cells({"a", "b"}), cells({"di \"Rossi\"", "x"})};
     QTest::newRow("empty fields, blank line, no final break")
-        << QByteArray("a;b;c\n\n;;z") << Sheet{cells({"a", "b", "c"}), cells({"", "", "z"})};
+        << QByteArray("a;b;c\n\n;;z") << Sheet{cells({"a", "b", "c"}), {}, cells({"", "", "z"})};
     QTest::newRow("old Mac line breaks")
         << QByteArray("a,b\rc,d") << Sheet{cells({"a", "b"}), cells({"c", "d"})};
     QTest::newRow("Windows-1252 with tabs")
@@ -245,14 +296,20 @@ void TestSheets::csvFields_data()
         << Sheet{cells({"Q.t\xC3\xA0", "Nome"}), cells({"3", "Caff\xC3\xA8"})};
     QTest::newRow("unclosed quote keeps the rest")
         << QByteArray("a;b\n\"x;y\nz") << Sheet{cells({"a", "b"}), cells({"x;y\nz"})};
-    // A row is as long as its last non-empty field; a line of empty fields is no row.
+    // A row is as long as its last non-empty field; a line of empty fields is an empty row.
     QTest::newRow("empty fields after the last text")
         << QByteArray("a;b;;\n;;\n\"\";\"\"\nc;;d;\"\"\n")
-        << Sheet{cells({"a", "b"}), cells({"c", "", "d"})};
+        << Sheet{cells({"a", "b"}), {}, {}, cells({"c", "", "d"})};
     QTest::newRow("UTF-16 with BOM") << QByteArray("\xFF\xFE"
                                                    "C\0o\0d\0;\0N\0\n\0I\0M\0P\0;\0\xE8\0\n\0",
                                                    26)
                                      << Sheet{cells({"Cod", "N"}), cells({"IMP", "\xC3\xA8"})};
+    // Zero bytes of a text in UTF-16 or UTF-32 make it no binary file.
+    QTest::newRow("UTF-16 without BOM")
+        << QByteArray("C\0o\0d\0;\0N\0\n\0I\0M\0P\0;\0\xE8\0\n\0", 24)
+        << Sheet{cells({"Cod", "N"}), cells({"IMP", "\xC3\xA8"})};
+    QTest::newRow("UTF-32 BE without BOM") << QByteArray("\0\0\0a\0\0\0;\0\0\0b\0\0\0\n\0\0\0c", 20)
+                                           << Sheet{cells({"a", "b"}), cells({"c"})};
 }
 
 void TestSheets::csvFields()
@@ -305,30 +362,180 @@ void TestSheets::exportTable()
     QCOMPARE(readSheetBytes(bytes).rows, expected);
 }
 
+void TestSheets::blankRows_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Sheet>("rows");
+
+    // Row i of the sheet is the row the spreadsheet shows as i + 1: blank rows keep their place
+    // as empty rows, above the header and among the data; none after the last row with text.
+    QTest::newRow("csv: blank lines between the rows")
+        << QByteArray("Codice;Nome\n\nA;x\n\n\nB;y\n")
+        << Sheet{cells({"Codice", "Nome"}), {}, cells({"A", "x"}), {}, {}, cells({"B", "y"})};
+    QTest::newRow("csv: blank lines and a title above the header")
+        << QByteArray("\r\n\r\nListino;\r\n\r\nCodice;Nome\r\nA;x\r\n")
+        << Sheet{{}, {}, cells({"Listino"}), {}, cells({"Codice", "Nome"}), cells({"A", "x"})};
+    QTest::newRow("csv: records of empty fields are empty rows")
+        << QByteArray("a;b\n;;\n\"\";\n;\"\"\nc\n")
+        << Sheet{cells({"a", "b"}), {}, {}, {}, cells({"c"})};
+    // A record is a row, however many lines its quoted fields take.
+    QTest::newRow("csv: a record over three lines")
+        << QByteArray("Nome;Note\n\"x\ny\nz\";1\n\nB;2")
+        << Sheet{cells({"Nome", "Note"}), cells({"x\ny\nz", "1"}), {}, cells({"B", "2"})};
+    QTest::newRow("csv: blank lines after the last row")
+        << QByteArray("a;b\n\n;;\n\r\n\n") << Sheet{cells({"a", "b"})};
+    QTest::newRow("csv: old Mac line breaks")
+        << QByteArray("a\r\rb") << Sheet{cells({"a"}), {}, cells({"b"})};
+
+    QTest::newRow("ods: blank rows repeated above and among the rows")
+        << odsOf(odsRow({}, 2) + odsRow(odsText("Codice")) + odsRow({}, 3) + odsRow(odsText("A")) +
+                 odsRow("<table:table-cell table:number-columns-repeated=\"1024\"/>", 1000000))
+        << Sheet{{}, {}, cells({"Codice"}), {}, {}, {}, cells({"A"})};
+    QTest::newRow("ods: rows of empty cells are blank rows")
+        << odsOf(odsRow(odsText("Codice")) +
+                 odsRow("<table:table-cell table:number-columns-repeated=\"5\"/>", 2) +
+                 odsRow(odsText("")) + odsRow(odsText("A")))
+        << Sheet{cells({"Codice"}), {}, {}, {}, cells({"A"})};
+    QTest::newRow("ods: a blank run to the end of the sheet adds nothing")
+        << odsOf(odsRow(odsText("Codice")) + odsRow({}, 1048575)) << Sheet{cells({"Codice"})};
+
+    QTest::newRow("xlsx: rows the file leaves out")
+        << xlsxOf("<row r=\"3\">" + xlsxText("B3", "Listino") + "</row><row r=\"5\">" +
+                  xlsxText("A5", "Codice") + xlsxText("C5", "Nome") + "</row><row r=\"8\">" +
+                  xlsxText("C8", "x") + "</row>")
+        << Sheet{{}, {}, cells({"", "Listino"}), {}, cells({"Codice", "", "Nome"}),
+                 {}, {}, cells({"", "", "x"})};
+    QTest::newRow("xlsx: empty rows written, and rows after the last text")
+        << xlsxOf("<row r=\"1\">" + xlsxText("A1", "Codice") +
+                  "</row><row r=\"2\"/><row r=\"3\"><c r=\"A3\" s=\"1\"/></row><row r=\"4\">" +
+                  xlsxText("A4", "A") + "</row><row r=\"9\"><c r=\"B9\" s=\"1\"/></row>")
+        << Sheet{cells({"Codice"}), {}, {}, cells({"A"})};
+    // Without its r a row is where its first cell's reference puts it, or after the row before.
+    QTest::newRow("xlsx: rows without their number")
+        << xlsxOf("<row r=\"2\">" + xlsxText("A2", "Codice") + "</row><row>" + xlsxText("A5", "A") +
+                  "</row><row>" + xlsxText("B6", "B") +
+                  "</row><row><c t=\"inlineStr\"><is><t>C"
+                  "</t></is></c></row>")
+        << Sheet{{}, cells({"Codice"}), {}, {}, cells({"A"}), cells({"", "B"}), cells({"C"})};
+
+    QTest::newRow("html: empty rows of a table")
+        << QByteArray("<table><tr><td>a</td></tr><tr></tr><tr><td></td></tr><tr><td>b</td></tr>"
+                      "<tr></tr></table>")
+        << Sheet{cells({"a"}), {}, {}, cells({"b"})};
+}
+
+void TestSheets::blankRows()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Sheet, rows);
+    const SheetResult result = readSheetBytes(bytes);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.rows, rows);
+}
+
+void TestSheets::numberFormats_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    // A number comes as the sheet shows it where its format only pads it with leading zeros
+    // (a code of fixed digits); otherwise in the program's form, as the money, quantity and date
+    // rules read it.
+    const auto ods = [](const char* type, const char* value, const char* shown) {
+        const QByteArray valueAttribute =
+            QByteArray(type) == "date" ? "office:date-value" : "office:value";
+        return odsOf(odsRow(QByteArray("<table:table-cell office:value-type=\"") + type + "\" " +
+                            valueAttribute + "=\"" + value + "\"><text:p>" + shown +
+                            "</text:p></table:table-cell>"));
+    };
+    QTest::newRow("ods: five digits") << ods("float", "77", "00077") << QStringLiteral("00077");
+    QTest::newRow("ods: zero in five digits")
+        << ods("float", "0", "00000") << QStringLiteral("00000");
+    QTest::newRow("ods: negative in five digits")
+        << ods("float", "-77", "-00077") << QStringLiteral("-00077");
+    QTest::newRow("ods: plain number") << ods("float", "77", "77") << QStringLiteral("77");
+    QTest::newRow("ods: two decimals") << ods("float", "0.5", "0,50") << QStringLiteral("0,5");
+    QTest::newRow("ods: padded with decimals")
+        << ods("float", "7.5", "007,50") << QStringLiteral("7,5");
+    QTest::newRow("ods: thousands") << ods("float", "1234", "1.234") << QStringLiteral("1234");
+    QTest::newRow("ods: shown text of other digits")
+        << ods("float", "77", "10077") << QStringLiteral("77");
+    QTest::newRow("ods: currency")
+        << ods("currency", "1.2", "\xE2\x82\xAC 1,20") << QStringLiteral("1,2");
+    QTest::newRow("ods: percentage") << ods("percentage", "0.05", "5%") << QStringLiteral("0,05");
+    QTest::newRow("ods: date") << ods("date", "2027-02-03T00:00:00", "03/02/27")
+                               << QStringLiteral("03/02/2027");
+
+    // Styles: cellStyleXfs, whose xf are no cell's style, before cellXfs.
+    const QByteArray styles =
+        "<numFmts count=\"4\"><numFmt numFmtId=\"164\" formatCode=\"00000\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"000000\"/>"
+        "<numFmt numFmtId=\"166\" formatCode=\"#,##0.00\\ &quot;\xE2\x82\xAC&quot;\"/>"
+        "<numFmt numFmtId=\"167\" formatCode=\"0.00\"/></numFmts>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"164\"/></cellStyleXfs>"
+        "<cellXfs count=\"7\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\" applyNumberFormat=\"1\"/>"
+        "<xf numFmtId=\"166\"/><xf numFmtId=\"14\"/><xf numFmtId=\"165\"><alignment/></xf>"
+        "<xf numFmtId=\"1\"/><xf numFmtId=\"167\"/></cellXfs>";
+    const auto xlsx = [&](const char* cell) {
+        return xlsxOf(QByteArray("<row r=\"1\">") + cell + "</row>", styles);
+    };
+    QTest::newRow("xlsx: five digits")
+        << xlsx("<c r=\"A1\" s=\"1\"><v>77</v></c>") << QStringLiteral("00077");
+    QTest::newRow("xlsx: six digits")
+        << xlsx("<c r=\"A1\" s=\"4\"><v>123</v></c>") << QStringLiteral("000123");
+    QTest::newRow("xlsx: zero in five digits")
+        << xlsx("<c r=\"A1\" s=\"1\"><v>0</v></c>") << QStringLiteral("00000");
+    QTest::newRow("xlsx: negative in five digits")
+        << xlsx("<c r=\"A1\" s=\"1\"><v>-77</v></c>") << QStringLiteral("-00077");
+    QTest::newRow("xlsx: exponent in five digits")
+        << xlsx("<c r=\"A1\" s=\"1\" t=\"n\"><v>7.7E1</v></c>") << QStringLiteral("00077");
+    QTest::newRow("xlsx: wider than five digits")
+        << xlsx("<c r=\"A1\" s=\"1\"><v>123456</v></c>") << QStringLiteral("123456");
+    QTest::newRow("xlsx: decimals in five digits")
+        << xlsx("<c r=\"A1\" s=\"1\"><v>77.5</v></c>") << QStringLiteral("77,5");
+    QTest::newRow("xlsx: text in five digits")
+        << xlsx("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>12</t></is></c>")
+        << QStringLiteral("12");
+    QTest::newRow("xlsx: formula text in five digits")
+        << xlsx("<c r=\"A1\" s=\"1\" t=\"str\"><f>A2</f><v>7</v></c>") << QStringLiteral("7");
+    QTest::newRow("xlsx: not a number in five digits")
+        << xlsx("<c r=\"A1\" s=\"1\"><v>NaN</v></c>") << QStringLiteral("NaN");
+    QTest::newRow("xlsx: plain number")
+        << xlsx("<c r=\"A1\" s=\"0\"><v>77</v></c>") << QStringLiteral("77");
+    QTest::newRow("xlsx: no style") << xlsx("<c r=\"A1\"><v>77</v></c>") << QStringLiteral("77");
+    QTest::newRow("xlsx: integer format")
+        << xlsx("<c r=\"A1\" s=\"5\"><v>77</v></c>") << QStringLiteral("77");
+    QTest::newRow("xlsx: two decimals")
+        << xlsx("<c r=\"A1\" s=\"6\"><v>77</v></c>") << QStringLiteral("77");
+    QTest::newRow("xlsx: currency")
+        << xlsx("<c r=\"A1\" s=\"2\"><v>1.2</v></c>") << QStringLiteral("1,2");
+    QTest::newRow("xlsx: date") << xlsx("<c r=\"A1\" s=\"3\"><v>45658</v></c>")
+                                << QStringLiteral("45658");
+    QTest::newRow("xlsx: a style the file lacks")
+        << xlsx("<c r=\"A1\" s=\"99\"><v>77</v></c>") << QStringLiteral("77");
+}
+
+void TestSheets::numberFormats()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const SheetResult result = readSheetBytes(bytes);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.rows, Sheet{QStringList{text}});
+}
+
 void TestSheets::notFiniteNumbers_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
 
     const auto xlsx = [](const char* value) {
-        return zipBytes({{QStringLiteral("xl/workbook.xml"), "<workbook/>"},
-                         {QStringLiteral("xl/worksheets/sheet1.xml"),
-                          QByteArray("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>") + value +
-                              "</v></c></row></sheetData></worksheet>"}});
+        return xlsxOf(QByteArray("<row r=\"1\"><c r=\"A1\"><v>") + value + "</v></c></row>");
     };
     const auto ods = [](const char* value) {
-        return zipBytes(
-            {{QStringLiteral("content.xml"),
-              QByteArray("<office:document-content "
-                         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-                         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
-                         "<office:body><office:spreadsheet>"
-                         "<table:table><table:table-row><table:table-cell "
-                         "office:value-type=\"float\" office:value=\"") +
-                  value +
-                  "\"><text:p>?</text:p></table:table-cell></table:table-row></table:table>"
-                  "</office:spreadsheet></office:body></office:document-content>"}});
+        return odsOf(odsRow(QByteArray("<table:table-cell office:value-type=\"float\" "
+                                       "office:value=\"") +
+                            value + "\"><text:p>?</text:p></table:table-cell>"));
     };
     // A number cell that holds no finite number keeps its text, never a silent zero.
     QTest::newRow("xlsx NaN") << xlsx("NaN") << QStringLiteral("NaN");
@@ -355,22 +562,65 @@ void TestSheets::notFiniteNumbers()
 void TestSheets::refusedFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
 
-    QTest::newRow("old binary workbook") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest");
-    QTest::newRow("zip of something else") << zipBytes({{QStringLiteral("a.txt"), "hello"}});
-    QTest::newRow("damaged zip") << QByteArray("PK\x03\x04 not really a zip");
+    const QString notSheet = QStringLiteral(
+        "Il file scelto non \u00E8 un foglio di calcolo che Ostrivel sa leggere: si possono "
+        "importare file CSV (testo separato da punto e virgola, virgola o tabulazione), .xlsx, "
+        ".ods e il file Magazzino.xls esportato da Ostrivel.");
+    const QString oldExcel =
+        notSheet + QStringLiteral(" Questo file \u00E8 nel vecchio formato di Excel 97-2003: "
+                                  "aprirlo con il programma del foglio di calcolo e salvarlo di "
+                                  "nuovo come .xlsx o .ods.");
+    const QString unreadable = QStringLiteral("Il file non \u00E8 un foglio di calcolo leggibile.");
+    const QString empty = QStringLiteral("Il file indicato non contiene nessuna riga.");
+
+    QTest::newRow("old binary workbook")
+        << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest") << oldExcel;
+    QTest::newRow("zip of something else")
+        << zipBytes({{QStringLiteral("a.txt"), "hello"}}) << notSheet;
+    QTest::newRow("word-processor document")
+        << zipBytes({{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
+                     {QStringLiteral("word/document.xml"), "<w:document/>"}})
+        << notSheet;
+    QTest::newRow("damaged zip") << QByteArray("PK\x03\x04 not really a zip") << unreadable;
     QTest::newRow("workbook without its sheet")
-        << zipBytes({{QStringLiteral("xl/workbook.xml"), "<workbook/>"}});
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("only blank lines") << QByteArray("\r\n\n\r\n");
-    QTest::newRow("only separators") << QByteArray(";;;\n;;\r\n\"\";\n");
+        << zipBytes({{QStringLiteral("xl/workbook.xml"), "<workbook/>"}})
+        << QStringLiteral("Il foglio di calcolo non contiene nessun foglio.");
+    QTest::newRow("empty file") << QByteArray() << empty;
+    QTest::newRow("only blank lines") << QByteArray("\r\n\n\r\n") << empty;
+    QTest::newRow("only separators") << QByteArray(";;;\n;;\r\n\"\";\n") << empty;
+
+    // Pictures and documents by their first bytes, even where the rest could pass for text.
+    QTest::newRow("JPEG") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\x01;,\n", 17)
+                          << notSheet;
+    QTest::newRow("JPEG without zero bytes")
+        << QByteArray("\xFF\xD8\xFF\xDB\x84;a\nb;c\n") << notSheet;
+    QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << notSheet;
+    QTest::newRow("GIF") << QByteArray("GIF89a\x01\x01;\n\x01\x01") << notSheet;
+    QTest::newRow("PDF") << QByteArray("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n")
+                         << notSheet;
+    // Bytes with a zero byte that no UTF-16 or UTF-32 text explains.
+    QTest::newRow("program") << QByteArray("\x7F"
+                                           "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0",
+                                           20)
+                             << notSheet;
+    QTest::newRow("UTF-8 text with a zero byte")
+        << QByteArray("Codice;Nome\nA;x\0y\n", 18) << notSheet;
+    QTest::newRow("Windows-1252 text with a zero byte")
+        << QByteArray("Codice;Nome\nA;caff\xE8\0\n", 21) << notSheet;
+    QTest::newRow("UTF-16 text with a zero character") << QByteArray("\xFF\xFE"
+                                                                     "a\0;\0b\0\0\0",
+                                                                     10)
+                                                       << notSheet;
 }
 
 void TestSheets::refusedFiles()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
     const SheetResult result = readSheetBytes(bytes);
-    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(result.error, error);
     QVERIFY(result.rows.isEmpty());
 }
 
