@@ -157,12 +157,10 @@ void csvRoundTrip(FuzzedDataProvider& fdp)
     }
     FUZZ_CHECK(decodeText(bytes) == text, text);
     // The other separators stand only inside quotes, so they split no line: the detection
-    // finds the writer's separator whenever the first row that is not a blank line (a lone
-    // empty cell) has two fields or more, and ';' otherwise.
-    const auto written = std::find_if(cells.begin(), cells.end(), [](const QStringList& row) {
-        return row.size() != 1 || !row.first().isEmpty();
-    });
-    const QChar expected = written != cells.end() && written->size() >= 2 ? separator : QChar(u';');
+    // finds the writer's separator whenever a row has two fields or more, and ';' otherwise.
+    const bool split = std::any_of(cells.begin(), cells.end(),
+                                   [](const QStringList& row) { return row.size() >= 2; });
+    const QChar expected = split ? separator : QChar(u';');
     FUZZ_CHECK(detectSeparator(text) == expected, text);
     if (expected == separator) {
         FUZZ_CHECK(readCsv(bytes).rows == read, text);

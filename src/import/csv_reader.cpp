@@ -4,6 +4,7 @@
 #include "import/sheet_builder.h"
 #include "import/sheet_limits.h"
 
+#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -270,13 +271,24 @@ QChar detectSeparator(QStringView text)
     for (QChar candidate : candidates) {
         FieldCounts sample;
         scan(text, candidate, sample);
-        if (sample.rows.isEmpty() || sample.rows.first() < 2)
-            continue;
-        const qsizetype columns = sample.rows.first();
+        // The column count most rows of two fields or more agree on (the larger on a tie): a
+        // title line of one field above the header tells nothing.
+        QHash<qsizetype, qsizetype> rowsWith;
+        for (qsizetype fields : std::as_const(sample.rows)) {
+            if (fields >= 2)
+                ++rowsWith[fields];
+        }
+        qsizetype columns = 0;
         qsizetype same = 0;
-        for (qsizetype fields : sample.rows)
-            same += fields == columns ? 1 : 0;
-        // Rows agreeing with the header count most; more columns break a tie.
+        for (auto it = rowsWith.cbegin(); it != rowsWith.cend(); ++it) {
+            if (it.value() > same || (it.value() == same && it.key() > columns)) {
+                columns = it.key();
+                same = it.value();
+            }
+        }
+        if (same == 0)
+            continue;
+        // Rows agreeing with each other count most; more columns break a tie.
         const qsizetype score = same * 10000 + columns;
         if (score > bestScore) {
             bestScore = score;

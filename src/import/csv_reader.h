@@ -36,9 +36,10 @@ TextEncoding detectEncoding(QByteArrayView bytes);
 // The text of the bytes in the detected encoding, without the byte order mark.
 QString decodeText(QByteArrayView bytes);
 
-// The separator of the text: ';', ',' or tab, whichever splits the first lines (quoted fields
-// respected) into the same number of columns, more than one, most often; ';' on a tie, as
-// Italian spreadsheet programs write it.
+// The separator of the text: ';', ',' or tab, whichever splits the most of the first lines
+// (quoted fields respected) into one number of columns, more than one (lines of one field, such as
+// a title above the header, do not count); more columns break a tie, and ';' is taken on a full
+// tie or when no separator splits a line, as Italian spreadsheet programs write it.
 QChar detectSeparator(QStringView text);
 
 // Splits text into rows and fields, one row a record. A field in double quotes may hold the

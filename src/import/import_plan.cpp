@@ -173,7 +173,7 @@ void ImportPlan::matchRows(QList<int>& cardOf)
     QHash<std::pair<QString, QString>, int> keyRows;
     if (m_mode == Mode::UpdateByCode) {
         for (int r = 0; r < rows; ++r) {
-            if (!m_rowErrors.at(r)) {
+            if (!m_rowErrors.at(r) && !code(r).isEmpty()) {
                 ++codeRows[code(r)];
                 ++keyRows[{code(r), expiry(r)}];
             }
@@ -188,6 +188,11 @@ void ImportPlan::matchRows(QList<int>& cardOf)
             continue;
         }
         const QString rowCode = code(r);
+        // No code, no key: a new card, which its missing code then leaves out.
+        if (rowCode.isEmpty()) {
+            m_outcomes[r] = Outcome::New;
+            continue;
+        }
         const auto lots = m_existing.lots.constFind(rowCode);
         const int first = m_existing.first.value(rowCode, -1);
         const bool shared = lots != m_existing.lots.constEnd();

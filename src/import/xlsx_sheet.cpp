@@ -5,11 +5,38 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cctype>
+
 using namespace sheet_limits;
 
 namespace {
 
 // The text of the current <si> or <is> element: its <t> elements, phonetic runs skipped.
+// A string of the workbook as it reads: "_xHHHH_" (four hexadecimal digits) is the character
+// of that code, as spreadsheet programs write characters XML cannot carry and a text that holds
+// such an escape itself ("_x005F_" is the "_" of one).
+QString unescapedText(const QString& text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    const auto hexDigit = [](QChar c) { return c.unicode() < 128 && std::isxdigit(c.unicode()); };
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool escape = text.at(i) == u'_' && i + 6 < text.size() && text.at(i + 1) == u'x' &&
+                            text.at(i + 6) == u'_' &&
+                            std::all_of(text.begin() + i + 2, text.begin() + i + 6, hexDigit);
+        if (escape) {
+            out += QChar(char16_t(QStringView(text).mid(i + 2, 4).toUShort(nullptr, 16)));
+            i += 6;
+        } else {
+            out += text.at(i);
+        }
+    }
+    return out;
+}
+
 QString xlsxText(QXmlStreamReader& xml)
 {
     const QString end = xml.name().toString();
@@ -25,7 +52,7 @@ QString xlsxText(QXmlStreamReader& xml)
             break;
         }
     }
-    return text;
+    return unescapedText(text);
 }
 
 QStringList sharedStrings(QIODevice* part)

@@ -314,7 +314,8 @@ bool TfrmImporta::importInto(QWidget* owner)
         messages::show(owner, messages::Kind::Plain, sheet.error);
         return false;
     }
-    const qsizetype columns = sheet.rows.isEmpty() ? 0 : sheet.rows.constFirst().size();
+    // The columns of the row taken as the header: a title row above it may be narrower.
+    const qsizetype columns = sheet.rows.value(findHeaderRow(sheet.rows)).size();
     if (columns > kShownColumns)
         messages::show(owner, messages::Kind::Plain,
                        kMsgTroppeColonne.arg(columns).arg(kShownColumns));

@@ -3,6 +3,7 @@
 #include "import/import_plan.h"
 #include "import/sheet.h"
 #include "output/spreadsheet.h"
+#include "output/typed_sheet.h"
 
 #include "archive_cards.h"
 
@@ -140,11 +141,13 @@ private slots:
     void anotherCopySavesDuringALongImport();
     void progressIsToldAndCanStop_data();
     void progressIsToldAndCanStop();
+    void roundTripThroughExport_data();
     void roundTripThroughExport();
     void headerRowIsFound_data();
     void headerRowIsFound();
     void headerRowCanBeChosen();
     void onlyChangedCardsAreUpdated();
+    void noCodeColumnIsNoKey();
     void columnsLeftOutAreHinted();
     void codesOfTheArchive_data();
     void codesOfTheArchive();
@@ -706,6 +709,17 @@ void TestImportPlan::onlyChangedCardsAreUpdated()
     QCOMPARE(after.at(4).field(Field::Note), u"nota da tenere"_s);
 }
 
+void TestImportPlan::noCodeColumnIsNoKey()
+{
+    // Without a code column no row has a key: each would be a new card, which lacks its code.
+    ImportPlan plan({{u"Descrizione"_s, u"Categoria"_s},
+                     {u"Latte"_s, u"Latticini"_s},
+                     {u"Burro"_s, u"Latticini"_s}});
+    QCOMPARE(plan.counts().ambiguous, 0);
+    QCOMPARE(plan.counts().skipped, 2);
+    QVERIFY(plan.reason(0).contains(u"Codice articolo"_s));
+}
+
 void TestImportPlan::columnsLeftOutAreHinted()
 {
     ImportPlan plan({{u"Codice"_s, u"Prezzo scontato"_s, u"Aliquota IVA"_s, u"Descrizione"_s}});
@@ -717,8 +731,19 @@ void TestImportPlan::columnsLeftOutAreHinted()
     QVERIFY(plan.hints().isEmpty());
 }
 
+void TestImportPlan::roundTripThroughExport_data()
+{
+    QTest::addColumn<int>("form"); // 0: the .xls export, else a typed SheetFormat + 1
+    QTest::newRow("Magazzino.xls") << 0;
+    QTest::newRow("xlsx") << int(SheetFormat::Xlsx) + 1;
+    QTest::newRow("ods") << int(SheetFormat::Ods) + 1;
+}
+
+// Cards exported and imported again, by the program's own export or its typed workbook, are
+// the same records.
 void TestImportPlan::roundTripThroughExport()
 {
+    QFETCH(int, form);
     // Cards as the card window saves them (Avviso is not exported: zero, as an import makes it).
     QList<TSchedaProdotto> cards;
     for (int n = 1; n <= 3; ++n) {
@@ -745,10 +770,22 @@ void TestImportPlan::roundTripThroughExport()
         card.setField(Field::Pagato, n == 2 ? kPagatoNo : kPagatoSi);
         cards.append(card);
     }
-    QList<SpreadsheetRow> rows;
-    for (const TSchedaProdotto& card : cards)
-        rows.append(spreadsheetRowOf(card));
-    const SheetResult sheet = readSheetBytes(spreadsheetBytes(rows));
+    QTemporaryDir files;
+    SheetResult sheet;
+    if (form == 0) {
+        QList<SpreadsheetRow> rows;
+        for (const TSchedaProdotto& card : cards)
+            rows.append(spreadsheetRowOf(card));
+        sheet = readSheetBytes(spreadsheetBytes(rows));
+    } else {
+        const auto format = SheetFormat(form - 1);
+        const QString file = files.filePath(u"schede"_s + sheetSuffix(format));
+        const TypedSheetResult written =
+            writeTypedSheet(file, format, int(cards.size()),
+                            [&cards](int r) { return typedRowOf(cards.at(r).bytes.data()); });
+        QVERIFY2(written.ok, qPrintable(written.detail));
+        sheet = readSheetFile(file);
+    }
     QCOMPARE(sheet.error, QString());
 
     ImportPlan plan(sheet.rows);

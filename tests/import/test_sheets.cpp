@@ -264,6 +264,13 @@ void TestSheets::separator_data()
         << QStringLiteral("\"a;b\",c,d\n\"e;f\",g,h\n") << QChar(u',');
     QTest::newRow("semicolons win over an uneven comma")
         << QStringLiteral("Codice;Nome;Costo\nA;Latte, intero;1\nB;Pane;2\n") << QChar(u';');
+    // A title line of one field above the header (and a blank line) tells nothing.
+    QTest::newRow("comma, a title above")
+        << QStringLiteral("Listino del negozio\n\nCod.,Descrizione,Prezzo\nA1,Latte,\"1,20\"\n"
+                          "A2,Burro,2\n")
+        << QChar(u',');
+    QTest::newRow("tab, a title with a comma above")
+        << QStringLiteral("Listino, ottobre\nCodice\tNome\nA\tLatte\nB\tBurro\n") << QChar(u'\t');
     QTest::newRow("one column") << QStringLiteral("Codice\nA\n") << QChar(u';');
     QTest::newRow("empty") << QString() << QChar(u';');
 }

@@ -313,6 +313,9 @@ void TestTypedSheet::xlsxEscapesTextsThatLookEscaped()
             name = c->first(QStringLiteral("t"))->text;
     }
     QCOMPARE(name, QStringLiteral("_x005F_x0041_ e _x00_ e _x004G_"));
+    // ... and our own reader reads it as typed.
+    QCOMPARE(readSheetFile(path).rows.value(1).value(2),
+             QStringLiteral("_x0041_ e _x00_ e _x004G_"));
 }
 
 void TestTypedSheet::odsCellTypesAndLayout()
