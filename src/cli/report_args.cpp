@@ -3,50 +3,78 @@
 #include "common/formats.h"
 #include "lists/summary_counts.h"
 
+#include <QList>
 #include <QSet>
+#include <QStringView>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
-// The search options, in the order of the search fields.
-const std::array<QString, 10> kSearchOptions = {
-    QStringLiteral("--codice"),
-    QStringLiteral("--costo"),
-    QStringLiteral("--nome"),
-    QStringLiteral("--categoria"),
-    QStringLiteral("--caratteristiche"),
-    QStringLiteral("--collocazione"),
-    QStringLiteral("--ditta"),
-    QStringLiteral("--agente"),
-    QStringLiteral("--documento"),
-    QStringLiteral("--note"),
+// A usage error, when there is one.
+using Complaint = std::optional<QString>;
+
+// An option and what it sets: a switch sets `flag`; an option with a value hands the value to
+// `take`, which stores it or says why it is wrong.
+struct OptionRule
+{
+    QStringView name;
+    Complaint (*take)(ReportOptions&, const QString&) = nullptr;
+    bool ReportOptions::*flag = nullptr;
 };
 
-std::optional<ReportCommand> commandNamed(const QString& name)
+// The one argument a command takes beside its options, and the complaint when it is empty.
+struct ArgumentRule
 {
-    if (name == u"scadenze")
-        return ReportCommand::Scadenze;
-    if (name == u"sottoscorta")
-        return ReportCommand::Sottoscorta;
-    if (name == u"da-saldare")
-        return ReportCommand::DaSaldare;
-    if (name == u"cerca")
-        return ReportCommand::Cerca;
-    if (name == u"esporta")
-        return ReportCommand::Esporta;
-    if (name == u"riepilogo")
-        return ReportCommand::Riepilogo;
-    if (name == u"avvisi")
-        return ReportCommand::Avvisi;
-    if (name == u"copia")
-        return ReportCommand::Copia;
-    if (name == u"verifica")
-        return ReportCommand::Verifica;
-    if (name == u"importa")
-        return ReportCommand::Importa;
-    return std::nullopt;
+    QString ReportOptions::*member = nullptr; // none: the command takes no argument
+    QString emptyText;
+};
+
+// A rule on the whole command line, checked once it is read.
+struct FinalRule
+{
+    enum Kind {
+        OptionGiven,    // `option` is given
+        ArgumentGiven,  // the command's argument is given
+        NoFormat,       // --formato is not given
+        NoTextFormat,   // --formato, when given, is not testo
+        NoWorkbook,     // not xlsx nor ods: they are the export's alone
+        WorkbookToFile, // xlsx and ods go into a --file
+    };
+    Kind kind;
+    QString text = {}; // the complaint; the workbook rules say their own
+    QStringView option = {};
+};
+
+// A command: its name, its options, its argument, its final rules in the order they are
+// checked, and its days when --giorni is not given.
+struct CommandRule
+{
+    QStringView name;
+    ReportCommand command;
+    QList<OptionRule> options;
+    ArgumentRule argument;
+    QList<FinalRule> rules;
+    int days = 0;
+};
+
+constexpr std::array<std::pair<QStringView, ReportFormat>, 5> kFormats = {{
+    {u"testo", ReportFormat::Testo},
+    {u"csv", ReportFormat::Csv},
+    {u"json", ReportFormat::Json},
+    {u"xlsx", ReportFormat::Xlsx},
+    {u"ods", ReportFormat::Ods},
+}};
+
+QString formatName(ReportFormat format)
+{
+    for (const auto& [name, value] : kFormats) {
+        if (value == format)
+            return name.toString();
+    }
+    return {};
 }
 
 // A count of days: ASCII digits only, within the int range.
@@ -65,6 +93,263 @@ std::optional<int> dayCount(const QString& text)
     return int(value);
 }
 
+Complaint takeFolder(ReportOptions& options, const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("la cartella indicata \u00E8 vuota");
+    options.folder = text;
+    return std::nullopt;
+}
+
+Complaint takeToday(ReportOptions& options, const QString& text)
+{
+    options.today = readDate(text);
+    if (!options.today)
+        return QStringLiteral("data non valida per --oggi (GG/MM/AAAA): %1").arg(text);
+    return std::nullopt;
+}
+
+Complaint takeFormat(ReportOptions& options, const QString& text)
+{
+    for (const auto& [name, format] : kFormats) {
+        if (text == name) {
+            options.format = format;
+            return std::nullopt;
+        }
+    }
+    return QStringLiteral("formato sconosciuto: %1").arg(text);
+}
+
+Complaint takeDays(ReportOptions& options, const QString& text)
+{
+    const std::optional<int> days = dayCount(text);
+    if (!days)
+        return QStringLiteral("--giorni vuole un numero intero da 0 in su: %1").arg(text);
+    options.days = *days;
+    return std::nullopt;
+}
+
+Complaint takeFile(ReportOptions& options, const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("il percorso di --file \u00E8 vuoto");
+    options.file = text;
+    return std::nullopt;
+}
+
+Complaint takeDestination(ReportOptions& options, const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("la cartella di --destinazione \u00E8 vuota");
+    options.destination = text;
+    return std::nullopt;
+}
+
+Complaint takeCategory(ReportOptions& options, const QString& text)
+{
+    options.category = text;
+    return std::nullopt;
+}
+
+template <std::size_t Field> Complaint takeSearch(ReportOptions& options, const QString& text)
+{
+    options.search[Field] = text;
+    return std::nullopt;
+}
+
+// The options of every command, before or after it.
+const QList<OptionRule> kGlobalOptions = {
+    {u"--cartella", takeFolder},
+    {u"--oggi", takeToday},
+    {u"--formato", takeFormat},
+};
+
+// One entry a command. Its final rules are checked in the order listed, so the complaint
+// said is the first that holds: scadenze's missing --giorni before a workbook it cannot
+// write, verifica's missing backup after it.
+QList<CommandRule> makeCommandRules()
+{
+    const OptionRule days{u"--giorni", takeDays};
+    const FinalRule noWorkbook{FinalRule::NoWorkbook};
+    const QString importUsage =
+        QStringLiteral("il comando importa mostra l'anteprima di un foglio e non importa nulla: "
+                       "ostrivel-report importa FOGLIO --anteprima");
+    // The search options, in the order of the search fields.
+    static_assert(std::tuple_size_v<decltype(ReportOptions::search)> == 10);
+    const QList<OptionRule> search = {
+        {u"--codice", takeSearch<0>},
+        {u"--costo", takeSearch<1>},
+        {u"--nome", takeSearch<2>},
+        {u"--categoria", takeSearch<3>},
+        {u"--caratteristiche", takeSearch<4>},
+        {u"--collocazione", takeSearch<5>},
+        {u"--ditta", takeSearch<6>},
+        {u"--agente", takeSearch<7>},
+        {u"--documento", takeSearch<8>},
+        {u"--note", takeSearch<9>},
+    };
+    return {
+        {u"scadenze",
+         ReportCommand::Scadenze,
+         {days, {u"--categoria", takeCategory}},
+         {},
+         {{FinalRule::OptionGiven, QStringLiteral("il comando scadenze vuole --giorni N"),
+           u"--giorni"},
+          noWorkbook}},
+        {u"sottoscorta", ReportCommand::Sottoscorta, {}, {}, {noWorkbook}},
+        {u"da-saldare", ReportCommand::DaSaldare, {}, {}, {noWorkbook}},
+        {u"cerca", ReportCommand::Cerca, search, {}, {noWorkbook}},
+        // The export is the spreadsheet, or the cards in csv or json: never another format
+        // than the one asked for. A workbook is a file of its own.
+        {u"esporta",
+         ReportCommand::Esporta,
+         {{u"--file", takeFile}},
+         {},
+         {{FinalRule::NoTextFormat,
+           QStringLiteral("il comando esporta non ha il formato testo: senza --formato scrive il "
+                          "foglio di calcolo, con --formato csv o json tutte le schede in quel "
+                          "formato")},
+          {FinalRule::WorkbookToFile}}},
+        {u"riepilogo", ReportCommand::Riepilogo, {days}, {}, {noWorkbook}, kSummaryDays},
+        {u"avvisi",
+         ReportCommand::Avvisi,
+         {days, {u"--notifica", nullptr, &ReportOptions::notify}},
+         {},
+         {noWorkbook},
+         kSummaryDays},
+        {u"copia",
+         ReportCommand::Copia,
+         {{u"--destinazione", takeDestination}},
+         {},
+         {noWorkbook,
+          {FinalRule::NoFormat,
+           QStringLiteral("il comando copia non ha --formato: scrive sempre un file .zip")}}},
+        {u"verifica",
+         ReportCommand::Verifica,
+         {},
+         {&ReportOptions::zip, QStringLiteral("il percorso della copia di sicurezza \u00E8 vuoto")},
+         {noWorkbook,
+          {FinalRule::ArgumentGiven,
+           QStringLiteral("il comando verifica vuole il file della copia di sicurezza: "
+                          "ostrivel-report verifica COPIA.zip")},
+          {FinalRule::NoFormat, QStringLiteral("il comando verifica non ha --formato: scrive "
+                                               "sempre una riga di testo")}}},
+        {u"importa",
+         ReportCommand::Importa,
+         {{u"--anteprima", nullptr, &ReportOptions::preview}},
+         {&ReportOptions::sheet, QStringLiteral("il percorso del foglio \u00E8 vuoto")},
+         {noWorkbook,
+          {FinalRule::ArgumentGiven, importUsage},
+          {FinalRule::OptionGiven, importUsage, u"--anteprima"}}},
+    };
+}
+
+const QList<CommandRule>& commandRules()
+{
+    static const QList<CommandRule> rules = makeCommandRules();
+    return rules;
+}
+
+template <typename Rule> const Rule* ruleNamed(const QList<Rule>& rules, const QString& name)
+{
+    const auto found =
+        std::find_if(rules.begin(), rules.end(), [&](const Rule& r) { return r.name == name; });
+    return found == rules.end() ? nullptr : &*found;
+}
+
+// The command line as read so far.
+struct Reading
+{
+    ReportOptions options;
+    const CommandRule* command = nullptr;
+    QSet<QString> seen; // the options given
+};
+
+// An argument that is no option: the command, then its argument if it takes one.
+Complaint readWord(Reading& r, const QString& arg)
+{
+    if (r.command && r.command->argument.member &&
+        (r.options.*r.command->argument.member).isEmpty()) {
+        if (arg.isEmpty())
+            return r.command->argument.emptyText;
+        r.options.*r.command->argument.member = arg;
+        return std::nullopt;
+    }
+    if (r.command)
+        return QStringLiteral("argomento inatteso: %1").arg(arg);
+    r.command = ruleNamed(commandRules(), arg);
+    if (!r.command)
+        return QStringLiteral("comando sconosciuto: %1").arg(arg);
+    return std::nullopt;
+}
+
+// The option at `i`, "--opzione valore" (moving `i` on to the value) or "--opzione=valore".
+Complaint readOption(Reading& r, const QStringList& arguments, qsizetype& i)
+{
+    const QString& arg = arguments.at(i);
+    QString name = arg;
+    std::optional<QString> value;
+    if (const qsizetype eq = arg.indexOf(u'='); eq > 0) {
+        name = arg.left(eq);
+        value = arg.mid(eq + 1);
+    }
+    // The option must belong to the tool or to the command given before it.
+    const OptionRule* rule = ruleNamed(kGlobalOptions, name);
+    if (!rule && r.command)
+        rule = ruleNamed(r.command->options, name);
+    if (!rule)
+        return QStringLiteral("opzione non valida: %1").arg(name);
+    if (r.seen.contains(name))
+        return QStringLiteral("opzione ripetuta: %1").arg(name);
+    r.seen.insert(name);
+    if (rule->flag) {
+        if (value)
+            return QStringLiteral("l'opzione %1 non vuole un valore").arg(name);
+        r.options.*rule->flag = true;
+        return std::nullopt;
+    }
+    if (!value && i + 1 < arguments.size())
+        value = arguments.at(++i);
+    if (!value)
+        return QStringLiteral("manca il valore dell'opzione %1").arg(name);
+    return rule->take(r.options, *value);
+}
+
+Complaint broken(const FinalRule& rule, const Reading& r)
+{
+    const bool workbook =
+        r.options.format == ReportFormat::Xlsx || r.options.format == ReportFormat::Ods;
+    switch (rule.kind) {
+    case FinalRule::OptionGiven:
+        if (!r.seen.contains(rule.option.toString()))
+            return rule.text;
+        break;
+    case FinalRule::ArgumentGiven:
+        if ((r.options.*r.command->argument.member).isEmpty())
+            return rule.text;
+        break;
+    case FinalRule::NoFormat:
+        if (r.seen.contains(QStringLiteral("--formato")))
+            return rule.text;
+        break;
+    case FinalRule::NoTextFormat:
+        if (r.seen.contains(QStringLiteral("--formato")) && r.options.format == ReportFormat::Testo)
+            return rule.text;
+        break;
+    case FinalRule::NoWorkbook:
+        if (workbook)
+            return QStringLiteral("il formato %1 \u00E8 solo del comando esporta")
+                .arg(formatName(r.options.format));
+        break;
+    case FinalRule::WorkbookToFile:
+        if (workbook && !r.options.file)
+            return QStringLiteral("il formato %1 scrive un file: indicare --file PERCORSO")
+                .arg(formatName(r.options.format));
+        break;
+    }
+    return std::nullopt;
+}
+
 ParsedArguments usageError(const QString& text)
 {
     return {std::nullopt, text};
@@ -74,188 +359,28 @@ ParsedArguments usageError(const QString& text)
 
 ParsedArguments parseReportArguments(const QStringList& arguments)
 {
-    ReportOptions options;
-    std::optional<ReportCommand> command;
-    bool daysGiven = false;
-    QSet<QString> seen;
-
+    Reading r;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
         if (arg == u"-h" || arg == u"--help") {
-            options.help = true;
-            return {options, {}};
+            r.options.help = true;
+            return {r.options, {}};
         }
-        if (!arg.startsWith(u"--")) {
-            // The one argument of a command: the backup verifica checks.
-            if (command == ReportCommand::Verifica && options.zip.isEmpty()) {
-                if (arg.isEmpty())
-                    return usageError(
-                        QStringLiteral("il percorso della copia di sicurezza \u00E8 vuoto"));
-                options.zip = arg;
-                continue;
-            }
-            // ... and the sheet importa previews.
-            if (command == ReportCommand::Importa && options.sheet.isEmpty()) {
-                if (arg.isEmpty())
-                    return usageError(QStringLiteral("il percorso del foglio \u00E8 vuoto"));
-                options.sheet = arg;
-                continue;
-            }
-            if (command)
-                return usageError(QStringLiteral("argomento inatteso: %1").arg(arg));
-            command = commandNamed(arg);
-            if (!command)
-                return usageError(QStringLiteral("comando sconosciuto: %1").arg(arg));
-            continue;
-        }
-        QString name = arg;
-        std::optional<QString> value;
-        if (const qsizetype eq = arg.indexOf(u'='); eq > 0) {
-            name = arg.left(eq);
-            value = arg.mid(eq + 1);
-        }
-        auto takeValue = [&]() -> std::optional<QString> {
-            if (value)
-                return value;
-            if (i + 1 >= arguments.size())
-                return std::nullopt;
-            return arguments.at(++i);
-        };
-
-        // The option must belong to the tool or to the command given before it.
-        const bool global = name == u"--cartella" || name == u"--oggi" || name == u"--formato";
-        const qsizetype searchIndex =
-            std::find(kSearchOptions.begin(), kSearchOptions.end(), name) - kSearchOptions.begin();
-        bool known = global;
-        if (!global && command) {
-            switch (*command) {
-            case ReportCommand::Scadenze:
-                known = name == u"--giorni" || name == u"--categoria";
-                break;
-            case ReportCommand::Cerca:
-                known = searchIndex < qsizetype(kSearchOptions.size());
-                break;
-            case ReportCommand::Esporta:
-                known = name == u"--file";
-                break;
-            case ReportCommand::Riepilogo:
-                known = name == u"--giorni";
-                break;
-            case ReportCommand::Avvisi:
-                known = name == u"--giorni" || name == u"--notifica";
-                break;
-            case ReportCommand::Copia:
-                known = name == u"--destinazione";
-                break;
-            case ReportCommand::Importa:
-                known = name == u"--anteprima";
-                break;
-            case ReportCommand::Sottoscorta:
-            case ReportCommand::DaSaldare:
-            case ReportCommand::Verifica:
-                break;
-            }
-        }
-        if (!known)
-            return usageError(QStringLiteral("opzione non valida: %1").arg(name));
-        if (seen.contains(name))
-            return usageError(QStringLiteral("opzione ripetuta: %1").arg(name));
-        seen.insert(name);
-        // The options that are a switch, with no value.
-        if (name == u"--notifica" || name == u"--anteprima") {
-            if (value)
-                return usageError(QStringLiteral("l'opzione %1 non vuole un valore").arg(name));
-            (name == u"--notifica" ? options.notify : options.preview) = true;
-            continue;
-        }
-        const std::optional<QString> text = takeValue();
-        if (!text)
-            return usageError(QStringLiteral("manca il valore dell'opzione %1").arg(name));
-
-        if (name == u"--cartella") {
-            if (text->isEmpty())
-                return usageError(QStringLiteral("la cartella indicata \u00E8 vuota"));
-            options.folder = *text;
-        } else if (name == u"--oggi") {
-            options.today = readDate(*text);
-            if (!options.today)
-                return usageError(
-                    QStringLiteral("data non valida per --oggi (GG/MM/AAAA): %1").arg(*text));
-        } else if (name == u"--formato") {
-            if (*text == u"testo")
-                options.format = ReportFormat::Testo;
-            else if (*text == u"csv")
-                options.format = ReportFormat::Csv;
-            else if (*text == u"json")
-                options.format = ReportFormat::Json;
-            else if (*text == u"xlsx")
-                options.format = ReportFormat::Xlsx;
-            else if (*text == u"ods")
-                options.format = ReportFormat::Ods;
-            else
-                return usageError(QStringLiteral("formato sconosciuto: %1").arg(*text));
-        } else if (name == u"--giorni") {
-            const std::optional<int> days = dayCount(*text);
-            if (!days)
-                return usageError(
-                    QStringLiteral("--giorni vuole un numero intero da 0 in su: %1").arg(*text));
-            options.days = *days;
-            daysGiven = true;
-        } else if (name == u"--file") {
-            if (text->isEmpty())
-                return usageError(QStringLiteral("il percorso di --file \u00E8 vuoto"));
-            options.file = *text;
-        } else if (name == u"--destinazione") {
-            if (text->isEmpty())
-                return usageError(QStringLiteral("la cartella di --destinazione \u00E8 vuota"));
-            options.destination = *text;
-        } else if (*command == ReportCommand::Scadenze) {
-            options.category = *text; // --categoria
-        } else {
-            options.search[std::size_t(searchIndex)] = *text;
-        }
+        const Complaint complaint =
+            arg.startsWith(u"--") ? readOption(r, arguments, i) : readWord(r, arg);
+        if (complaint)
+            return usageError(*complaint);
     }
-
-    if (!command)
+    if (!r.command)
         return usageError(QStringLiteral("manca il comando"));
-    if (*command == ReportCommand::Scadenze && !daysGiven)
-        return usageError(QStringLiteral("il comando scadenze vuole --giorni N"));
-    if ((*command == ReportCommand::Riepilogo || *command == ReportCommand::Avvisi) && !daysGiven)
-        options.days = kSummaryDays;
-    // The export is the spreadsheet, or the cards in csv or json: never another format than
-    // the one asked for.
-    if (*command == ReportCommand::Esporta && seen.contains(QStringLiteral("--formato")) &&
-        options.format == ReportFormat::Testo)
-        return usageError(QStringLiteral("il comando esporta non ha il formato testo: senza "
-                                         "--formato scrive il foglio di calcolo, con --formato "
-                                         "csv o json tutte le schede in quel formato"));
-    // A workbook is a file of its own: only the export writes one, and only into a file.
-    if (options.format == ReportFormat::Xlsx || options.format == ReportFormat::Ods) {
-        const QString format =
-            options.format == ReportFormat::Xlsx ? QStringLiteral("xlsx") : QStringLiteral("ods");
-        if (*command != ReportCommand::Esporta)
-            return usageError(
-                QStringLiteral("il formato %1 \u00E8 solo del comando esporta").arg(format));
-        if (!options.file)
-            return usageError(QStringLiteral("il formato %1 scrive un file: indicare --file "
-                                             "PERCORSO")
-                                  .arg(format));
+    for (const FinalRule& rule : r.command->rules) {
+        if (const Complaint complaint = broken(rule, r))
+            return usageError(*complaint);
     }
-    if (*command == ReportCommand::Copia && seen.contains(QStringLiteral("--formato")))
-        return usageError(QStringLiteral("il comando copia non ha --formato: scrive sempre un "
-                                         "file .zip"));
-    if (*command == ReportCommand::Verifica && options.zip.isEmpty())
-        return usageError(QStringLiteral("il comando verifica vuole il file della copia di "
-                                         "sicurezza: ostrivel-report verifica COPIA.zip"));
-    if (*command == ReportCommand::Verifica && seen.contains(QStringLiteral("--formato")))
-        return usageError(QStringLiteral("il comando verifica non ha --formato: scrive sempre "
-                                         "una riga di testo"));
-    if (*command == ReportCommand::Importa && (options.sheet.isEmpty() || !options.preview))
-        return usageError(QStringLiteral("il comando importa mostra l'anteprima di un foglio e "
-                                         "non importa nulla: ostrivel-report importa FOGLIO "
-                                         "--anteprima"));
-    options.command = *command;
-    return {options, {}};
+    r.options.command = r.command->command;
+    if (!r.seen.contains(QStringLiteral("--giorni")))
+        r.options.days = r.command->days;
+    return {r.options, {}};
 }
 
 QString reportUsage()
