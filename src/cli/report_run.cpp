@@ -278,78 +278,27 @@ int runBackup(const ReportOptions& options, const QString& folder, QIODevice& ou
     return kExitOk;
 }
 
-} // namespace
-
-int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
-              const NoticeSender& sendNotice)
+// The filter, the quick record check and the line layout of a list command.
+struct ListQuery
 {
-    const ParsedArguments parsed = parseReportArguments(arguments);
-    if (!parsed.options) {
-        message(err, parsed.error);
-        writeAll(err, reportUsage().toUtf8());
-        return kExitUsage;
-    }
-    const ReportOptions& options = *parsed.options;
-    if (options.help) {
-        if (const std::optional<int> error = writeAll(out, reportUsage().toUtf8()))
-            return outputFailed(err, QStringLiteral("l'aiuto"), *error);
-        return kExitOk;
-    }
-    // A backup is checked wherever it is: the data folder is neither needed nor looked for.
-    if (options.command == ReportCommand::Verifica)
-        return runVerify(options, out, err);
-
-    // A folder that is missing or cannot be entered is an error, never an empty archive: a
-    // scheduled job with a mistyped path must not report that there is nothing to do.
-    QString folder = options.folder;
-    if (folder.isEmpty()) {
-        const DataFolder found = findDataFolder(processFolderInputs(QString()));
-        folder = found.path;
-        // What the tool writes of the user's private data (a backup) is private too.
-        if (found.source == FolderSource::User)
-            keepNewFilesPrivate();
-    }
-    if (const std::optional<FileProblem> problem = folderProblem(folder)) {
-        const QString cause = *problem == FileProblem::NotAFolder
-                                  ? QStringLiteral("non \u00E8 una cartella")
-                                  : fileProblemText(*problem);
-        message(err, QStringLiteral("impossibile leggere la cartella %1: %2")
-                         .arg(QDir::toNativeSeparators(folder), cause));
-        return kExitUnreadable;
-    }
-    if (options.command == ReportCommand::Copia)
-        return runBackup(options, folder, out, err);
-    if (options.command == ReportCommand::Importa)
-        return runImportPreview(options, folder, out, err);
-    const QString archive = QDir(folder).filePath(kArchiveFileName);
-    if (options.command == ReportCommand::Esporta)
-        return runExport(options, folder, archive, out, err);
-    if (options.command == ReportCommand::Riepilogo || options.command == ReportCommand::Avvisi)
-        return runSummaryCommand(options, archive, out, err, sendNotice);
-
-    const QDate day = options.today.value_or(today());
     ListFilter filter;
     RecordPrecheck precheck;
     LineLayout layout = LineLayout::General;
+};
+
+ListQuery listQueryOf(const ReportOptions& options)
+{
+    const QDate day = options.today.value_or(today());
     switch (options.command) {
     case ReportCommand::Scadenze:
-        filter = expiryFilter(options.days, options.category, day);
-        precheck = expiryPrecheck(options.days, options.category, day);
-        layout = LineLayout::Expiry;
-        break;
+        return {expiryFilter(options.days, options.category, day),
+                expiryPrecheck(options.days, options.category, day), LineLayout::Expiry};
     case ReportCommand::Sottoscorta:
-        filter = stockAlert;
-        precheck = stockAlertPrecheck();
-        break;
+        return {stockAlert, stockAlertPrecheck()};
     case ReportCommand::DaSaldare:
-        filter = unpaid;
-        precheck = unpaidPrecheck();
-        layout = LineLayout::Unpaid;
-        break;
+        return {unpaid, unpaidPrecheck(), LineLayout::Unpaid};
     case ReportCommand::Cerca:
-        filter = SearchFilter(options.search);
-        precheck = searchPrecheck(options.search);
-        break;
+        return {SearchFilter(options.search), searchPrecheck(options.search)};
     case ReportCommand::Esporta:
     case ReportCommand::Riepilogo:
     case ReportCommand::Avvisi:
@@ -358,9 +307,17 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
     case ReportCommand::Importa:
         break;
     }
+    return {};
+}
 
+// scadenze, sottoscorta, da-saldare and cerca: the list's lines, or its cards in csv or json.
+int runListCommand(const ReportOptions& options, const QString& archive, QIODevice& out,
+                   QIODevice& err)
+{
+    const ListQuery query = listQueryOf(options);
     const bool withCards = options.format != ReportFormat::Testo;
-    const ScannedList list = scanList(archive, filter, precheck, layout, withCards);
+    const ScannedList list =
+        scanList(archive, query.filter, query.precheck, query.layout, withCards);
     const ScanEnd& end = list.end();
     if (end.archiveFailed && end.stoppedAt.value_or(0) == 0) {
         archiveFailed(err, archive, end);
@@ -386,4 +343,64 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
     if (failure && *failure != EPIPE)
         return outputFailed(err, QStringLiteral("l'elenco"), *failure);
     return scanEndCode(err, archive, end, QStringLiteral("l'elenco"));
+}
+
+// The data folder the command reads: the one given or the one of the folder rule. A folder
+// that is missing or cannot be entered is an error, said on `err`, never an empty archive: a
+// scheduled job with a mistyped path must not report that there is nothing to do.
+std::optional<QString> readableFolder(const ReportOptions& options, QIODevice& err)
+{
+    QString folder = options.folder;
+    if (folder.isEmpty()) {
+        const DataFolder found = findDataFolder(processFolderInputs(QString()));
+        folder = found.path;
+        // What the tool writes of the user's private data (a backup) is private too.
+        if (found.source == FolderSource::User)
+            keepNewFilesPrivate();
+    }
+    if (const std::optional<FileProblem> problem = folderProblem(folder)) {
+        const QString cause = *problem == FileProblem::NotAFolder
+                                  ? QStringLiteral("non \u00E8 una cartella")
+                                  : fileProblemText(*problem);
+        message(err, QStringLiteral("impossibile leggere la cartella %1: %2")
+                         .arg(QDir::toNativeSeparators(folder), cause));
+        return std::nullopt;
+    }
+    return folder;
+}
+
+} // namespace
+
+int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
+              const NoticeSender& sendNotice)
+{
+    const ParsedArguments parsed = parseReportArguments(arguments);
+    if (!parsed.options) {
+        message(err, parsed.error);
+        writeAll(err, reportUsage().toUtf8());
+        return kExitUsage;
+    }
+    const ReportOptions& options = *parsed.options;
+    if (options.help) {
+        if (const std::optional<int> error = writeAll(out, reportUsage().toUtf8()))
+            return outputFailed(err, QStringLiteral("l'aiuto"), *error);
+        return kExitOk;
+    }
+    // A backup is checked wherever it is: the data folder is neither needed nor looked for.
+    if (options.command == ReportCommand::Verifica)
+        return runVerify(options, out, err);
+
+    const std::optional<QString> folder = readableFolder(options, err);
+    if (!folder)
+        return kExitUnreadable;
+    if (options.command == ReportCommand::Copia)
+        return runBackup(options, *folder, out, err);
+    if (options.command == ReportCommand::Importa)
+        return runImportPreview(options, *folder, out, err);
+    const QString archive = QDir(*folder).filePath(kArchiveFileName);
+    if (options.command == ReportCommand::Esporta)
+        return runExport(options, *folder, archive, out, err);
+    if (options.command == ReportCommand::Riepilogo || options.command == ReportCommand::Avvisi)
+        return runSummaryCommand(options, archive, out, err, sendNotice);
+    return runListCommand(options, archive, out, err);
 }
