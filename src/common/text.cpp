@@ -14,10 +14,7 @@ QString trimText(const QString& text)
 QString upperAZ(const QString& text)
 {
     QString result = text;
-    for (QChar& c : result) {
-        const char16_t u = c.unicode();
-        if (u >= u'a' && u <= u'z')
-            c = QChar(char16_t(u - (u'a' - u'A')));
-    }
+    for (QChar& c : result)
+        c = QChar(foldAZ(c.unicode()));
     return result;
 }

@@ -14,11 +14,6 @@
 
 namespace {
 
-char upperByte(char c)
-{
-    return (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : c;
-}
-
 // A whole number of at most 15 digits with an optional sign: the form the card window
 // stores. Anything else is left to the filter.
 std::optional<long long> simpleWholeNumber(std::string_view t)
@@ -87,7 +82,7 @@ RecordPrecheck expiryPrecheck(int days, const QString& category, QDate today)
     std::optional<QByteArray> wantedBytes = toWindows1252Exactly(wanted);
     if (!wantedBytes)
         return [](const char*) { return Quick::Skip; };
-    std::transform(wantedBytes->begin(), wantedBytes->end(), wantedBytes->begin(), upperByte);
+    std::transform(wantedBytes->begin(), wantedBytes->end(), wantedBytes->begin(), foldAZ<char>);
     const std::string wantedUpper(wantedBytes->constData(), std::size_t(wantedBytes->size()));
     const qint64 todayDay = today.toJulianDay();
     return [=](const char* record) {
@@ -99,7 +94,7 @@ RecordPrecheck expiryPrecheck(int days, const QString& category, QDate today)
             if (cat.size() != wantedUpper.size())
                 return Quick::Skip;
             for (std::size_t i = 0; i < cat.size(); ++i) {
-                if (upperByte(cat[i]) != wantedUpper[i])
+                if (foldAZ(cat[i]) != wantedUpper[i])
                     return Quick::Skip;
             }
         }

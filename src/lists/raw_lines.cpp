@@ -2,6 +2,7 @@
 
 #include "archive/codec.h"
 #include "common/large_memory.h"
+#include "common/text.h"
 
 #include <QIODevice>
 
@@ -154,12 +155,10 @@ Tables makeTables()
     for (int b = 0; b < 256; ++b) {
         const char byte = char(b);
         const QString decoded = fromWindows1252(QByteArrayView(&byte, 1));
-        char16_t c = decoded.at(0).unicode();
+        const char16_t c = foldAZ(decoded.at(0).unicode());
         const QByteArray u = decoded.toUtf8();
         t.utf8[std::size_t(b)][0] = char(u.size());
         std::copy(u.begin(), u.end(), t.utf8[std::size_t(b)].begin() + 1);
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - (u'a' - u'A'));
         folded[std::size_t(b)] = c;
     }
     std::array<char16_t, 256> distinct = folded;

@@ -1,18 +1,10 @@
 #include "lists/summary_line.h"
 
 #include "archive/codec.h"
+#include "common/text.h"
 #include "lists/raw_lines.h"
 
 #include <algorithm>
-
-namespace {
-
-char16_t fold(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
-}
-
-} // namespace
 
 QString RigaRiepilogo(const TSchedaProdotto& card, LineLayout layout)
 {
@@ -26,8 +18,8 @@ int compareLines(QStringView a, QStringView b)
 {
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = fold(a[i].unicode());
-        const char16_t y = fold(b[i].unicode());
+        const char16_t x = foldAZ(a[i].unicode());
+        const char16_t y = foldAZ(b[i].unicode());
         if (x != y)
             return x < y ? -1 : 1;
     }
