@@ -4,7 +4,7 @@
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
 #include "app/backup_links.h"
-#include "app/summary_line.h"
+#include "app/today_counts.h"
 #include "common/settings.h"
 #include "ui_TfrmAvvio.h"
 #include "widgets/modal.h"
@@ -32,11 +32,11 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<U
     connect(m_ui->imgEsci, &QAbstractButton::clicked, this, &TfrmAvvio::exitRequested);
 
     // What needs attention today, in the free band between the subtitle and the pictures.
-    auto* summary = new SummaryLine(m_ui->panContainer);
+    auto* summary = new TodayCounts(m_ui->panContainer);
     summary->setGeometry(25, 118, 961, 28);
-    connect(summary, &SummaryLine::listRequested, this, &TfrmAvvio::openSummaryList);
+    connect(summary, &TodayCounts::listRequested, this, &TfrmAvvio::openSummaryList);
     // The line does not wait for the launcher to be activated again after a restore or import.
-    connect(links, &BackupLinks::archiveChanged, summary, &SummaryLine::refresh);
+    connect(links, &BackupLinks::archiveChanged, summary, &TodayCounts::refresh);
 }
 
 TfrmAvvio::~TfrmAvvio() = default;

@@ -3,7 +3,7 @@
 #include "access/TfrmPassword.h"
 #include "app/TfrmAvvio.h"
 #include "app/example_archive.h"
-#include "app/summary_line.h"
+#include "app/today_counts.h"
 #include "archive/archive.h"
 #include "card/TfrmCalendario.h"
 #include "card/TfrmGiacenza.h"
@@ -106,7 +106,7 @@ QImage launcher(bool summaryOnly)
     TfrmAvvio window;
     fitToPanel(&window);
     showActive(&window);
-    auto* summary = child<SummaryLine>(&window, "lblRiepilogo");
+    auto* summary = child<TodayCounts>(&window, "lblRiepilogo");
     const QString waiting = QStringLiteral("\u2026"); // the line's text until the counts come
     QDeadlineTimer deadline(30000);
     while ((summary->scanning() || summary->text() == waiting) && !deadline.hasExpired()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/summary_line.h"
+#include "app/today_counts.h"
 
 // Replaces the launcher summary's scan for the lifetime of the object.
 class SummaryScanOverride

@@ -1,4 +1,4 @@
-#include "app/summary_line.h"
+#include "app/today_counts.h"
 
 #include "archive/archive.h"
 #include "common/clock.h"
@@ -22,16 +22,16 @@ const QString kAnchors[] = {QStringLiteral("scaduti"), QStringLiteral("entro"),
 
 } // namespace
 
-const QColor SummaryLine::kCalm(0x2E, 0x6B, 0x3F);
-const QColor SummaryLine::kWarning(0xC0, 0x1C, 0x1C);
-const QColor SummaryLine::kCount(0x1F, 0x3A, 0x5F);
+const QColor TodayCounts::kCalm(0x2E, 0x6B, 0x3F);
+const QColor TodayCounts::kWarning(0xC0, 0x1C, 0x1C);
+const QColor TodayCounts::kCount(0x1F, 0x3A, 0x5F);
 
 void setSummaryScanForTesting(SummaryScan scan)
 {
     scanForTesting() = std::move(scan);
 }
 
-SummaryLine::SummaryLine(QWidget* parent) : QLabel(parent)
+TodayCounts::TodayCounts(QWidget* parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("lblRiepilogo"));
     // Pixel-sized, so that the line keeps to its fixed place at any font DPI.
@@ -51,12 +51,12 @@ SummaryLine::SummaryLine(QWidget* parent) : QLabel(parent)
     m_request = new QTimer(this);
     m_request->setSingleShot(true);
     m_request->setInterval(0);
-    connect(m_request, &QTimer::timeout, this, &SummaryLine::refresh);
+    connect(m_request, &QTimer::timeout, this, &TodayCounts::refresh);
     if (parent)
         window()->installEventFilter(this);
 }
 
-SummaryLine::~SummaryLine()
+TodayCounts::~TodayCounts()
 {
     // A scan still running is waited for; its thread is owned here, not by an event loop that
     // may never run again.
@@ -66,7 +66,7 @@ SummaryLine::~SummaryLine()
     }
 }
 
-bool SummaryLine::eventFilter(QObject* watched, QEvent* event)
+bool TodayCounts::eventFilter(QObject* watched, QEvent* event)
 {
     // On screen, and active again after another window: counted afresh once the window has
     // been drawn, so that showing it is no slower.
@@ -76,7 +76,7 @@ bool SummaryLine::eventFilter(QObject* watched, QEvent* event)
     return QLabel::eventFilter(watched, event);
 }
 
-bool SummaryLine::refresh()
+bool TodayCounts::refresh()
 {
     if (m_thread) {
         m_again = true;
@@ -90,7 +90,7 @@ bool SummaryLine::refresh()
     return true;
 }
 
-void SummaryLine::startScan()
+void TodayCounts::startScan()
 {
     m_again = false;
     const QString path = archivePath();
@@ -104,11 +104,11 @@ void SummaryLine::startScan()
     m_result = std::make_shared<Summary>();
     m_thread = QThread::create(
         [scan, path, day, result = m_result] { *result = scan(path, day, kSummaryDays); });
-    connect(m_thread, &QThread::finished, this, &SummaryLine::scanFinished);
+    connect(m_thread, &QThread::finished, this, &TodayCounts::scanFinished);
     m_thread->start();
 }
 
-void SummaryLine::scanFinished()
+void TodayCounts::scanFinished()
 {
     // `finished` comes as the thread ends: wait for its last step before deleting it.
     m_thread->wait();
@@ -125,7 +125,7 @@ void SummaryLine::scanFinished()
         startScan();
 }
 
-void SummaryLine::showSummary(const Summary& summary)
+void TodayCounts::showSummary(const Summary& summary)
 {
     if (const ScanEnd* problem = summary.problem()) {
         setText(QStringLiteral("<span style=\"color:%1\">%2</span>")

@@ -18,12 +18,12 @@ class QTimer;
 // The counts are scanned on a thread of their own once the window it sits in is on screen
 // ("…" until they arrive), and again whenever that window becomes active, unless neither the
 // archive nor the day has changed since the counts shown were taken.
-class SummaryLine final : public QLabel
+class TodayCounts final : public QLabel
 {
     Q_OBJECT
 public:
-    explicit SummaryLine(QWidget* parent);
-    ~SummaryLine() override;
+    explicit TodayCounts(QWidget* parent);
+    ~TodayCounts() override;
 
     // Scans the counts again (after the current scan, if one is running), when the archive or
     // the day may have changed since the counts shown; false when nothing has.

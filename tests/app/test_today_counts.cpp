@@ -1,6 +1,6 @@
 #include "app/Shell.h"
 #include "app/TfrmAvvio.h"
-#include "app/summary_line.h"
+#include "app/today_counts.h"
 #include "archive/archive.h"
 #include "card/TfrmMagazzino.h"
 #include "common_seam_guards.h"
@@ -30,9 +30,9 @@ namespace {
 // Messages are recorded, never shown (one place to adapt when the seam changes shape).
 using Messages = MessageRecorder;
 
-SummaryLine* summaryLine(QWidget* launcher)
+TodayCounts* summaryLine(QWidget* launcher)
 {
-    return launcher->findChild<SummaryLine*>(u"lblRiepilogo"_s);
+    return launcher->findChild<TodayCounts*>(u"lblRiepilogo"_s);
 }
 
 QString plainText(const QLabel* label)
@@ -47,7 +47,7 @@ const QString kFixtureLine = u"Oggi: 2 scaduti o in scadenza oggi \u00B7 4 entro
 
 } // namespace
 
-class TestSummaryLine : public QObject
+class TestTodayCounts : public QObject
 {
     Q_OBJECT
 private slots:
@@ -68,7 +68,7 @@ private:
     std::optional<FixedClock> m_clock;
 };
 
-void TestSummaryLine::countsArriveFromAnotherThread()
+void TestTodayCounts::countsArriveFromAnotherThread()
 {
     TempProgramFolder folder;
     QVERIFY(writeSummaryArchive(archivePath(), summaryCards()));
@@ -82,7 +82,7 @@ void TestSummaryLine::countsArriveFromAnotherThread()
     });
     TfrmAvvio launcher;
     launcher.show();
-    SummaryLine* line = summaryLine(&launcher);
+    TodayCounts* line = summaryLine(&launcher);
     QVERIFY(line);
     QCOMPARE(line->text(), u"\u2026"_s);
     QTRY_VERIFY(scanThread.load() != nullptr);
@@ -94,7 +94,7 @@ void TestSummaryLine::countsArriveFromAnotherThread()
     QTRY_COMPARE(plainText(line), kFixtureLine);
 }
 
-void TestSummaryLine::linkOpensTheListWithAsManyLines_data()
+void TestTodayCounts::linkOpensTheListWithAsManyLines_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("window");
@@ -105,7 +105,7 @@ void TestSummaryLine::linkOpensTheListWithAsManyLines_data()
     QTest::newRow("da saldare") << u"saldare"_s << u"TfrmDaSaldare"_s << 3;
 }
 
-void TestSummaryLine::linkOpensTheListWithAsManyLines()
+void TestTodayCounts::linkOpensTheListWithAsManyLines()
 {
     QFETCH(QString, link);
     QFETCH(QString, window);
@@ -115,7 +115,7 @@ void TestSummaryLine::linkOpensTheListWithAsManyLines()
     Messages messages;
     Shell shell;
     shell.launcher()->showMaximized();
-    SummaryLine* line = summaryLine(shell.launcher());
+    TodayCounts* line = summaryLine(shell.launcher());
     QTRY_COMPARE(plainText(line), kFixtureLine);
 
     QString opened;
@@ -138,7 +138,7 @@ void TestSummaryLine::linkOpensTheListWithAsManyLines()
     QVERIFY(messages.shown.isEmpty());
 }
 
-void TestSummaryLine::whatTheLineSays_data()
+void TestTodayCounts::whatTheLineSays_data()
 {
     QTest::addColumn<QString>("archive"); // fixture, damaged, missing, folder
     QTest::addColumn<QString>("expected");
@@ -155,7 +155,7 @@ void TestSummaryLine::whatTheLineSays_data()
            u"un file)"_s;
 }
 
-void TestSummaryLine::whatTheLineSays()
+void TestTodayCounts::whatTheLineSays()
 {
     QFETCH(QString, archive);
     QFETCH(QString, expected);
@@ -171,7 +171,7 @@ void TestSummaryLine::whatTheLineSays()
     }
     TfrmAvvio launcher;
     launcher.show();
-    SummaryLine* line = summaryLine(&launcher);
+    TodayCounts* line = summaryLine(&launcher);
     QTRY_COMPARE(plainText(line), expected);
     if (archive == u"missing")
         QVERIFY(!QFile::exists(archivePath())); // nothing is created
@@ -181,7 +181,7 @@ void TestSummaryLine::whatTheLineSays()
     QCOMPARE(cards.count(), 1);
 }
 
-void TestSummaryLine::colours()
+void TestTodayCounts::colours()
 {
     const auto colourOf = [](const QString& html, const QString& link) {
         const QRegularExpression re(u"href=\"%1\" style=\"color:(#[0-9a-f]{6})\""_s.arg(link));
@@ -192,31 +192,31 @@ void TestSummaryLine::colours()
         QVERIFY(writeSummaryArchive(archivePath(), summaryCards()));
         TfrmAvvio launcher;
         launcher.show();
-        SummaryLine* line = summaryLine(&launcher);
+        TodayCounts* line = summaryLine(&launcher);
         QTRY_COMPARE(plainText(line), kFixtureLine);
-        QCOMPARE(colourOf(line->text(), u"scaduti"_s), SummaryLine::kWarning.name());
-        QCOMPARE(colourOf(line->text(), u"entro"_s), SummaryLine::kCount.name());
+        QCOMPARE(colourOf(line->text(), u"scaduti"_s), TodayCounts::kWarning.name());
+        QCOMPARE(colourOf(line->text(), u"entro"_s), TodayCounts::kCount.name());
     }
     {
         TempProgramFolder folder; // no archive: every count is zero
         TfrmAvvio launcher;
         launcher.show();
-        SummaryLine* line = summaryLine(&launcher);
+        TodayCounts* line = summaryLine(&launcher);
         QTRY_VERIFY(line->text().contains(u"href"_s));
         for (const QString& link : {u"scaduti"_s, u"entro"_s, u"scorta"_s, u"saldare"_s})
-            QCOMPARE(colourOf(line->text(), link), SummaryLine::kCalm.name());
+            QCOMPARE(colourOf(line->text(), link), TodayCounts::kCalm.name());
     }
-    QVERIFY(SummaryLine::kCalm != SummaryLine::kWarning);
+    QVERIFY(TodayCounts::kCalm != TodayCounts::kWarning);
 }
 
-void TestSummaryLine::refreshedWhenTheLauncherComesBack()
+void TestTodayCounts::refreshedWhenTheLauncherComesBack()
 {
     TempProgramFolder folder;
     QVERIFY(writeSummaryArchive(archivePath(), summaryCards()));
     Messages messages;
     Shell shell;
     shell.launcher()->showMaximized();
-    SummaryLine* line = summaryLine(shell.launcher());
+    TodayCounts* line = summaryLine(shell.launcher());
     QTRY_COMPARE(plainText(line), kFixtureLine);
 
     emit shell.launcher()->openCards();
@@ -233,7 +233,7 @@ void TestSummaryLine::refreshedWhenTheLauncherComesBack()
 
 // The counts are taken again only when the archive or the day may have changed since those on
 // screen: a launcher shown again and again over a large archive costs no scan each time.
-void TestSummaryLine::countedAgainOnlyWhenSomethingChanged()
+void TestTodayCounts::countedAgainOnlyWhenSomethingChanged()
 {
     TempProgramFolder folder;
     QVERIFY(writeSummaryArchive(archivePath(), summaryCards()));
@@ -251,7 +251,7 @@ void TestSummaryLine::countedAgainOnlyWhenSomethingChanged()
         return scanSummary(path, day, days);
     });
     QWidget window;
-    auto* line = new SummaryLine(&window);
+    auto* line = new TodayCounts(&window);
     QVERIFY(line->refresh());
     QTRY_COMPARE(plainText(line), kFixtureLine);
     QTRY_VERIFY(!line->scanning());
@@ -291,12 +291,12 @@ void TestSummaryLine::countedAgainOnlyWhenSomethingChanged()
     QVERIFY(!line->refresh());
 }
 
-void TestSummaryLine::fitsItsPlace()
+void TestTodayCounts::fitsItsPlace()
 {
     TempProgramFolder folder;
     TfrmAvvio launcher;
     launcher.show();
-    SummaryLine* line = summaryLine(&launcher);
+    TodayCounts* line = summaryLine(&launcher);
     QTRY_VERIFY(line->text().contains(u"href"_s));
     // The longest line: six-digit counts.
     QString longest = plainText(line);
@@ -312,5 +312,5 @@ void TestSummaryLine::fitsItsPlace()
     QVERIFY(line->geometry().bottom() < pictures->geometry().top());
 }
 
-QTEST_MAIN(TestSummaryLine)
-#include "test_summary_line.moc"
+QTEST_MAIN(TestTodayCounts)
+#include "test_today_counts.moc"
