@@ -26,7 +26,8 @@ QString headerKey(const QString& header);
 
 // The field a header names, by its title or one of the usual other names in a shop's own words
 // ("Descrizione", "Prodotto" -> Nome; "Quantità", "Q.tà" -> Giacenza; "Fornitore" -> Ditta):
-// the table of other names is in columns.cpp. A word followed by a point stands for any word it begins
+// the table of other names is in columns.cpp. A word followed by a point stands for any word it
+// begins
 // ("Scorta min." -> "Scorta minima", "Fornit." -> "Fornitore"), and a currency named last does
 // not count ("Prezzo EUR"). Nothing when it names none.
 std::optional<Field> fieldOfHeader(const QString& header);
