@@ -10,25 +10,27 @@
 #include "widgets/focus_highlight.h"
 #include "widgets/number_field.h"
 
+static_assert(std::size(kMsgRichiesti) == kRequiredFields.size());
+
 CardForm::CardForm(Ui::TfrmMagazzino& ui, QWidget* window)
     : m_ui(ui), m_edits{{
-                    {Field::Codice, ui.txtCodice, ui.effCodice, nullptr},
-                    {Field::Costo, ui.txtCosto, ui.effCosto, &kMoneyField},
-                    {Field::Nome, ui.txtNome, ui.effNome, nullptr},
-                    {Field::Giacenza, ui.txtGiacenza, ui.effGiacenza, &kQuantityField},
-                    {Field::Avviso, ui.txtAvviso, ui.effAvviso, &kQuantityField},
-                    {Field::UM, ui.txtUM, ui.effUM, nullptr},
-                    {Field::Tipologia, ui.txtTipologia, ui.effTipologia, nullptr},
-                    {Field::Caratteristiche, ui.txtCaratteristiche, ui.effCaratteristiche, nullptr},
-                    {Field::Collocazione, ui.txtCollocazione, ui.effCollocazione, nullptr},
-                    {Field::Ditta, ui.txtDitta, ui.effDitta, nullptr},
-                    {Field::Agente, ui.txtAgente, ui.effAgente, nullptr},
-                    {Field::Recapito, ui.txtRecapito, ui.effRecapito, nullptr},
-                    {Field::Documento, ui.txtDocumento, ui.effDocumento, nullptr},
-                    {Field::Pagamento, ui.txtPagamento, ui.effPagamento, nullptr},
-                    {Field::DataSca, ui.txtDataSca, ui.effDataSca, nullptr},
-                    {Field::Note, ui.txtNote, ui.effNote, nullptr},
-                    {Field::Prezzo, ui.txtPrezzo, ui.effPrezzo, &kMoneyField},
+                    {Field::Codice, ui.txtCodice, ui.effCodice},
+                    {Field::Costo, ui.txtCosto, ui.effCosto},
+                    {Field::Nome, ui.txtNome, ui.effNome},
+                    {Field::Giacenza, ui.txtGiacenza, ui.effGiacenza},
+                    {Field::Avviso, ui.txtAvviso, ui.effAvviso},
+                    {Field::UM, ui.txtUM, ui.effUM},
+                    {Field::Tipologia, ui.txtTipologia, ui.effTipologia},
+                    {Field::Caratteristiche, ui.txtCaratteristiche, ui.effCaratteristiche},
+                    {Field::Collocazione, ui.txtCollocazione, ui.effCollocazione},
+                    {Field::Ditta, ui.txtDitta, ui.effDitta},
+                    {Field::Agente, ui.txtAgente, ui.effAgente},
+                    {Field::Recapito, ui.txtRecapito, ui.effRecapito},
+                    {Field::Documento, ui.txtDocumento, ui.effDocumento},
+                    {Field::Pagamento, ui.txtPagamento, ui.effPagamento},
+                    {Field::DataSca, ui.txtDataSca, ui.effDataSca},
+                    {Field::Note, ui.txtNote, ui.effNote},
+                    {Field::Prezzo, ui.txtPrezzo, ui.effPrezzo},
                 }},
       m_attachments{{
           {Field::File01, ui.lblFile01},
@@ -39,6 +41,9 @@ CardForm::CardForm(Ui::TfrmMagazzino& ui, QWidget* window)
           {Field::Desc03, ui.lblDesc03},
       }}
 {
+    for (EditBinding& b : m_edits)
+        b.number = numberRulesOf(b.field);
+
     // A field takes at most as many characters as its record field holds. The number fields
     // are limited while typing only: the program may put a longer number there (a stock total,
     // a normalised cost), which must be shown whole so that Save can refuse it rather than

@@ -64,7 +64,7 @@ private:
         Field field;
         QLineEdit* edit;
         QWidget* highlight;
-        const NumberRules* number; // null for a text field
+        const NumberRules* number = nullptr; // by the field's kind; null for a text field
     };
 
     QLineEdit* edit(Field field) const;

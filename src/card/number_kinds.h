@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/field_table.h"
 #include "card/entry_rules.h"
 #include "widgets/number_field.h"
 
@@ -7,3 +8,16 @@
 inline constexpr NumberRules kMoneyField{moneyKeyAccepted, insertsCharacter, moneyRule, true};
 inline constexpr NumberRules kQuantityField{quantityKeyAccepted, insertsCharacter, quantityRule,
                                             false};
+
+// The rules of a field's control by the field's kind; null for a field that holds no number.
+constexpr const NumberRules* numberRulesOf(Field f)
+{
+    switch (fieldKind(f)) {
+    case FieldKind::Money:
+        return &kMoneyField;
+    case FieldKind::Quantity:
+        return &kQuantityField;
+    default:
+        return nullptr;
+    }
+}

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "archive/record.h"
+#include "archive/field_table.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 
-// What Save checks before it writes a card.
-
-// The fields a card cannot be saved without, in the order Save checks them.
-inline constexpr std::array<Field, 6> kRequiredFields = {
-    Field::Codice, Field::Costo, Field::Nome, Field::Tipologia, Field::DataSca, Field::Prezzo,
-};
+// What Save checks before it writes a card: first the fields a card cannot be saved without
+// (kRequiredFields, from the field table, in record order), then the number fields below.
 
 // The number fields that must reach the archive whole: a number cut to its record width would
 // be archived as another number (a stock of 10011 as 1001, a cost of 12345678901,50 as
@@ -22,6 +19,9 @@ inline constexpr std::array<Field, 4> kWholeNumberFields = {
     Field::Costo,
     Field::Prezzo,
 };
+static_assert(std::all_of(kWholeNumberFields.begin(), kWholeNumberFields.end(), [](Field f) {
+    return fieldKind(f) == FieldKind::Money || fieldKind(f) == FieldKind::Quantity;
+}));
 
 // True when the text, trimmed as the record stores it, fits the field's width without a cut.
 bool fitsRecordField(Field field, const QString& text);

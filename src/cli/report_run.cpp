@@ -2,6 +2,7 @@
 
 #include "archive/archive.h"
 #include "archive/codec.h"
+#include "archive/field_table.h"
 #include "backup/backup.h"
 #include "cli/report_args.h"
 #include "cli/report_import.h"
@@ -28,23 +29,11 @@
 #include <cstring>
 #include <optional>
 
-namespace {
-
-// The names of the card fields in the csv header and the json keys, in record order.
-constexpr std::array<const char*, kFieldCount> kFieldNames = {
-    "Codice",    "Costo",           "Nome",         "Giacenza", "Avviso", "UM",
-    "Tipologia", "Caratteristiche", "Collocazione", "Ditta",    "Agente", "Recapito",
-    "Documento", "Pagamento",       "DataSca",      "Note",     "Prezzo", "Pagato",
-    "File01",    "File02",          "File03",       "Desc01",   "Desc02", "Desc03",
-};
-
-} // namespace
-
 QByteArray csvOf(const QList<int>& numbers, const QList<TSchedaProdotto>& cards)
 {
     QByteArray out = "Numero";
-    for (const char* name : kFieldNames)
-        out.append(',').append(name);
+    for (const FieldInfo& info : kFieldTable)
+        out.append(',').append(info.dataName);
     out.append("\r\n");
     for (qsizetype i = 0; i < cards.size(); ++i) {
         out.append(QByteArray::number(numbers.at(i)));
@@ -62,7 +51,7 @@ QByteArray jsonOf(const QList<int>& numbers, const QList<TSchedaProdotto>& cards
         out.append(i == 0 ? "\n  {\"Numero\": " : ",\n  {\"Numero\": ");
         out.append(QByteArray::number(numbers.at(i)));
         for (int f = 0; f < kFieldCount; ++f) {
-            out.append(", \"").append(kFieldNames[std::size_t(f)]).append("\": ");
+            out.append(", \"").append(fieldInfo(Field(f)).dataName).append("\": ");
             appendJsonString(out, trimText(cards.at(i).field(Field(f))));
         }
         out.append('}');

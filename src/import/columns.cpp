@@ -4,55 +4,46 @@
 
 namespace {
 
+// The other names of a field besides its title (fieldTitle), ';' between them.
 struct FieldNames
 {
     Field field;
-    const char16_t* title;
-    // Other names of the field, ';' between them.
     const char16_t* others;
 };
 
-// The titles are the export's column titles (output/spreadsheet.cpp) and the card's own label for
-// the warning threshold.
 constexpr FieldNames kNames[] = {
-    {Field::Codice, u"Codice articolo",
+    {Field::Codice,
      u"Codice;Cod;Cod. articolo;Codice prodotto;Codice a barre;Barcode;EAN;SKU;Articolo codice;"
      u"Riferimento;Rif;Codice interno;Codice EAN"},
-    {Field::Costo, u"Costo unitario",
+    {Field::Costo,
      u"Costo;Costo di acquisto;Costo acquisto;Prezzo di acquisto;Prezzo acquisto;Costo netto;"
      u"Prezzo di costo;Costo medio"},
-    {Field::Nome, u"Nome prodotto",
-     u"Nome;Descrizione;Descrizione prodotto;Descrizione articolo;Prodotto;Articolo;"
-     u"Denominazione;Nome articolo;Desc"},
-    {Field::Giacenza, u"Giacenza",
+    {Field::Nome, u"Nome;Descrizione;Descrizione prodotto;Descrizione articolo;Prodotto;Articolo;"
+                  u"Denominazione;Nome articolo;Desc"},
+    {Field::Giacenza,
      u"Quantit\u00E0;Q.t\u00E0;Qta;Qt;Qty;Quantit\u00E0 in magazzino;Disponibilit\u00E0;Pezzi;"
      u"Esistenza;Scorta;Stock;Giacenza attuale;Quantit\u00E0 disponibile;Numero pezzi;Pz"},
-    {Field::Avviso, u"Soglia di avviso",
+    {Field::Avviso,
      u"Soglia;Avviso;Scorta minima;Sottoscorta;Quantit\u00E0 minima;Q.t\u00E0 minima;"
      u"Qta min;Soglia minima;Giacenza minima;Minimo;Punto di riordino;Riordino;Sotto scorta"},
-    {Field::UM, u"Aspetto esteriore del bene",
-     u"Aspetto esteriore;Aspetto;UM;U.M.;Unit\u00E0 di misura;Unit\u00E0;Confezione"},
-    {Field::Tipologia, u"Categoria merceologica",
+    {Field::UM, u"Aspetto esteriore;Aspetto;UM;U.M.;Unit\u00E0 di misura;Unit\u00E0;Confezione"},
+    {Field::Tipologia,
      u"Categoria;Tipologia;Tipo;Reparto;Famiglia;Gruppo merceologico;Merceologia"},
-    {Field::Caratteristiche, u"Caratteristiche", u"Dettagli;Descrizione estesa"},
-    {Field::Collocazione, u"Collocazione in magazzino",
-     u"Collocazione;Ubicazione;Posizione;Scaffale"},
-    {Field::Ditta, u"Ditta fornitrice",
-     u"Fornitore;Ditta;Produttore;Casa produttrice;Ragione sociale fornitore"},
-    {Field::Agente, u"Agente", u"Rappresentante"},
-    {Field::Recapito, u"Recapito telefonico",
-     u"Recapito;Telefono;Tel;Cellulare;Telefono fornitore"},
-    {Field::Documento, u"Documento di acquisto",
-     u"Documento;Fattura;DDT;Bolla;Numero fattura;Documento di trasporto"},
-    {Field::Pagamento, u"Modalit\u00E0 di pagamento",
+    {Field::Caratteristiche, u"Dettagli;Descrizione estesa"},
+    {Field::Collocazione, u"Collocazione;Ubicazione;Posizione;Scaffale"},
+    {Field::Ditta, u"Fornitore;Ditta;Produttore;Casa produttrice;Ragione sociale fornitore"},
+    {Field::Agente, u"Rappresentante"},
+    {Field::Recapito, u"Recapito;Telefono;Tel;Cellulare;Telefono fornitore"},
+    {Field::Documento, u"Documento;Fattura;DDT;Bolla;Numero fattura;Documento di trasporto"},
+    {Field::Pagamento,
      u"Pagamento;Modalit\u00E0 pagamento;Condizioni di pagamento;Metodo di pagamento"},
-    {Field::DataSca, u"Data scadenza",
+    {Field::DataSca,
      u"Scadenza;Data di scadenza;Scade il;Scade;Scadenza lotto;Da consumarsi entro"},
-    {Field::Note, u"Note", u"Annotazioni;Osservazioni;Nota"},
-    {Field::Prezzo, u"Prezzo di vendita",
+    {Field::Note, u"Annotazioni;Osservazioni;Nota"},
+    {Field::Prezzo,
      u"Prezzo;Prezzo vendita;Prezzo al pubblico;Prezzo unitario;Listino;Prezzo di listino;"
      u"Prezzo ivato"},
-    {Field::Pagato, u"Pagato", u"Saldato;Pagata"},
+    {Field::Pagato, u"Saldato;Pagata"},
 };
 static_assert(std::size(kNames) == kImportFields.size());
 
@@ -66,15 +57,6 @@ constexpr char16_t kPlain[] = u"AAAAAAEEEEIIIIOOOOOUUUUCNaaaaaaeeeeiiiiooooouuuu
 static_assert(std::size(kAccented) == std::size(kPlain));
 
 } // namespace
-
-QString fieldTitle(Field field)
-{
-    for (const FieldNames& names : kNames) {
-        if (names.field == field)
-            return QString::fromUtf16(names.title);
-    }
-    return {};
-}
 
 QString headerKey(const QString& header)
 {
@@ -137,8 +119,7 @@ QList<Word> wordsOf(const QString& header)
 
 QStringList namesOf(const FieldNames& names)
 {
-    return QStringList{QString::fromUtf16(names.title)} +
-           QString::fromUtf16(names.others).split(u';');
+    return QStringList{fieldTitle(names.field)} + QString::fromUtf16(names.others).split(u';');
 }
 
 // Whether the header's words are the name's, each whole or, when shortened, its beginning.

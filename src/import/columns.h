@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/record.h"
+#include "archive/field_table.h"
 
 #include <QList>
 #include <QString>
@@ -20,16 +20,14 @@ inline constexpr std::array<Field, 18> kImportFields = {
     Field::Prezzo,       Field::Pagato,
 };
 
-// The field's name as the card window and the export call it ("Nome prodotto").
-QString fieldTitle(Field field);
-
 // A header text reduced to what matching looks at: accents dropped, letters A-Z upper case, every
 // character that is not a letter or a digit left out ("Q.tà " -> "QTA").
 QString headerKey(const QString& header);
 
 // The field a header names, by its title or one of the usual other names in a shop's own words
 // ("Descrizione", "Prodotto" -> Nome; "Quantità", "Q.tà" -> Giacenza; "Fornitore" -> Ditta):
-// the table of names is in columns.cpp. A word followed by a point stands for any word it begins
+// the table of other names is in columns.cpp. A word followed by a point stands for any word it
+// begins
 // ("Scorta min." -> "Scorta minima", "Fornit." -> "Fornitore"), and a currency named last does
 // not count ("Prezzo EUR"). Nothing when it names none.
 std::optional<Field> fieldOfHeader(const QString& header);

@@ -1,6 +1,7 @@
 #include "import/values.h"
 
 #include "archive/codec.h"
+#include "archive/field_table.h"
 #include "card/entry_rules.h"
 #include "card/save_rules.h"
 #include "common/formats.h"
@@ -49,17 +50,12 @@ const QString kNot1252 =
 
 bool isMoney(Field f)
 {
-    return f == Field::Costo || f == Field::Prezzo;
+    return fieldKind(f) == FieldKind::Money;
 }
 
 bool isQuantity(Field f)
 {
-    return f == Field::Giacenza || f == Field::Avviso;
-}
-
-bool isRequired(Field f)
-{
-    return std::find(kRequiredFields.begin(), kRequiredFields.end(), f) != kRequiredFields.end();
+    return fieldKind(f) == FieldKind::Quantity;
 }
 
 // The characters of the text Windows-1252 cannot carry, each once.
@@ -111,7 +107,7 @@ std::optional<QDate> serialDate(const QString& text)
 // missing required field (a blank cost or price included).
 CellValue blankValue(Field field)
 {
-    if (field == Field::Pagato)
+    if (fieldKind(field) == FieldKind::PaidMark)
         return {kPagatoNo, {}};
     if (isQuantity(field))
         return {QStringLiteral("0"), {}};
@@ -229,12 +225,12 @@ CellValue importValue(Field field, const QString& cell)
         if (!value || !std::isfinite(*value))
             return {text, kNotNumber};
         text = isMoney(field) ? moneyText(*value) : quantityText(*value);
-    } else if (field == Field::DataSca) {
+    } else if (fieldKind(field) == FieldKind::Date) {
         const std::optional<QDate> date = sheetDate(text);
         if (!date)
             return {text, kNotDate};
         text = dateText(*date);
-    } else if (field == Field::Pagato) {
+    } else if (fieldKind(field) == FieldKind::PaidMark) {
         const QString key = upperAZ(text);
         static const QStringList yes = {QStringLiteral("S\u00CC"), QStringLiteral("S\u00EC"),
                                         QStringLiteral("SI"),      QStringLiteral("S"),

@@ -14,36 +14,50 @@
 
 namespace {
 
+// The record-number column, column 0.
+constexpr char16_t kNumberHeader[] = u"N.";
+constexpr int kNumberWidth = 60;
+
+// Columns 1 to 17: the exported fields, headed by their grid titles.
 struct GridColumn
 {
-    const char16_t* header;
+    Field field;
     int width;
     bool editable;
 };
-
-// Column 0 is the record number; columns 1 to 17 are the exported fields (kExportFields).
 constexpr GridColumn kGridColumns[] = {
-    {u"N.", 60, false},
-    {u"Codice articolo", 160, false},
-    {u"Costo unitario", 150, false},
-    {u"Nome prodotto", 250, true},
-    {u"Giacenza", 100, false},
-    {u"Aspetto esteriore del bene", 250, true},
-    {u"Categoria merceologica", 250, true},
-    {u"Caratteristiche", 300, false},
-    {u"Collocazione in magazzino", 250, false},
-    {u"Ditta fornitrice", 250, false},
-    {u"Agente", 250, false},
-    {u"Recapito telefonico", 200, true},
-    {u"Documento di acquisto", 250, false},
-    {u"Modalit\u00F2 di pagamento", 250, false},
-    {u"Data scadenza", 150, false},
-    {u"Note", 300, true},
-    {u"Prezzo di vendita", 150, true},
-    {u"Pagato", 120, true},
+    {Field::Codice, 160, false},
+    {Field::Costo, 150, false},
+    {Field::Nome, 250, true},
+    {Field::Giacenza, 100, false},
+    {Field::UM, 250, true},
+    {Field::Tipologia, 250, true},
+    {Field::Caratteristiche, 300, false},
+    {Field::Collocazione, 250, false},
+    {Field::Ditta, 250, false},
+    {Field::Agente, 250, false},
+    {Field::Recapito, 200, true},
+    {Field::Documento, 250, false},
+    {Field::Pagamento, 250, false},
+    {Field::DataSca, 150, false},
+    {Field::Note, 300, true},
+    {Field::Prezzo, 150, true},
+    {Field::Pagato, 120, true},
 };
-static_assert(std::size(kGridColumns) == ExportGrid::kColumns);
-static_assert(std::size(kGridColumns) == kExportFields.size() + 1);
+static_assert(std::size(kGridColumns) + 1 == ExportGrid::kColumns);
+static_assert([] {
+    for (std::size_t c = 0; c < kExportFields.size(); ++c) {
+        if (kGridColumns[c].field != kExportFields[c])
+            return false;
+    }
+    return true;
+}());
+
+// Whether the user may edit a cell of the column.
+bool editable(int column)
+{
+    return column > 0 && kGridColumns[column - 1].editable;
+}
 
 std::function<void()>& allocationHook()
 {
@@ -131,7 +145,7 @@ ExportGrid::~ExportGrid() = default;
 
 int ExportGrid::columnWidth(int column)
 {
-    return kGridColumns[column].width;
+    return column == 0 ? kNumberWidth : kGridColumns[column - 1].width;
 }
 
 ScanEnd ExportGrid::fill(ArchiveReader& reader, int count)
@@ -222,7 +236,7 @@ QVariant ExportGrid::data(const QModelIndex& index, int role) const
 
 bool ExportGrid::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || !kGridColumns[index.column()].editable)
+    if (!index.isValid() || role != Qt::EditRole || !editable(index.column()))
         return false;
     m_edits.insert(qint64(index.row()) * kColumns + index.column(), value.toString());
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
@@ -234,7 +248,7 @@ Qt::ItemFlags ExportGrid::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (kGridColumns[index.column()].editable)
+    if (editable(index.column()))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -243,6 +257,7 @@ QVariant ExportGrid::headerData(int section, Qt::Orientation orientation, int ro
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < kColumns)
-        return QString::fromUtf16(kGridColumns[section].header);
+        return section == 0 ? QString::fromUtf16(kNumberHeader)
+                            : gridTitle(kGridColumns[section - 1].field);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

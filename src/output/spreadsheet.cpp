@@ -47,7 +47,7 @@ QString documentStart()
         "<tr>");
     for (const ExportColumn& column : kExportColumns) {
         s += QStringLiteral("<td style=\"text-align: left; font-weight: bold;\" width=") +
-             QString::number(column.width) + QLatin1Char('>') + QString::fromUtf16(column.title) +
+             QString::number(column.width) + QLatin1Char('>') + fieldTitle(column.field) +
              QStringLiteral("</td>");
     }
     s += QStringLiteral("</tr>");

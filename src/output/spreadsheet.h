@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/record.h"
+#include "archive/field_table.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,41 +22,51 @@ class QIODevice;
 // The file name of the export in the program folder.
 inline const QString kSpreadsheetFileName = QStringLiteral("Magazzino.xls");
 
-// The card fields of the exported columns, in their order (the warning threshold and the
-// attachments are not exported).
-inline constexpr std::array<Field, 17> kExportFields = {
-    Field::Codice,    Field::Costo,           Field::Nome,         Field::Giacenza, Field::UM,
-    Field::Tipologia, Field::Caratteristiche, Field::Collocazione, Field::Ditta,    Field::Agente,
-    Field::Recapito,  Field::Documento,       Field::Pagamento,    Field::DataSca,  Field::Note,
-    Field::Prezzo,    Field::Pagato,
-};
-
-// The title of each exported column in the file's header row and its width there (in pixels),
-// in the order of kExportFields.
+// The exported columns, in their order: the card field of each (the warning threshold and the
+// attachments are not exported; the header row holds the field's title) and its width in the
+// file's header row, in pixels.
 struct ExportColumn
 {
-    const char16_t* title;
+    Field field;
     int width;
 };
-inline constexpr std::array<ExportColumn, kExportFields.size()> kExportColumns = {{
-    {u"Codice articolo", 250},
-    {u"Costo unitario", 200},
-    {u"Nome prodotto", 250},
-    {u"Giacenza", 180},
-    {u"Aspetto esteriore del bene", 250},
-    {u"Categoria merceologica", 250},
-    {u"Caratteristiche", 350},
-    {u"Collocazione in magazzino", 250},
-    {u"Ditta fornitrice", 250},
-    {u"Agente", 250},
-    {u"Recapito telefonico", 200},
-    {u"Documento di acquisto", 250},
-    {u"Modalit\u00E0 di pagamento", 250},
-    {u"Data scadenza", 200},
-    {u"Note", 350},
-    {u"Prezzo di vendita", 200},
-    {u"Pagato", 150},
+inline constexpr std::array<ExportColumn, 17> kExportColumns = {{
+    {Field::Codice, 250},
+    {Field::Costo, 200},
+    {Field::Nome, 250},
+    {Field::Giacenza, 180},
+    {Field::UM, 250},
+    {Field::Tipologia, 250},
+    {Field::Caratteristiche, 350},
+    {Field::Collocazione, 250},
+    {Field::Ditta, 250},
+    {Field::Agente, 250},
+    {Field::Recapito, 200},
+    {Field::Documento, 250},
+    {Field::Pagamento, 250},
+    {Field::DataSca, 200},
+    {Field::Note, 350},
+    {Field::Prezzo, 200},
+    {Field::Pagato, 150},
 }};
+
+// The card fields of the exported columns, in their order.
+inline constexpr std::array<Field, kExportColumns.size()> kExportFields = [] {
+    std::array<Field, kExportColumns.size()> fields{};
+    for (std::size_t c = 0; c < fields.size(); ++c)
+        fields[c] = kExportColumns[c].field;
+    return fields;
+}();
+
+// The columns keep the record's order, and every one has a title.
+static_assert([] {
+    for (std::size_t c = 0; c < kExportColumns.size(); ++c) {
+        if ((c > 0 && kExportColumns[c - 1].field >= kExportColumns[c].field) ||
+            !fieldInfo(kExportColumns[c].field).title)
+            return false;
+    }
+    return true;
+}());
 
 // One data row: the texts of the 17 exported columns. A row with fewer texts is completed with
 // empty cells; texts beyond the 17th are ignored.

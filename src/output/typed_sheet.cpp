@@ -52,18 +52,18 @@ QString withSheetSuffix(const QString& path, SheetFormat chosen)
 
 TypedCell::Kind columnKind(Field field)
 {
-    switch (field) {
-    case Field::Costo:
-    case Field::Prezzo:
+    switch (fieldKind(field)) {
+    case FieldKind::Money:
         return TypedCell::Kind::Money;
-    case Field::Giacenza:
-    case Field::Avviso:
+    case FieldKind::Quantity:
         return TypedCell::Kind::Quantity;
-    case Field::DataSca:
+    case FieldKind::Date:
         return TypedCell::Kind::Date;
-    default:
-        return TypedCell::Kind::Text;
+    case FieldKind::Text:
+    case FieldKind::PaidMark:
+        break;
     }
+    return TypedCell::Kind::Text;
 }
 
 TypedCell typedCellOf(Field field, const QString& text)

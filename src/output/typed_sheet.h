@@ -45,8 +45,8 @@ struct TypedCell
     QDate date;
 };
 
-// The kind of the cells of a field's column: Money, Quantity or Date for the fields that hold
-// them, Text for the others.
+// The kind of the cells of a field's column, by the field's kind: Money, Quantity or Date for the
+// fields that hold them, Text for the others (the paid mark included).
 TypedCell::Kind columnKind(Field field);
 
 // The cell of a field's text (as plainCellText shows it): cost and price are money when they read

@@ -161,7 +161,7 @@ bool OdsBackend::start()
     for (const ExportColumn& column : kExportColumns) {
         TypedCell title;
         title.kind = TypedCell::Kind::Text;
-        title.text = QString::fromUtf16(column.title);
+        title.text = fieldTitle(column.field);
         writeCell(m_xml, title, QStringLiteral("ceHeader"));
     }
     m_xml.writeEndElement();

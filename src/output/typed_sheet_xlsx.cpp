@@ -139,8 +139,7 @@ bool XlsxBackend::start()
             worksheet_set_column(m_sheet, c, c, sheetColumnChars(c), cellFormat(kind));
         if (error == LXW_NO_ERROR) {
             error = worksheet_write_string(
-                m_sheet, 0, c, QString::fromUtf16(kExportColumns[c].title).toUtf8().constData(),
-                header);
+                m_sheet, 0, c, fieldTitle(kExportFields[c]).toUtf8().constData(), header);
         }
         if (error != LXW_NO_ERROR)
             return failed(error, errno);

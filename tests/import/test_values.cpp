@@ -17,6 +17,8 @@ class TestValues : public QObject
 private slots:
     void headerMatch_data();
     void headerMatch();
+    void titlesNameTheirFields_data();
+    void titlesNameTheirFields();
     void firstColumnWins();
     void headerRecalls_data();
     void headerRecalls();
@@ -96,6 +98,22 @@ void TestValues::headerMatch()
     QFETCH(QString, header);
     QFETCH(int, field);
     const std::optional<Field> found = fieldOfHeader(header);
+    QCOMPARE(found ? int(*found) : -1, field);
+}
+
+void TestValues::titlesNameTheirFields_data()
+{
+    QTest::addColumn<int>("field");
+    for (Field f : kImportFields)
+        QTest::newRow(qPrintable(fieldTitle(f))) << int(f);
+}
+
+// Each field's title, the export's column titles among them, names that field: no other name of
+// another field, and no other title, reads the same to matching.
+void TestValues::titlesNameTheirFields()
+{
+    QFETCH(int, field);
+    const std::optional<Field> found = fieldOfHeader(fieldTitle(Field(field)));
     QCOMPARE(found ? int(*found) : -1, field);
 }
 
