@@ -166,9 +166,8 @@ QImage expiryMenu()
 // Loading 24 pieces onto the first card's 48, with the new total computed.
 QImage stockDialog()
 {
-    QLineEdit cardStock(QStringLiteral("48"));
     TfrmGiacenza dialog;
-    dialog.prepare(StockOperation::Add, cardStock.text(), &cardStock);
+    dialog.prepare(StockOperation::Add, QStringLiteral("48"));
     showActive(&dialog);
     QLineEdit* quantity = child<QLineEdit>(&dialog, "txtAggiunta");
     quantity->setFocus();
@@ -180,9 +179,8 @@ QImage stockDialog()
 
 QImage datePicker()
 {
-    QLineEdit expiry;
     TfrmCalendario dialog;
-    dialog.setDestination(TfrmCalendario::kDestinationDataSca, &expiry);
+    dialog.setDestination(TfrmCalendario::kDestinationDataSca);
     showActive(&dialog);
     return grabbed(&dialog);
 }

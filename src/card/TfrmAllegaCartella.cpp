@@ -48,6 +48,16 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent)
 
 TfrmAllegaCartella::~TfrmAllegaCartella() = default;
 
+std::optional<TfrmAllegaCartella::SlotTexts>
+TfrmAllegaCartella::edit(QWidget* parent, const QString& tag, const SlotTexts& current)
+{
+    TfrmAllegaCartella dialog(parent);
+    dialog.setMemory(tag);
+    dialog.setSlotTexts(current.files, current.descriptions);
+    dialog.exec();
+    return dialog.appliedSlots();
+}
+
 void TfrmAllegaCartella::setMemory(const QString& tag)
 {
     m_ui->lblMemory->setText(tag);
@@ -62,13 +72,6 @@ void TfrmAllegaCartella::setSlotTexts(const std::array<QString, kSlots>& files,
         m_slots[i].description->setText(trimText(descriptions[i]));
         m_slots[i].description->setCursorPosition(0);
     }
-}
-
-void TfrmAllegaCartella::setDestination(const std::array<QLabel*, kSlots>& files,
-                                        const std::array<QLabel*, kSlots>& descriptions)
-{
-    m_fileLabels = files;
-    m_descriptionLabels = descriptions;
 }
 
 void TfrmAllegaCartella::btnSfogliaClick(int slot)
@@ -123,12 +126,12 @@ void TfrmAllegaCartella::txtFileChange(int slot)
 void TfrmAllegaCartella::btnApplicaClick()
 {
     if (trimText(m_ui->lblMemory->text()) == kMagazzinoMark) {
+        SlotTexts applied;
         for (int i = 0; i < kSlots; ++i) {
-            if (m_fileLabels[i])
-                m_fileLabels[i]->setText(trimText(m_slots[i].file->text()));
-            if (m_descriptionLabels[i])
-                m_descriptionLabels[i]->setText(trimText(m_slots[i].description->text()));
+            applied.files[i] = trimText(m_slots[i].file->text());
+            applied.descriptions[i] = trimText(m_slots[i].description->text());
         }
+        m_applied = applied;
         // The dialog closes only when it works for a window it knows.
         accept();
     }

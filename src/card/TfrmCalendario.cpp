@@ -1,12 +1,10 @@
 #include "card/TfrmCalendario.h"
 
 #include "common/clock.h"
-#include "common/formats.h"
 #include "ui_TfrmCalendario.h"
 #include "widgets/palette.h"
 #include "widgets/window_style.h"
 
-#include <QLineEdit>
 #include <QLocale>
 
 TfrmCalendario::TfrmCalendario(QWidget* parent)
@@ -33,21 +31,25 @@ TfrmCalendario::TfrmCalendario(QWidget* parent)
 
 TfrmCalendario::~TfrmCalendario() = default;
 
-void TfrmCalendario::setDestination(const QString& tag, QLineEdit* field)
+std::optional<QDate> TfrmCalendario::pick(QWidget* parent)
+{
+    TfrmCalendario picker(parent);
+    picker.setDestination(kDestinationDataSca);
+    picker.exec();
+    return picker.chosenDate();
+}
+
+void TfrmCalendario::setDestination(const QString& tag)
 {
     m_ui->lblMemory->setText(tag);
-    m_destination = field;
 }
 
 void TfrmCalendario::btnImportaDataClick()
 {
-    // An unknown destination writes nothing and keeps the dialog open.
+    // An unknown destination takes no day and keeps the dialog open.
     if (m_ui->lblMemory->text() != kDestinationDataSca)
         return;
-    if (m_destination) {
-        m_destination->setText(dateText(m_ui->calAppuntamenti->selectedDate()));
-        m_destination->setCursorPosition(0);
-    }
+    m_chosen = m_ui->calAppuntamenti->selectedDate();
     accept();
 }
 

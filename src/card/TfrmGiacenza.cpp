@@ -41,13 +41,21 @@ TfrmGiacenza::TfrmGiacenza(QWidget* parent)
 
 TfrmGiacenza::~TfrmGiacenza() = default;
 
-void TfrmGiacenza::zeroEmptyStock(QLineEdit* cardStockField)
+QString TfrmGiacenza::openingStock(const QString& cardStock)
 {
-    if (trimText(cardStockField->text()).isEmpty())
-        cardStockField->setText(QStringLiteral("0"));
+    return trimText(cardStock).isEmpty() ? QStringLiteral("0") : cardStock;
 }
 
-void TfrmGiacenza::prepare(Operation operation, const QString& cardStock, QLineEdit* cardStockField)
+std::optional<QString> TfrmGiacenza::adjust(QWidget* parent, Operation operation,
+                                            const QString& cardStock)
+{
+    TfrmGiacenza dialog(parent);
+    dialog.prepare(operation, cardStock);
+    dialog.exec();
+    return dialog.newStock();
+}
+
+void TfrmGiacenza::prepare(Operation operation, const QString& cardStock)
 {
     m_ui->lblAggiunta->setText(operationLabel(operation));
     m_ui->lblAggiunta->adjustSize();
@@ -55,7 +63,6 @@ void TfrmGiacenza::prepare(Operation operation, const QString& cardStock, QLineE
     m_ui->txtGiacenza->setText(stock);
     m_ui->txtAggiunta->setText(QStringLiteral("0"));
     m_ui->txtTotale->setText(stock);
-    m_cardStockField = cardStockField;
 }
 
 void TfrmGiacenza::showEvent(QShowEvent* event)
@@ -84,10 +91,7 @@ void TfrmGiacenza::btnAggiornaClick()
 {
     // The total is always computed afresh; the card gets it, and the dialog closes in any case.
     btnTotaleClick();
-    if (m_cardStockField) {
-        m_cardStockField->setText(trimText(m_ui->txtTotale->text()));
-        m_cardStockField->setCursorPosition(0);
-    }
+    m_newStock = trimText(m_ui->txtTotale->text());
     accept();
 }
 

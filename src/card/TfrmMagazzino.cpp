@@ -14,6 +14,7 @@
 #include "card/file_dialogs.h"
 #include "card/photo_store.h"
 #include "card/save_rules.h"
+#include "common/formats.h"
 #include "common/text.h"
 #include "lists/TfrmDaSaldare.h"
 #include "lists/TfrmSottoscorta.h"
@@ -151,9 +152,10 @@ void TfrmMagazzino::navigate(Arrow arrow)
 
 void TfrmMagazzino::openDatePicker()
 {
-    openModal<TfrmCalendario>(this, [this](TfrmCalendario& picker) {
-        picker.setDestination(TfrmCalendario::kDestinationDataSca, m_ui->txtDataSca);
-    });
+    if (const std::optional<QDate> day = TfrmCalendario::pick(this)) {
+        m_ui->txtDataSca->setText(dateText(*day));
+        m_ui->txtDataSca->setCursorPosition(0);
+    }
 }
 
 void TfrmMagazzino::delDataScaClick()
@@ -173,10 +175,13 @@ void TfrmMagazzino::btnSottraiClick()
 
 void TfrmMagazzino::openStockAdjustment(StockOperation operation)
 {
-    TfrmGiacenza::zeroEmptyStock(m_ui->txtGiacenza);
-    openModal<TfrmGiacenza>(this, [this, operation](TfrmGiacenza& dialog) {
-        dialog.prepare(operation, m_ui->txtGiacenza->text(), m_ui->txtGiacenza);
-    });
+    QLineEdit* const stock = m_ui->txtGiacenza;
+    if (const QString opening = TfrmGiacenza::openingStock(stock->text()); opening != stock->text())
+        stock->setText(opening);
+    if (const std::optional<QString> total = TfrmGiacenza::adjust(this, operation, stock->text())) {
+        stock->setText(*total);
+        stock->setCursorPosition(0);
+    }
 }
 
 void TfrmMagazzino::endEdit()
@@ -345,8 +350,8 @@ void TfrmMagazzino::btnCaricaFotoClick()
 
 void TfrmMagazzino::btnAcquisisciFotoClick()
 {
-    openModal<TfrmWebCam>(this,
-                          [this](TfrmWebCam& webcam) { webcam.setDestination(m_ui->imgFoto); });
+    if (const std::optional<QImage> captured = TfrmWebCam::capture(this))
+        m_ui->imgFoto->setImage(*captured);
 }
 
 void TfrmMagazzino::btnSalvaFotoClick()
@@ -371,14 +376,14 @@ void TfrmMagazzino::btnCancFotoClick()
 
 void TfrmMagazzino::btnAllegatiClick()
 {
-    openModal<TfrmAllegaCartella>(this, [this](TfrmAllegaCartella& dialog) {
-        dialog.setMemory(kMagazzinoMark);
-        using Part = CardForm::Attachment;
-        dialog.setSlotTexts(m_form->attachmentTexts(Part::File),
-                            m_form->attachmentTexts(Part::Description));
-        dialog.setDestination(m_form->attachmentLabels(Part::File),
-                              m_form->attachmentLabels(Part::Description));
-    });
+    using Part = CardForm::Attachment;
+    const std::optional<TfrmAllegaCartella::SlotTexts> applied = TfrmAllegaCartella::edit(
+        this, kMagazzinoMark,
+        {m_form->attachmentTexts(Part::File), m_form->attachmentTexts(Part::Description)});
+    if (!applied)
+        return;
+    m_form->setAttachmentTexts(Part::File, applied->files);
+    m_form->setAttachmentTexts(Part::Description, applied->descriptions);
 }
 
 // The three lists opened from here put a recalled card back into this window.
@@ -431,12 +436,19 @@ void TfrmMagazzino::recallCard(const TSchedaProdotto& card, int number)
 
 void TfrmMagazzino::btnAnteprimaClick()
 {
-    openModal<TfrmAnteprimaMag>(
-        this, [this](TfrmAnteprimaMag& dialog) { dialog.setCard(m_form->printSource()); });
+    openModal<TfrmAnteprimaMag>(this, [this](TfrmAnteprimaMag& dialog) { preparePrint(dialog); });
 }
 
 void TfrmMagazzino::btnStampaClick()
 {
-    openModal<TfrmStampaMag>(
-        this, [this](TfrmStampaMag& dialog) { dialog.setCard(m_form->printSource()); });
+    openModal<TfrmStampaMag>(this, [this](TfrmStampaMag& dialog) { preparePrint(dialog); });
+}
+
+void TfrmMagazzino::preparePrint(CardPrintDialog& dialog)
+{
+    dialog.setCard(m_form->printSource());
+    connect(&dialog, &CardPrintDialog::numbersFilled, this,
+            [this](const QString& cost, const QString& stock) {
+                m_form->keepPrintedNumbers(cost, stock);
+            });
 }

@@ -14,6 +14,7 @@ class TfrmMagazzino;
 }
 class CardForm;
 class CardPhoto;
+class CardPrintDialog;
 
 // The product card window: one card at a time as a form of edit fields, with its photo and
 // record number, and the arrows that browse the archive. The controls are the card being
@@ -60,6 +61,8 @@ private:
     // The card print preview and print dialogs.
     void btnAnteprimaClick();
     void btnStampaClick();
+    // The card shown, for a print dialog; the cost and stock it fills in come back to the card.
+    void preparePrint(CardPrintDialog& dialog);
     void btnEsportaClick();
     void btnGuidaClick();
     // A key in txtDataSca other than Backspace, Delete, Tab or a modifier: the date picker.

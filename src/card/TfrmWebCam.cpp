@@ -34,9 +34,11 @@ TfrmWebCam::~TfrmWebCam()
     m_camera.reset();
 }
 
-void TfrmWebCam::setDestination(PhotoView* destination)
+std::optional<QImage> TfrmWebCam::capture(QWidget* parent)
 {
-    m_destination = destination;
+    TfrmWebCam window(parent);
+    window.exec();
+    return window.importedPhoto();
 }
 
 void TfrmWebCam::done(int result)
@@ -111,8 +113,7 @@ void TfrmWebCam::btnSalvaFotogrammaClick()
 void TfrmWebCam::btnImportaFotoClick()
 {
     switchOff();
-    if (m_destination)
-        m_destination->setImage(m_ui->imgTarget->image());
+    m_imported = m_ui->imgTarget->image();
     accept();
 }
 

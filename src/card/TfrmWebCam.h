@@ -1,18 +1,19 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TfrmWebCam;
 }
 class CameraSource;
 class FrameHandOver;
-class PhotoView;
 
 // Webcam capture window: a live view of the camera, a captured picture, and the way to save
-// that picture to disk or import it into the card. Opens with the camera off; the camera is
+// that picture to disk or hand it back for the card. Opens with the camera off; the camera is
 // switched off on every way the window closes.
 class TfrmWebCam final : public QDialog
 {
@@ -21,8 +22,12 @@ public:
     explicit TfrmWebCam(QWidget* parent = nullptr);
     ~TfrmWebCam() override;
 
-    // The picture control that "Importa foto in scheda" writes the captured picture into.
-    void setDestination(PhotoView* destination);
+    // Opens the window: the captured picture "Importa foto in scheda" took, or nothing when the
+    // window is left without one.
+    static std::optional<QImage> capture(QWidget* parent);
+
+    // The picture "Importa foto in scheda" took; nothing before it.
+    std::optional<QImage> importedPhoto() const { return m_imported; }
 
     void done(int result) override;
 
@@ -43,5 +48,5 @@ private:
     FrameHandOver* m_handOver = nullptr;
     std::unique_ptr<CameraSource> m_camera;
     bool m_on = false;
-    PhotoView* m_destination = nullptr;
+    std::optional<QImage> m_imported;
 };

@@ -166,6 +166,14 @@ std::array<QString, CardForm::kAttachmentSlots> CardForm::attachmentTexts(Attach
     return texts;
 }
 
+void CardForm::setAttachmentTexts(Attachment part,
+                                  const std::array<QString, kAttachmentSlots>& texts)
+{
+    const auto labels = attachmentLabels(part);
+    for (std::size_t i = 0; i < kAttachmentSlots; ++i)
+        labels[i]->setText(texts[i]);
+}
+
 QStringList CardForm::state() const
 {
     QStringList state;
@@ -195,9 +203,19 @@ CardSource CardForm::printSource() const
     std::size_t row = 0;
     for (const EditBinding& b : m_edits) {
         if (b.field != Field::Avviso)
-            source.rows.at(row++) = b.edit;
+            source.values.rows.at(row++) = b.edit->text();
     }
-    source.paid = m_ui.chkPagato;
-    source.photo = m_ui.imgFoto;
+    source.values.paid = m_ui.chkPagato->isChecked();
+    source.photo = m_ui.imgFoto->image();
     return source;
+}
+
+void CardForm::keepPrintedNumbers(const QString& cost, const QString& stock)
+{
+    for (const auto& [field, text] :
+         {std::pair(Field::Costo, cost), std::pair(Field::Giacenza, stock)}) {
+        QLineEdit* const shown = edit(field);
+        if (shown->text() != text)
+            shown->setText(text);
+    }
 }

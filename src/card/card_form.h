@@ -47,16 +47,18 @@ public:
         QString warning;
     };
     Refusal prepareForSave();
-    // The attachment slots' labels and their texts, slot by slot.
-    std::array<QLabel*, kAttachmentSlots> attachmentLabels(Attachment part) const;
+    // The attachment slots' texts, slot by slot.
     std::array<QString, kAttachmentSlots> attachmentTexts(Attachment part) const;
+    void setAttachmentTexts(Attachment part, const std::array<QString, kAttachmentSlots>& texts);
 
     // "Has the card changed since it was shown, cleared or saved?": the controls' trimmed texts,
     // the record number, the paid mark and the picture, against the last markUnchanged().
     void markUnchanged();
     bool isChanged() const;
-    // The controls the print dialogs read (the card has no printed row for the threshold).
+    // What the print dialogs read (the card has no printed row for the threshold).
     CardSource printSource() const;
+    // The cost and stock a print filled in; only a text that differs is written.
+    void keepPrintedNumbers(const QString& cost, const QString& stock);
 
 private:
     struct EditBinding
@@ -68,6 +70,7 @@ private:
     };
 
     QLineEdit* edit(Field field) const;
+    std::array<QLabel*, kAttachmentSlots> attachmentLabels(Attachment part) const;
     QStringList state() const;
 
     Ui::TfrmMagazzino& m_ui;

@@ -9,8 +9,6 @@
 #include "widgets/window_style.h"
 
 #include <QBuffer>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QLocale>
 #include <QShowEvent>
 
@@ -63,8 +61,8 @@ void CardPrintDialog::FormShow()
 // The card window's picture, or the plain white one when there is none to copy.
 void CardPrintDialog::copyPhoto()
 {
-    const QImage photo = m_card.photo ? m_card.photo->image() : QImage();
-    m_controls.imgLogo->setImage(photo.isNull() ? m_controls.imgBianco->image() : photo);
+    m_controls.imgLogo->setImage(m_card.photo.isNull() ? m_controls.imgBianco->image()
+                                                       : m_card.photo);
 }
 
 void CardPrintDialog::optUnoClick()
@@ -79,17 +77,10 @@ void CardPrintDialog::optDueClick()
 
 void CardPrintDialog::btnStampaClick()
 {
-    report::CardValues values;
-    for (std::size_t i = 0; i < values.rows.size(); ++i)
-        values.rows[i] = m_card.rows[i] ? m_card.rows[i]->text() : QString();
-    values.paid = m_card.paid && m_card.paid->isChecked();
-
     // Empty stock and cost are filled in the card window too, where they stay.
+    report::CardValues& values = m_card.values;
     report::applyNumberDefaults(values);
-    for (std::size_t i : {std::size_t(1), std::size_t(3)}) {
-        if (m_card.rows[i] && m_card.rows[i]->text() != values.rows[i])
-            m_card.rows[i]->setText(values.rows[i]);
-    }
+    emit numbersFilled(values.cost(), values.stock());
 
     // Date and time of the footer come from one reading of the clock.
     const QDateTime printedAt = now();

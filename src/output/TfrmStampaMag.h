@@ -3,28 +3,24 @@
 #include "output/card_report.h"
 
 #include <QDialog>
+#include <QImage>
 
-#include <array>
 #include <memory>
 
 namespace Ui {
 class TfrmStampaMag;
 }
-class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class PhotoView;
 
-// The card window's controls that a card print dialog reads: the fields of rows 01 to 16 of
-// the printed card, the paid mark and the photo. Empty stock and cost fields get "0" and
-// "0,00" written back when the card is printed.
+// What a card print dialog reads from the card window: the texts of rows 01 to 16 of the
+// printed card and the paid mark, as the window shows them, and its photo.
 struct CardSource
 {
-    std::array<QLineEdit*, report::kTypedRows> rows{};
-    QCheckBox* paid = nullptr;
-    PhotoView* photo = nullptr;
+    report::CardValues values;
+    QImage photo;
 };
 
 // What the print and preview dialogs share: the choice between the card with and without its
@@ -36,6 +32,11 @@ class CardPrintDialog : public QDialog
 public:
     // Written by the card window before the dialog is shown; the photo is copied at once.
     void setCard(const CardSource& source);
+
+signals:
+    // On the confirm button, before the report is made: the cost and stock as printed, an
+    // empty one replaced by "0,00" or "0", for the card window to show from then on.
+    void numbersFilled(const QString& cost, const QString& stock);
 
 protected:
     struct Controls

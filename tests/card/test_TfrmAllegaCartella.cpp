@@ -55,6 +55,8 @@ private slots:
     void apriOpensThePlainNameInTheFolder();
     void unsafeNamesNeverReachTheShell_data();
     void unsafeNamesNeverReachTheShell();
+    void editGivesTheSlotsOrNothing_data();
+    void editGivesTheSlotsOrNothing();
     void cardWindowOpensAndReceivesTheSlots();
 
 private:
@@ -85,8 +87,6 @@ private:
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<FileDialogRecorder> m_dialogs;
     std::unique_ptr<OpenedUrls> m_opened;
-    std::array<QLabel*, 3> m_files{};
-    std::array<QLabel*, 3> m_descs{};
     std::unique_ptr<QWidget> m_owner;
     std::unique_ptr<TfrmAllegaCartella> m_dialog;
 };
@@ -98,16 +98,11 @@ void TestTfrmAllegaCartella::init()
     m_dialogs = std::make_unique<FileDialogRecorder>();
     m_opened = std::make_unique<OpenedUrls>();
     m_owner = std::make_unique<QWidget>();
-    for (int i = 0; i < 3; ++i) {
-        m_files[i] = new QLabel(QStringLiteral("file %1").arg(i + 1), m_owner.get());
-        m_descs[i] = new QLabel(QStringLiteral("desc %1").arg(i + 1), m_owner.get());
-    }
     m_dialog = std::make_unique<TfrmAllegaCartella>(m_owner.get());
     m_dialog->setMemory(kMagazzinoMark);
     m_dialog->setSlotTexts(
         {QStringLiteral(" scheda.pdf "), QString(), QString()},
         {QStringLiteral("Scheda tecnica"), QStringLiteral("Solo testo"), QString()});
-    m_dialog->setDestination(m_files, m_descs);
 }
 
 void TestTfrmAllegaCartella::cleanup()
@@ -174,7 +169,8 @@ void TestTfrmAllegaCartella::attachedUnderANameTheCardCanHold()
     button("btnApri", 2)->click();
     QCOMPARE(m_opened->urls, QList<QUrl>{QUrl::fromLocalFile(inFolder(stored))});
     button("btnApplica")->click();
-    QCOMPARE(m_files[1]->text(), stored);
+    QVERIFY(m_dialog->appliedSlots());
+    QCOMPARE(m_dialog->appliedSlots()->files[1], stored);
     QVERIFY(m_messages->shown.isEmpty());
 }
 
@@ -246,11 +242,12 @@ void TestTfrmAllegaCartella::clearingANameKeepsTheDescription()
     desc(3)->setText(QStringLiteral("  Nuova descrizione "));
     button("btnApplica")->click();
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
-    const QStringList files = {m_files[0]->text(), m_files[1]->text(), m_files[2]->text()};
-    const QStringList descs = {m_descs[0]->text(), m_descs[1]->text(), m_descs[2]->text()};
-    QCOMPARE(files, (QStringList{QString(), QString(), QString()}));
-    QCOMPARE(descs, (QStringList{QStringLiteral("Scheda tecnica"), QStringLiteral("Solo testo"),
-                                 QStringLiteral("Nuova descrizione")}));
+    const std::optional<TfrmAllegaCartella::SlotTexts> applied = m_dialog->appliedSlots();
+    QVERIFY(applied);
+    QCOMPARE(applied->files, (std::array<QString, 3>{QString(), QString(), QString()}));
+    QCOMPARE(applied->descriptions,
+             (std::array<QString, 3>{QStringLiteral("Scheda tecnica"), QStringLiteral("Solo testo"),
+                                     QStringLiteral("Nuova descrizione")}));
     // The file in the folder is untouched.
     QCOMPARE(readAll(inFolder(QStringLiteral("scheda.pdf"))), QByteArray("scheda"));
 }
@@ -263,8 +260,7 @@ void TestTfrmAllegaCartella::annullaKeepsTheCopyAndTheLabels()
     button("btnAnnulla")->click();
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
     QCOMPARE(readAll(inFolder(QStringLiteral("bolla.pdf"))), QByteArray("bolla"));
-    QCOMPARE(m_files[1]->text(), QStringLiteral("file 2"));
-    QCOMPARE(m_descs[1]->text(), QStringLiteral("desc 2"));
+    QVERIFY(!m_dialog->appliedSlots());
 }
 
 void TestTfrmAllegaCartella::apriOpensThePlainNameInTheFolder()
@@ -292,6 +288,56 @@ void TestTfrmAllegaCartella::unsafeNamesNeverReachTheShell()
     QVERIFY(button("btnApri", 1)->isEnabled()); // a name: the button follows the rule
     button("btnApri", 1)->click();
     QVERIFY(m_opened->urls.isEmpty());
+}
+
+void TestTfrmAllegaCartella::editGivesTheSlotsOrNothing_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<bool>("applied");
+    const QString applica = QStringLiteral("btnApplica");
+    const QString annulla = QStringLiteral("btnAnnulla");
+    QTest::newRow("Applica e chiudi") << kMagazzinoMark << QStringList{applica} << true;
+    QTest::newRow("Annulla") << kMagazzinoMark << QStringList{annulla} << false;
+    // For a window it does not know the dialog stays open and takes nothing.
+    QTest::newRow("another window")
+        << QStringLiteral("altro") << QStringList{applica, annulla} << false;
+}
+
+void TestTfrmAllegaCartella::editGivesTheSlotsOrNothing()
+{
+    QFETCH(QString, tag);
+    QFETCH(QStringList, buttons);
+    QFETCH(bool, applied);
+    QWidget card;
+    QStringList openAfter;
+    QTimer::singleShot(0, &card, [&] {
+        auto* dialog = qobject_cast<TfrmAllegaCartella*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(control<QLineEdit>(*dialog, QStringLiteral("txtFile02"))->text(),
+                 QStringLiteral("listino.xls"));
+        control<QLineEdit>(*dialog, QStringLiteral("txtDesc03"))->setText(QStringLiteral(" Foto "));
+        for (const QString& name : buttons) {
+            control<QAbstractButton>(*dialog, name)->click();
+            openAfter << (dialog->isVisible() ? name : QString());
+        }
+    });
+    const std::optional<TfrmAllegaCartella::SlotTexts> edited =
+        TfrmAllegaCartella::edit(&card, tag,
+                                 {{QString(), QStringLiteral(" listino.xls"), QString()},
+                                  {QStringLiteral("Nota"), QStringLiteral("Listino"), QString()}});
+    // Only the last button closed it.
+    QStringList expectedOpen = buttons;
+    expectedOpen.last().clear();
+    QCOMPARE(openAfter, expectedOpen);
+    QCOMPARE(bool(edited), applied);
+    if (!edited)
+        return;
+    QCOMPARE(edited->files,
+             (std::array<QString, 3>{QString(), QStringLiteral("listino.xls"), QString()}));
+    QCOMPARE(edited->descriptions,
+             (std::array<QString, 3>{QStringLiteral("Nota"), QStringLiteral("Listino"),
+                                     QStringLiteral("Foto")}));
 }
 
 void TestTfrmAllegaCartella::cardWindowOpensAndReceivesTheSlots()

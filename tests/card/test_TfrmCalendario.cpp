@@ -1,12 +1,12 @@
 #include "card/TfrmCalendario.h"
 #include "common/clock.h"
+#include "common/formats.h"
 #include "common_seam_guards.h"
 #include "controls.h"
 #include "widgets/resources.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -17,11 +17,10 @@ namespace {
 // What exec() returns when the steps of a test left the dialog open.
 constexpr int kLeftOpen = 42;
 
-// An opener with its expiry field, and a fresh picker owned by it.
+// An opener, and a fresh picker owned by it.
 struct Picker
 {
     QWidget card;
-    QLineEdit* txtDataSca = new QLineEdit(&card);
     TfrmCalendario* dialog = new TfrmCalendario(&card);
 
     template <typename T> T* control(const char* name) const { return ::control<T>(*dialog, name); }
@@ -58,9 +57,11 @@ private slots:
     void startsOnToday_data();
     void startsOnToday();
     void italianWhateverTheDefaultLocale();
-    void importaWritesTheChosenDay_data();
-    void importaWritesTheChosenDay();
-    void annullaWritesNothing();
+    void importaHandsBackTheChosenDay_data();
+    void importaHandsBackTheChosenDay();
+    void annullaHandsBackNothing();
+    void pickGivesTheDayOrNothing_data();
+    void pickGivesTheDayOrNothing();
     void unknownTagKeepsTheDialogOpen_data();
     void unknownTagKeepsTheDialogOpen();
     void centredOnTheOpener();
@@ -82,9 +83,7 @@ void TestTfrmCalendario::startsOnToday()
     QFETCH(QDate, today);
     m_clock.emplace(today);
     Picker picker;
-    // A date already in the field does not matter: the picker starts on today.
-    picker.txtDataSca->setText(QStringLiteral("01/01/2000"));
-    picker.dialog->setDestination(TfrmCalendario::kDestinationDataSca, picker.txtDataSca);
+    picker.dialog->setDestination(TfrmCalendario::kDestinationDataSca);
     QCOMPARE(picker.calendar()->selectedDate(), today);
     QCOMPARE(picker.calendar()->yearShown(), today.year());
     QCOMPARE(picker.calendar()->monthShown(), today.month());
@@ -100,7 +99,7 @@ void TestTfrmCalendario::italianWhateverTheDefaultLocale()
     QCOMPARE(picker.calendar()->firstDayOfWeek(), Qt::Monday);
 }
 
-void TestTfrmCalendario::importaWritesTheChosenDay_data()
+void TestTfrmCalendario::importaHandsBackTheChosenDay_data()
 {
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QDate>("chosen"); // invalid: the user keeps today
@@ -120,37 +119,65 @@ void TestTfrmCalendario::importaWritesTheChosenDay_data()
         << QDate(2026, 3, 5) << QDate(-40, 6, 1) << QStringLiteral("01/01/0001");
 }
 
-void TestTfrmCalendario::importaWritesTheChosenDay()
+void TestTfrmCalendario::importaHandsBackTheChosenDay()
 {
     QFETCH(QDate, today);
     QFETCH(QDate, chosen);
     QFETCH(QString, text);
     m_clock.emplace(today);
     Picker picker;
-    picker.txtDataSca->setText(QStringLiteral("01/01/2000"));
-    picker.dialog->setDestination(QStringLiteral("datasca"), picker.txtDataSca);
+    picker.dialog->setDestination(QStringLiteral("datasca"));
     const int result = picker.exec([&] {
         if (chosen.isValid())
             picker.calendar()->setSelectedDate(chosen);
         QTest::mouseClick(picker.importa(), Qt::LeftButton);
     });
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(picker.txtDataSca->text(), text);
-    QCOMPARE(picker.txtDataSca->text().size(), 10);
+    // The card writes the day as its date text.
+    const std::optional<QDate> day = picker.dialog->chosenDate();
+    QVERIFY(day);
+    QCOMPARE(dateText(*day), text);
+    QCOMPARE(dateText(*day).size(), 10);
 }
 
-void TestTfrmCalendario::annullaWritesNothing()
+void TestTfrmCalendario::annullaHandsBackNothing()
 {
     m_clock.emplace(QDate(2026, 3, 5));
     Picker picker;
-    picker.txtDataSca->setText(QStringLiteral("01/01/2000"));
-    picker.dialog->setDestination(QStringLiteral("datasca"), picker.txtDataSca);
+    picker.dialog->setDestination(QStringLiteral("datasca"));
     const int result = picker.exec([&] {
         picker.calendar()->setSelectedDate(QDate(2026, 4, 1));
         QTest::mouseClick(picker.annulla(), Qt::LeftButton);
     });
     QCOMPARE(result, int(QDialog::Rejected));
-    QCOMPARE(picker.txtDataSca->text(), QStringLiteral("01/01/2000"));
+    QVERIFY(!picker.dialog->chosenDate());
+}
+
+void TestTfrmCalendario::pickGivesTheDayOrNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QDate>("day"); // invalid: nothing comes back
+    QTest::newRow("Importa") << QStringLiteral("btnImportaData") << QDate(2026, 4, 1);
+    QTest::newRow("Annulla") << QStringLiteral("btnAnnulla") << QDate();
+}
+
+void TestTfrmCalendario::pickGivesTheDayOrNothing()
+{
+    QFETCH(QString, button);
+    QFETCH(QDate, day);
+    m_clock.emplace(QDate(2026, 3, 5));
+    QWidget card;
+    bool answered = false;
+    QTimer::singleShot(0, &card, [&] {
+        auto* picker = qobject_cast<TfrmCalendario*>(QApplication::activeModalWidget());
+        QVERIFY(picker);
+        ::control<QCalendarWidget>(*picker, "calAppuntamenti")->setSelectedDate(QDate(2026, 4, 1));
+        ::control<QPushButton>(*picker, button)->click();
+        answered = true;
+    });
+    const std::optional<QDate> picked = TfrmCalendario::pick(&card);
+    QVERIFY(answered);
+    QCOMPARE(picked, day.isValid() ? std::optional<QDate>(day) : std::nullopt);
 }
 
 void TestTfrmCalendario::unknownTagKeepsTheDialogOpen_data()
@@ -167,7 +194,7 @@ void TestTfrmCalendario::unknownTagKeepsTheDialogOpen()
     QFETCH(QString, tag);
     m_clock.emplace(QDate(2026, 3, 5));
     Picker picker;
-    picker.dialog->setDestination(tag, picker.txtDataSca);
+    picker.dialog->setDestination(tag);
     QCOMPARE(picker.control<QLabel>("lblMemory")->text(), tag);
     QVERIFY(picker.control<QLabel>("lblMemory")->isHidden());
     bool openAfterImporta = false;
@@ -177,7 +204,7 @@ void TestTfrmCalendario::unknownTagKeepsTheDialogOpen()
     });
     QVERIFY(openAfterImporta);
     QCOMPARE(result, kLeftOpen);
-    QCOMPARE(picker.txtDataSca->text(), QString());
+    QVERIFY(!picker.dialog->chosenDate());
 }
 
 void TestTfrmCalendario::centredOnTheOpener()

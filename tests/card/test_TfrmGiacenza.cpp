@@ -22,11 +22,11 @@ const QString kSubtract = QStringLiteral("Quantit\u00E0 da sottrarre:");
 // What exec() returns when the steps of a test left the dialog open.
 constexpr int kLeftOpen = 42;
 
-// A card window stand-in with its stock field, and a fresh dialog owned by it.
+// A card window stand-in with its stock, and a fresh dialog owned by it.
 struct Adjustment
 {
     QWidget card;
-    QLineEdit* cardStock = new QLineEdit(&card);
+    QString cardStock;
     TfrmGiacenza* dialog = new TfrmGiacenza(&card);
     QLineEdit* txtGiacenza = field("txtGiacenza");
     QLineEdit* txtAggiunta = field("txtAggiunta");
@@ -47,10 +47,12 @@ struct Adjustment
     // The opener's steps: an empty card stock becomes "0", then the dialog is prepared.
     void open(Operation operation, const QString& stock)
     {
-        cardStock->setText(stock);
-        TfrmGiacenza::zeroEmptyStock(cardStock);
-        dialog->prepare(operation, cardStock->text(), cardStock);
+        cardStock = TfrmGiacenza::openingStock(stock);
+        dialog->prepare(operation, cardStock);
     }
+
+    // The stock the dialog handed back for the card.
+    QString newStock() const { return dialog->newStock().value_or(QStringLiteral("(nothing)")); }
 
     // Shows the dialog modally, as the card window does, and plays `steps` in its event loop.
     // A dialog the steps leave open is closed with kLeftOpen, so no test can hang.
@@ -99,6 +101,8 @@ private slots:
     void applyWritesTheTotal_data();
     void applyWritesTheTotal();
     void annullaAfterComputeLeavesTheCard();
+    void adjustGivesTheNewStockOrNothing_data();
+    void adjustGivesTheNewStockOrNothing();
     void unreadableTextWritesZero();
     void onlyDigitsCanBeTyped_data();
     void onlyDigitsCanBeTyped();
@@ -143,7 +147,7 @@ void TestTfrmGiacenza::opening()
     Adjustment adjustment;
     adjustment.txtAggiunta->setText(QStringLiteral("5"));
     adjustment.open(operation, cardStock);
-    QCOMPARE(adjustment.cardStock->text(), cardAfter);
+    QCOMPARE(adjustment.cardStock, cardAfter);
     QCOMPARE(adjustment.dialog->findChild<QLabel*>(QStringLiteral("lblAggiunta"))->text(), label);
     QCOMPARE(adjustment.txtGiacenza->text(), shown);
     QCOMPARE(adjustment.txtAggiunta->text(), QStringLiteral("0"));
@@ -200,7 +204,7 @@ void TestTfrmGiacenza::applyWritesTheTotal()
     QCOMPARE(typedQuantity, quantity); // the digits replaced the initial "0"
     QCOMPARE(shownTotal, computeFirst ? total : adjustment.txtGiacenza->text());
     QCOMPARE(adjustment.txtTotale->text(), total);
-    QCOMPARE(adjustment.cardStock->text(), total);
+    QCOMPARE(adjustment.newStock(), total);
 }
 
 void TestTfrmGiacenza::annullaAfterComputeLeavesTheCard()
@@ -216,7 +220,36 @@ void TestTfrmGiacenza::annullaAfterComputeLeavesTheCard()
     });
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(shownTotal, QStringLiteral("17"));
-    QCOMPARE(adjustment.cardStock->text(), QStringLiteral("12"));
+    QVERIFY(!adjustment.dialog->newStock());
+}
+
+void TestTfrmGiacenza::adjustGivesTheNewStockOrNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("stock"); // empty: nothing comes back
+    QTest::newRow("Applica e chiudi") << QStringLiteral("btnAggiorna") << QStringLiteral("17");
+    QTest::newRow("Annulla") << QStringLiteral("btnChiudi") << QString();
+}
+
+void TestTfrmGiacenza::adjustGivesTheNewStockOrNothing()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, stock);
+    QWidget card;
+    bool answered = false;
+    QTimer::singleShot(0, &card, [&] {
+        auto* dialog = qobject_cast<TfrmGiacenza*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("txtGiacenza"))->text(),
+                 QStringLiteral("12"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtAggiunta"))->setText(QStringLiteral("5"));
+        dialog->findChild<QPushButton*>(button)->click();
+        answered = true;
+    });
+    const std::optional<QString> total =
+        TfrmGiacenza::adjust(&card, Operation::Add, QStringLiteral(" 12 "));
+    QVERIFY(answered);
+    QCOMPARE(total, stock.isEmpty() ? std::nullopt : std::optional<QString>(stock));
 }
 
 void TestTfrmGiacenza::unreadableTextWritesZero()
@@ -233,7 +266,7 @@ void TestTfrmGiacenza::unreadableTextWritesZero()
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(adjustment.txtGiacenza->text(), QStringLiteral("0"));
     QCOMPARE(adjustment.txtAggiunta->text(), QStringLiteral("0"));
-    QCOMPARE(adjustment.cardStock->text(), QStringLiteral("0"));
+    QCOMPARE(adjustment.newStock(), QStringLiteral("0"));
 }
 
 void TestTfrmGiacenza::onlyDigitsCanBeTyped_data()
@@ -359,7 +392,7 @@ void TestTfrmGiacenza::opensWithTheCaretInTheQuantity()
         adjustment.btnAggiorna->click();
     });
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(adjustment.cardStock->text(), QStringLiteral("17"));
+    QCOMPARE(adjustment.newStock(), QStringLiteral("17"));
 }
 
 void TestTfrmGiacenza::enterMovesTheFocus()
@@ -376,7 +409,7 @@ void TestTfrmGiacenza::enterMovesTheFocus()
     // Enter only moved the focus: nothing was computed or closed.
     QCOMPARE(adjustment.txtTotale->text(), QStringLiteral("12"));
     QVERIFY(adjustment.dialog->isVisible());
-    QCOMPARE(adjustment.cardStock->text(), QStringLiteral("12"));
+    QVERIFY(!adjustment.dialog->newStock());
 }
 
 void TestTfrmGiacenza::leavingNormalises_data()

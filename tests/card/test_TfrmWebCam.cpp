@@ -37,6 +37,8 @@ private slots:
     void captureCopiesTheLiveView_data();
     void captureCopiesTheLiveView();
     void importSwitchesOffFirst();
+    void captureGivesThePictureOrNothing_data();
+    void captureGivesThePictureOrNothing();
     void cameraIsOffWhateverCloses_data();
     void cameraIsOffWhateverCloses();
     void switchingOffWithAFrameInFlight();
@@ -110,18 +112,45 @@ void TestTfrmWebCam::importSwitchesOffFirst()
     FakeCameraState state;
     state.frames = {solidFrame(Qt::yellow)};
     FakeCameraInstalled fake(&state);
-    PhotoView card;
-    card.setImage(solidFrame(Qt::black));
     TfrmWebCam window;
-    window.setDestination(&card);
     click(window, "btnAccendi");
     QTRY_COMPARE(picture(window, "imgCamera"), state.frames.first());
     click(window, "btnCattura");
     click(window, "btnImportaFoto");
     QVERIFY(!state.on);
     QCOMPARE(state.stops, 1);
-    QCOMPARE(card.image(), state.frames.first());
+    QCOMPARE(window.importedPhoto(), std::optional<QImage>(state.frames.first()));
     QCOMPARE(window.result(), int(QDialog::Accepted));
+}
+
+void TestTfrmWebCam::captureGivesThePictureOrNothing_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::newRow("Importa foto in scheda") << true;
+    QTest::newRow("Annulla") << false;
+}
+
+void TestTfrmWebCam::captureGivesThePictureOrNothing()
+{
+    QFETCH(bool, import);
+    FakeCameraState state;
+    state.frames = {solidFrame(Qt::cyan)};
+    FakeCameraInstalled fake(&state);
+    QWidget card;
+    bool answered = false;
+    QTimer::singleShot(0, &card, [&] {
+        auto* window = qobject_cast<TfrmWebCam*>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        click(*window, "btnAccendi");
+        QTRY_COMPARE(picture(*window, "imgCamera"), state.frames.first());
+        click(*window, "btnCattura");
+        click(*window, import ? "btnImportaFoto" : "btnClose");
+        answered = true;
+    });
+    const std::optional<QImage> captured = TfrmWebCam::capture(&card);
+    QVERIFY(answered);
+    QVERIFY(!state.on);
+    QCOMPARE(captured, import ? std::optional<QImage>(state.frames.first()) : std::nullopt);
 }
 
 void TestTfrmWebCam::cameraIsOffWhateverCloses_data()
@@ -138,12 +167,9 @@ void TestTfrmWebCam::cameraIsOffWhateverCloses()
     FakeCameraState state;
     state.frames = {solidFrame(Qt::red)};
     FakeCameraInstalled fake(&state);
-    PhotoView card;
-    const QImage before = solidFrame(Qt::black);
-    card.setImage(before);
+    std::optional<QImage> imported;
     {
         TfrmWebCam window;
-        window.setDestination(&card);
         click(window, "btnAccendi");
         QTRY_COMPARE(picture(window, "imgCamera"), state.frames.first());
         click(window, "btnCattura");
@@ -153,10 +179,11 @@ void TestTfrmWebCam::cameraIsOffWhateverCloses()
             window.reject();
         if (way != QLatin1String("destroy"))
             QVERIFY(!state.on);
+        imported = window.importedPhoto();
     }
     QVERIFY(!state.on);
     QCOMPARE(state.stops, state.starts);
-    QCOMPARE(card.image(), before); // only the import reaches the card
+    QVERIFY(!imported); // only the import hands a picture back
 }
 
 void TestTfrmWebCam::switchingOffWithAFrameInFlight()

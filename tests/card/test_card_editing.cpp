@@ -54,7 +54,7 @@ void onNextModal(std::function<void(QWidget*)> action)
 } // namespace
 
 // Typing a card, saving it, new and duplicate, the entry rules of the fields, and the two
-// dialogs that write into the card: the date picker and the stock adjustment.
+// dialogs whose results go into the card: the date picker and the stock adjustment.
 class TestCardEditing : public QObject
 {
     Q_OBJECT

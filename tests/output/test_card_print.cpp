@@ -12,7 +12,6 @@
 #include "widgets/resources.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -109,28 +108,23 @@ int pdfPageCount(const QByteArray& pdf)
                pdf.count(QByteArrayLiteral("/Type /Page>")));
 }
 
-// The controls a card print dialog reads, standing in for the card window.
+// The card a print dialog reads, standing in for the card window: its values and photo, and
+// the cost and stock the dialog fills in, kept as the card window keeps them.
 struct CardControls
 {
-    std::array<std::unique_ptr<QLineEdit>, kTypedRows> rows;
-    QCheckBox paid;
-    PhotoView photo;
+    CardValues values;
+    QImage photo;
 
-    CardControls()
+    QString& cost() { return values.cost(); }
+    QString& stock() { return values.stock(); }
+    void handTo(CardPrintDialog& dialog)
     {
-        for (auto& row : rows)
-            row = std::make_unique<QLineEdit>();
-    }
-    QLineEdit& cost() { return *rows[1]; }
-    QLineEdit& stock() { return *rows[3]; }
-    CardSource source()
-    {
-        CardSource s;
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            s.rows[i] = rows[i].get();
-        s.paid = &paid;
-        s.photo = &photo;
-        return s;
+        dialog.setCard({values, photo});
+        QObject::connect(&dialog, &CardPrintDialog::numbersFilled, &dialog,
+                         [this](const QString& cost, const QString& stock) {
+                             values.cost() = cost;
+                             values.stock() = stock;
+                         });
     }
 };
 
@@ -342,14 +336,14 @@ void TestCardPrint::cancelProducesNothing()
     Produced produced;
     CardControls card;
     const auto dialog = makeDialog(kind);
-    dialog->setCard(card.source());
+    card.handTo(*dialog);
     dialog->show();
     child<QAbstractButton>(*dialog, "btnAnnulla")->click();
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
     QCOMPARE(produced.total(), 0);
-    QCOMPARE(card.stock().text(), QString());
-    QCOMPARE(card.cost().text(), QString());
+    QCOMPARE(card.stock(), QString());
+    QCOMPARE(card.cost(), QString());
 }
 
 void TestCardPrint::unreadableNumberStops_data()
@@ -373,10 +367,10 @@ void TestCardPrint::unreadableNumberStops()
     MessageRecorder recorder;
     Produced produced;
     CardControls card;
-    card.cost().setText(cost);
-    card.stock().setText(stock);
+    card.cost() = cost;
+    card.stock() = stock;
     const auto dialog = makeDialog(kind);
-    dialog->setCard(card.source());
+    card.handTo(*dialog);
     dialog->show();
     child<QAbstractButton>(*dialog, "btnStampa")->click();
     QCOMPARE(recorder.shown.size(), 1);
@@ -385,7 +379,7 @@ void TestCardPrint::unreadableNumberStops()
     QVERIFY(dialog->isVisible());
     // The empty stock of the second case has become "0" all the same.
     if (stock.isEmpty())
-        QCOMPARE(card.stock().text(), u8("0"));
+        QCOMPARE(card.stock(), u8("0"));
 }
 
 void TestCardPrint::printGoesThroughThePrintDialog()
@@ -393,9 +387,9 @@ void TestCardPrint::printGoesThroughThePrintDialog()
     MessageRecorder recorder;
     Produced produced;
     CardControls card;
-    card.rows[2]->setText(u8("Latte intero"));
+    card.values.rows[2] = u8("Latte intero");
     TfrmStampaMag dialog;
-    dialog.setCard(card.source());
+    card.handTo(dialog);
     dialog.show();
     child<QAbstractButton>(dialog, "btnStampa")->click();
     QCOMPARE(produced.prints, 1);
@@ -407,8 +401,8 @@ void TestCardPrint::printGoesThroughThePrintDialog()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(recorder.shown.isEmpty());
     // The defaults stay in the card.
-    QCOMPARE(card.stock().text(), u8("0"));
-    QCOMPARE(card.cost().text(), u8("0,00"));
+    QCOMPARE(card.stock(), u8("0"));
+    QCOMPARE(card.cost(), u8("0,00"));
 
     // A confirmed print dialog prints the page.
     QTemporaryDir dir;
@@ -419,7 +413,7 @@ void TestCardPrint::printGoesThroughThePrintDialog()
         return true;
     });
     TfrmStampaMag again;
-    again.setCard(card.source());
+    card.handTo(again);
     again.show();
     child<QAbstractButton>(again, "btnStampa")->click();
     QFile file(path);
@@ -440,15 +434,15 @@ void TestCardPrint::previewOpensAtFullSize()
     Produced produced;
     const FixedClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 5, 7)));
     CardControls card;
-    card.rows[0]->setText(u8("  A-17 "));
-    card.cost().setText(u8("2,50"));
-    card.stock().setText(u8("4"));
-    card.paid.setChecked(true);
-    card.photo.setImage(solidImage(Qt::blue));
+    card.values.rows[0] = u8("  A-17 ");
+    card.cost() = u8("2,50");
+    card.stock() = u8("4");
+    card.values.paid = true;
+    card.photo = solidImage(Qt::blue);
     TfrmAnteprimaMag dialog;
-    dialog.setCard(card.source());
+    card.handTo(dialog);
     dialog.show();
-    QCOMPARE(child<PhotoView>(dialog, "imgLogo")->image(), card.photo.image());
+    QCOMPARE(child<PhotoView>(dialog, "imgLogo")->image(), card.photo);
     if (withoutPhoto)
         child<QRadioButton>(dialog, "optDue")->click();
     child<QAbstractButton>(dialog, "btnStampa")->click();
@@ -514,7 +508,7 @@ void TestCardPrint::previewToolsArePrintZoomFullScreenAndClose()
     };
     CardControls card;
     TfrmAnteprimaMag dialog;
-    dialog.setCard(card.source());
+    card.handTo(dialog);
     dialog.show();
     child<QAbstractButton>(dialog, "btnStampa")->click();
     QCOMPARE(produced.previews, 1);

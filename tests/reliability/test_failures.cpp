@@ -395,7 +395,7 @@ void TestFailures::failure()
         edit->insert(text);
     };
     std::optional<QSignalSpy> loginAccepted;
-    std::array<QLabel*, 3> fileLabels{};
+    TfrmAllegaCartella* attachDialog = nullptr;
 
     switch (c.action) {
     case Action::SaveNewCard:
@@ -492,11 +492,8 @@ void TestFailures::failure()
         break;
     case Action::Attach: {
         auto owner = std::make_unique<QWidget>();
-        for (QLabel*& label : fileLabels)
-            label = new QLabel(owner.get());
-        auto* dialog = new TfrmAllegaCartella(owner.get());
-        dialog->setMemory(kMagazzinoMark);
-        dialog->setDestination(fileLabels, {nullptr, nullptr, nullptr});
+        attachDialog = new TfrmAllegaCartella(owner.get());
+        attachDialog->setMemory(kMagazzinoMark);
         window = std::move(owner);
         dialogs.answers.enqueue(source);
         recorder.answers << Answer::Yes;
@@ -504,7 +501,7 @@ void TestFailures::failure()
         check = [&] {
             // The slot keeps the name; the card is touched only by "Applica e chiudi".
             QCOMPARE(static_cast<QLineEdit*>(control("txtFile01"))->text(), kAttachment);
-            QCOMPARE(fileLabels[0]->text(), QString());
+            QVERIFY(!attachDialog->appliedSlots());
         };
         break;
     }
