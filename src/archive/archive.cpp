@@ -147,7 +147,7 @@ int Archive::AppendCards(const TSchedaProdotto* cards, int count)
     archive_lock::FileLock lock(file(), archive_lock::FileLock::Kind::Exclusive);
     checkStillInPlace(*m_file);
     archive_journal::complete(*m_file, m_journal);
-    // The count is taken under the lock, so two copies never write the same record. Stray bytes
+    // The count is taken under the lock, so two instances never write the same record. Stray bytes
     // of an interrupted append are shorter than a record: this write covers them all.
     const int existing = CardCount();
     if (existing > std::numeric_limits<int>::max() - count) {
@@ -187,7 +187,7 @@ void Archive::CloseArchive()
 
 void WritePacer::betweenWrites()
 {
-    static_assert(kPause > 2 * archive_lock::kPause, "the other copy tries at least twice");
+    static_assert(kPause > 2 * archive_lock::kPause, "the other instance tries at least twice");
     const auto now = std::chrono::steady_clock::now();
     if (now - m_since < kWriting)
         return;

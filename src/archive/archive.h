@@ -33,7 +33,7 @@ QString archivePath();
 
 // Puts the file `replacement` (in the archive's folder) in place of the archive at `path`, or
 // removes the archive when `replacement` is empty, under the archive's write lock, so that no
-// save of another copy is halfway through it. The rename is atomic: a crash leaves the old or
+// save of another instance is halfway through it. The rename is atomic: a crash leaves the old or
 // the new archive. A journal left beside the old archive belongs to it and is removed. Throws
 // ArchiveError when the lock cannot be taken or the file cannot be replaced.
 void ReplaceArchive(const QString& path, const QString& replacement);
@@ -93,9 +93,9 @@ private:
 };
 
 // Paces a writer of many cards (an import). Each write takes the archive's lock and lets it go,
-// but takes it again at once: another copy, which tries for the lock every few milliseconds,
+// but takes it again at once: another instance, which tries for the lock every few milliseconds,
 // would hardly ever find it free and its save would fail. Called between two writes, this
-// pauses the writer, with the lock free, for longer than the other copy's pause between tries,
+// pauses the writer, with the lock free, for longer than the other instance's pause between tries,
 // once the writer has been writing for a while since its last pause.
 class WritePacer
 {

@@ -34,7 +34,7 @@ public:
     // for more records than a record number can count.
     int CardCount() const;
     // As Archive::readBlock; several threads may call it at once. They share one shared lock,
-    // and a run of reads leaves the file unlocked for a moment now and then, so that a copy
+    // and a run of reads leaves the file unlocked for a moment now and then, so that an instance
     // waiting to save gets its turn (see lists/list_scan.h).
     int readBlock(int first, int count, char* out);
     // Every whole record, read under one shared lock held for the whole read, with the card of

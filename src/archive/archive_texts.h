@@ -10,7 +10,7 @@ inline const QString kMsgArchiveFailure = QStringLiteral(
     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
     "programma.");
 
-// Shown instead when another copy of the program kept the archive locked beyond the bounded
+// Shown instead when another instance of the program kept the archive locked beyond the bounded
 // wait: the user can try again, and nothing about permissions is wrong.
 inline const QString kMsgArchiveInUse = QStringLiteral(
     "Attenzione: l'archivio \u00E8 in uso da un'altra copia del programma, che lo tiene "

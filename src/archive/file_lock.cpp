@@ -31,7 +31,7 @@ struct flock wholeFile(short type)
 // Open-file-description locks: each open file holds its own lock, so two descriptors of one
 // process (a save and a scan on another thread) exclude each other as two processes do, and
 // neither a close nor an unlock of one drops the other's lock. They conflict with the classic
-// process locks of older copies of the program, so those are kept out too.
+// process locks of older versions of the program, so those are kept out too.
 Attempt osAttemptOf(QFile& file, short type)
 {
     struct flock fl = wholeFile(type);

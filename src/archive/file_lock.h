@@ -17,7 +17,7 @@ namespace archive_lock {
 // How long a write waits for a lock held by another process before it gives up, and the pause
 // between two tries. A lock is held only for one record's write and sync, so a longer wait
 // means the other process is stuck: the action then fails instead of freezing the window. The
-// pause is short so that a copy saving many cards in a row cannot keep the lock from us for
+// pause is short so that an instance saving many cards in a row cannot keep the lock from us for
 // the whole wait: most of our tries fall between two of its writes.
 inline constexpr std::chrono::milliseconds kWait{2000};
 inline constexpr std::chrono::milliseconds kPause{10};

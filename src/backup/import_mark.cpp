@@ -53,7 +53,7 @@ ImportMark::ImportMark(const QString& dataFolder, const QString& backupZip)
     const QString relative = QDir(dataFolder).relativeFilePath(backupZip);
     try {
         // Opened without truncating and locked before it is written: the mark of an import
-        // under way in another copy is never overwritten.
+        // under way in another instance is never overwritten.
         m_held->file.setFileName(m_path);
         if (!m_held->file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
             archive_io::fail(m_held->file, "open failed");
@@ -79,7 +79,7 @@ void ImportMark::end()
 {
     if (!m_held)
         return;
-    // Removed while it is still locked, so no other copy ever takes a finished import for one
+    // Removed while it is still locked, so no other instance ever takes a finished import for one
     // cut short.
     if (m_ok && !QFile::remove(m_path))
         qWarning("The import's mark %s could not be removed", qPrintable(m_path));
@@ -104,9 +104,9 @@ InterruptedImport rollBackInterruptedImport(const QString& dataFolder)
     try {
         lock.emplace(file, archive_lock::FileLock::Kind::Exclusive);
     } catch (const ArchiveError&) {
-        return found; // another copy is importing: its mark is not one left behind
+        return found; // another instance is importing: its mark is not one left behind
     }
-    // Another copy may have ended its import while this one waited for the lock.
+    // Another instance may have ended its import while this one waited for the lock.
     if (!QFileInfo(path).isFile())
         return found;
     found.found = true;

@@ -15,7 +15,7 @@ enum class FileProblem {
     NotRegular,   // a pipe, a device or a socket stands where a file should be
     TooLarge,     // beyond what the file may hold, or what the program reads
     Shortened,    // the file became shorter while it was read
-    InUse,        // another copy of the program keeps the file locked beyond a bounded wait
+    InUse,        // another instance of the program keeps the file locked beyond a bounded wait
 };
 
 // The cause of an errno value.

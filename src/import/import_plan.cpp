@@ -482,12 +482,12 @@ ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const
         return result;
     }
     std::optional<Archive> archive;
-    WritePacer pacer;    // another copy saving meanwhile gets its turn
+    WritePacer pacer;    // another instance saving meanwhile gets its turn
     int batchStart = -1; // the cards in the archive before the batch being appended
     try {
         archive.emplace(Archive::OpenArchive(archivePath));
         for (const auto& [index, row] : updates) {
-            // Another copy may have changed the card since the preview: a card that no longer
+            // Another instance may have changed the card since the preview: a card that no longer
             // has the code is left alone and the row becomes a new card.
             TSchedaProdotto card =
                 index < archive->CardCount() ? archive->ReadCard(index) : TSchedaProdotto{};

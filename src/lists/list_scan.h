@@ -35,9 +35,9 @@ class QIODevice;
 // (archive/record_blocks.h) through one ArchiveReader. Every read holds a shared lock, and a
 // threads read through one open file, whose one lock they share: the first thread to start a read
 // takes it, the last one to finish its read releases it. Reads back to back would then hold it
-// nearly all the time, and a copy saving a card tries the lock every 10 ms for about 2 s: so a run
-// of reads ends after 15 to 25 ms (drawn afresh each time) and the file stays unlocked for 3 ms.
-// The card of a journal left by an interrupted rewrite is shown in place of the one on disk.
+// nearly all the time, and an instance saving a card tries the lock every 10 ms for about 2 s: so a
+// run of reads ends after 15 to 25 ms (drawn afresh each time) and the file stays unlocked for 3
+// ms. The card of a journal left by an interrupted rewrite is shown in place of the one on disk.
 
 // A scanned list: its lines in the list's order (equal lines in file order), the record number
 // of each and, when asked for, its card; and how the scan ended.

@@ -221,7 +221,7 @@ void TestTodayCounts::refreshedWhenTheLauncherComesBack()
 
     emit shell.launcher()->openCards();
     QVERIFY(!shell.launcher()->isVisible());
-    // Meanwhile SETTE2 is paid (by another copy on the same folder, say).
+    // Meanwhile SETTE2 is paid (by another instance on the same folder, say).
     QList<TSchedaProdotto> cards = summaryCards();
     cards[3].setField(Field::Pagato, kPagatoSi);
     QVERIFY(writeSummaryArchive(archivePath(), cards));
@@ -259,7 +259,7 @@ void TestTodayCounts::countedAgainOnlyWhenSomethingChanged()
     QVERIFY(!line->refresh());
     QVERIFY(!line->refresh());
 
-    // Another copy pays SETTE2: the archive's file changes, the counts are taken again.
+    // Another instance pays SETTE2: the archive's file changes, the counts are taken again.
     QList<TSchedaProdotto> cards = summaryCards();
     cards[3].setField(Field::Pagato, kPagatoSi);
     QVERIFY(writeSummaryArchive(archivePath(), cards));

@@ -137,7 +137,7 @@ void TestArchive::replacedArchive_data()
 
 void TestArchive::replacedArchive()
 {
-    // A copy that opened the archive before a restore replaced it must not save into the old
+    // An instance that opened the archive before a restore replaced it must not save into the old
     // file, where the card would be lost: the save fails, the new archive is untouched.
     QFETCH(bool, removed);
     QFETCH(bool, append);

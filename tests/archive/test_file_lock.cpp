@@ -34,7 +34,7 @@ void writeThreeCards()
 
 // Whether another process is refused the exclusive lock on the file right now, as a copy of the
 // program saving would be (2 when the probe cannot open the file). The probe asks with a
-// classic process lock, as older copies of the program do; such locks and open-file-description
+// classic process lock, as older versions of the program do; such locks and open-file-description
 // locks keep each other out.
 std::optional<int> anotherProcessRefused(const QString& path)
 {
@@ -100,7 +100,7 @@ void TestFileLock::lockHeldByAnotherProcessFailsTheWrite()
         HeldLock other(path);
         QVERIFY(other.holding());
         // The wait is bounded: the write gives up with the archive error and touches nothing;
-        // its cause is the other copy, not the disk or the permissions.
+        // its cause is the other instance, not the disk or the permissions.
         std::optional<QString> error;
         try {
             write();

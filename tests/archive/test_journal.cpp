@@ -625,7 +625,7 @@ void TestJournal::leftJournalIsUsedOnlyWhenItFits()
 
 void TestJournal::openReaderMeetsAJournalLeftLater()
 {
-    // An archive opened before another copy crashed in the middle of a rewrite: its reads show
+    // An archive opened before another instance crashed in the middle of a rewrite: its reads show
     // the new card, and its next write completes the journal before going on.
     TempProgramFolder folder;
     const QString path = archivePath();

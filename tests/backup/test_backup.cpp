@@ -335,7 +335,7 @@ void TestBackup::restoreReplacesTheArchiveUnderTheWriteLock()
 
 void TestBackup::restoreWaitsForALockHeldElsewhere()
 {
-    // Another copy saving for longer than the wait: the restore stops before the archive and
+    // Another instance saving for longer than the wait: the restore stops before the archive and
     // says so; the next start finishes it.
     fillFolder(data());
     const QMap<QString, QByteArray> taken = folderState(data());

@@ -137,7 +137,7 @@ void TestImportMark::finishedImportLeavesNoMark()
     QCOMPARE(archiveFileBytes(QDir(data.path()).filePath(kArchiveFileName)), after);
 }
 
-// Another copy starting while this one imports (a shared folder) finds the mark locked: the
+// Another instance starting while this one imports (a shared folder) finds the mark locked: the
 // import under way is not rolled back.
 void TestImportMark::importUnderWayInAnotherCopyIsLeftAlone()
 {

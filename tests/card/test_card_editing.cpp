@@ -671,7 +671,7 @@ void TestCardEditing::failingArchiveKeepsTheTypedCard()
     QCOMPARE(cardCount(), 1);
 }
 
-// Another copy keeping the archive locked beyond the wait is not a matter of permissions: the
+// Another instance keeping the archive locked beyond the wait is not a matter of permissions: the
 // message says the archive is in use, and the card stays to be saved again.
 void TestCardEditing::archiveHeldByAnotherCopySaysSo()
 {

@@ -518,7 +518,7 @@ void TestImportPlan::failurePartWay()
     QCOMPARE(cards.last().field(Field::Codice), QStringLiteral("P1499"));
 }
 
-// A long import leaves room for another copy of the program (here another thread, which holds
+// A long import leaves room for another instance of the program (here another thread, which holds
 // its own lock on its own open file as another process does): each of its saves gets in within
 // its bounded wait, while the import goes on to the end.
 void TestImportPlan::anotherCopySavesDuringALongImport()

@@ -192,7 +192,7 @@ inline QString tearDescription(const TSchedaProdotto& card, int number, QDate ba
         .arg(at % 4096);
 }
 
-// What one copy did, and the records it owns: record number -> identity (final version).
+// What one instance did, and the records it owns: record number -> identity (final version).
 struct CopyLog
 {
     int copy = 0;

@@ -1,5 +1,5 @@
-// One copy of the program's archive work in a loop, for the stress test: it appends new cards,
-// rewrites the cards it appended, browses records of every copy, builds the stock alert and
+// One instance of the program's archive work in a loop, for the stress test: it appends new cards,
+// rewrites the cards it appended, browses records of every instance, builds the stock alert and
 // expiry lists and now and then runs the report tool, all on one program folder shared with
 // other copies. Every card it meets must be whole (see stress_card.h); at the end it writes
 // what it did and the records it owns, with their final versions, to a log file.
@@ -118,7 +118,7 @@ private:
                             tear.isEmpty() ? QStringLiteral("no two writes explain it") : tear));
             return;
         }
-        // Only this copy writes its own cards, so it knows exactly what each must hold.
+        // Only this instance writes its own cards, so it knows exactly what each must hold.
         const auto own = m_own.constFind(number);
         const bool ours = own != m_own.cend();
         if ((ours && !(own->id == id)) || (!ours && id.copy == m_log.copy)) {
@@ -133,7 +133,7 @@ private:
                                        .arg(own->id.copy)
                                        .arg(own->id.seq)
                                        .arg(own->id.version)
-                                 : QStringLiteral("no card of this copy")));
+                                 : QStringLiteral("no card of this instance")));
         }
     }
 
@@ -308,7 +308,7 @@ private:
     QString m_reportTool;
     QDate m_base;
     stress::CopyLog m_log;
-    QMap<int, Owned> m_own; // record number -> the card this copy last saved there
+    QMap<int, Owned> m_own; // record number -> the card this instance last saved there
     int m_seq = 0;
     qint64 m_lists = 0;
     int m_reported = 0;

@@ -1,5 +1,5 @@
-// Several copies of the program on one folder at once: three driver processes save, browse and
-// list on one archive for a while, then every record is checked against what each copy says
+// Several instances of the program on one folder at once: three driver processes save, browse and
+// list on one archive for a while, then every record is checked against what each instance says
 // it wrote. The first tests show that the card checksum and the final check catch what they
 // are meant to catch.
 
@@ -31,7 +31,7 @@ struct Findings
     int torn = 0;          // records that are not one whole card
     int lost = 0;          // logged cards that are not in the file at their number
     int stale = 0;         // logged cards found with another version than the final one
-    int doubleClaimed = 0; // record numbers two copies both logged
+    int doubleClaimed = 0; // record numbers two instances both logged
     int unclaimed = 0;     // whole cards no copy logged at that number
     int strayBytes = 0;    // bytes after the last whole record
     QStringList details;
@@ -58,7 +58,7 @@ Findings checkArchive(const QString& path, const QList<CopyLog>& logs)
     found.records = int(bytes.size() / TSchedaProdotto::Size);
     found.strayBytes = int(bytes.size() % TSchedaProdotto::Size);
 
-    // Every copy's claim on each record number; two claims on one number mean that one copy's
+    // Every copy's claim on each record number; two claims on one number mean that one instance's
     // card was overwritten by the other's.
     QHash<int, QList<Identity>> claims;
     for (const CopyLog& log : logs) {
@@ -228,7 +228,7 @@ void StressTest::tornCardsFail_data()
     for (const int cut : cuts) {
         QTest::addRow("next version, cut %d", cut) << cut << QStringLiteral("next version");
         QTest::addRow("zeros, cut %d", cut) << cut << QStringLiteral("zeros");
-        QTest::addRow("other copy, cut %d", cut) << cut << QStringLiteral("other copy");
+        QTest::addRow("other instance, cut %d", cut) << cut << QStringLiteral("other instance");
     }
 }
 
@@ -240,7 +240,7 @@ void StressTest::tornCardsFail()
     TSchedaProdotto other;
     if (second == u"next version")
         other = makeCard({1, 7, 4}, kBase);
-    else if (second == u"other copy")
+    else if (second == u"other instance")
         other = makeCard({2, 7, 3}, kBase);
     // "zeros": a record whose append has not reached these bytes yet
 
@@ -252,7 +252,7 @@ void StressTest::tornCardsFail()
     // The report of a tear names the two writes and where they meet; a mix with another
     // copy's card is not two writes of one card and is left unexplained.
     const QString tear = tearDescription(mixed, 3, kBase);
-    if (second == u"other copy") {
+    if (second == u"other instance") {
         QCOMPARE(tear, QString());
     } else {
         static const QRegularExpression form(
@@ -322,7 +322,7 @@ void StressTest::finalCheckFinds_data()
     QTest::newRow("half an append") << "half append" << 0 << 0 << 0 << 0 << 0 << 1296 << 9;
     QTest::newRow("torn record") << "torn" << 1 << 1 << 0 << 0 << 0 << 0 << 8;
     QTest::newRow("older version") << "stale" << 0 << 0 << 1 << 0 << 0 << 0 << 8;
-    QTest::newRow("overwritten by another copy")
+    QTest::newRow("overwritten by another instance")
         << "overwritten" << 0 << 1 << 0 << 0 << 1 << 0 << 8;
     QTest::newRow("claimed twice") << "double" << 0 << 1 << 0 << 1 << 0 << 0 << 9;
     QTest::newRow("card nobody logged") << "unlogged" << 0 << 0 << 0 << 0 << 1 << 0 << 9;
@@ -347,7 +347,7 @@ void StressTest::finalCheckFinds()
     } else if (fault == u"stale") {
         putCard(s.archive, 5, makeCard({id.copy, id.seq, id.version + 1}, kBase));
     } else if (fault == u"overwritten") {
-        // Another copy's append landed on this record, as two unlocked appends can.
+        // Another instance's append landed on this record, as two unlocked appends can.
         putCard(s.archive, 5, makeCard({id.copy % 3 + 1, 100, 1}, kBase));
     } else if (fault == u"double") {
         const int other = id.copy % 3 + 1;

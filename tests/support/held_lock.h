@@ -13,7 +13,7 @@
 
 // A second process that holds an exclusive fcntl lock on a whole file until release() or the
 // end of the object. fcntl locks belong to a process and never block their own process, so only
-// a real other process shows what a running copy of the program meets.
+// a real other process shows what a running instance of the program meets.
 class HeldLock
 {
 public:
