@@ -11,6 +11,7 @@
 // the archive file. The file lives in memory (memfd_create), reached by the program through
 // its /proc/self/fd path as any archive path.
 
+#include "built_list.h"
 #include "fuzz_support.h"
 
 #include "archive/codec.h"

@@ -50,5 +50,5 @@ void ExpiryListWindow::FormShow()
     // The quick look settles most cards by the day the list starts; the cards it leaves to
     // the filter are judged by the day each one is looked at.
     const QString category = m_byCategory ? m_category : QString();
-    buildList(expiryFilter(m_days, category), expiryPrecheck(m_days, category, today()));
+    showList(expiryFilter(m_days, category), expiryPrecheck(m_days, category, today()));
 }

@@ -121,7 +121,7 @@ int ListWindow::lineCount() const
     return m_model ? m_model->rowCount() : 0;
 }
 
-ScanEnd ListWindow::buildList(const ListFilter& filter, const RecordPrecheck& precheck)
+ScanEnd ListWindow::showList(const ListFilter& filter, const RecordPrecheck& precheck)
 {
     clearList();
     ScannedBuild built = scanBuild(archivePath(), filter, m_layout, precheck);

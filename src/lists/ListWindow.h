@@ -48,7 +48,7 @@ protected:
     // Builds the list (on show, or by the search): removes every line, scans the archive with
     // the filter and shows the lines the scan gathered, also when it ended early; says how the
     // build ended.
-    ScanEnd buildList(const ListFilter& filter, const RecordPrecheck& precheck = {});
+    ScanEnd showList(const ListFilter& filter, const RecordPrecheck& precheck = {});
     void clearList();
     // Empties the remembered find text and the find box.
     void resetFind();

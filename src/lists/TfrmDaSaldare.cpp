@@ -19,6 +19,6 @@ TfrmDaSaldare::~TfrmDaSaldare() = default;
 void TfrmDaSaldare::FormShow()
 {
     resetFind();
-    buildList(unpaid, unpaidPrecheck());
+    showList(unpaid, unpaidPrecheck());
     m_ui->txtTrova->setFocus();
 }

@@ -19,6 +19,6 @@ TfrmSottoscorta::~TfrmSottoscorta() = default;
 void TfrmSottoscorta::FormShow()
 {
     resetFind();
-    buildList(stockAlert, stockAlertPrecheck());
+    showList(stockAlert, stockAlertPrecheck());
     m_ui->txtTrova->setFocus();
 }

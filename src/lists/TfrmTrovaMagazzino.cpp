@@ -81,7 +81,7 @@ void TfrmTrovaMagazzino::btnCercaClick()
     const SearchFilter filter(texts);
     m_ui->lblConta->setText(QString::number(filter.filledCount()));
 
-    const ScanEnd built = buildList(filter, searchPrecheck(texts));
+    const ScanEnd built = showList(filter, searchPrecheck(texts));
     if (built.archiveFailed) {
         messages::show(this, messages::Kind::Plain, archiveFailureText(built.problem));
         return;

@@ -35,21 +35,6 @@ ScannedBuild scanBuild(const QString& path, const ListFilter& filter, LineLayout
     return built;
 }
 
-BuiltList buildList(const QString& path, const ListFilter& filter, LineLayout layout,
-                    const RecordPrecheck& precheck)
-{
-    const ScannedBuild scanned = scanBuild(path, filter, layout, precheck);
-    BuiltList list;
-    static_cast<ScanEnd&>(list) = scanned.end;
-    list.lines.reserve(qsizetype(scanned.list.size()));
-    list.numbers.reserve(qsizetype(scanned.list.size()));
-    for (std::size_t k = 0; k < scanned.list.size(); ++k) {
-        list.lines.append(scanned.list.line(k));
-        list.numbers.append(scanned.list.number(k));
-    }
-    return list;
-}
-
 Recall recallCard(const QString& path, LineLayout layout, const QString& selectedLine)
 {
     Recall recall;

@@ -13,23 +13,12 @@
 
 #include <optional>
 
-// A list as its window shows it: the summary lines in the list's order, and beside each the
-// record number of its card (the windows show the lines only); and how its build ended.
-struct BuiltList : ScanEnd
-{
-    QStringList lines;
-    QList<int> numbers;
-};
-
 // The list build of a window: opens the archive at `path` (a missing archive is created
 // empty), scans it (see lists/list_scan.h) and closes it again, every failure ending the
 // build with what was gathered so far. The precheck, when given, must agree with the filter
-// wherever it does not answer Judge.
-BuiltList buildList(const QString& path, const ListFilter& filter, LineLayout layout,
-                    const RecordPrecheck& precheck = {});
-
-// The same build with the lines kept as the scan gathered them (Windows-1252, in the list's
-// order), for a window that decodes only the lines it shows; `end` is how the build ended.
+// wherever it does not answer Judge. The lines are kept as the scan gathered them
+// (Windows-1252, in the list's order), for a window that decodes only the lines it shows;
+// `end` is how the build ended.
 struct ScannedBuild
 {
     ScannedList list;

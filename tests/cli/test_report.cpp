@@ -2,6 +2,7 @@
 #include "archive/archive.h"
 #include "archive_cards.h"
 #include "backup/backup.h"
+#include "built_list.h"
 #include "cli/report_run.h"
 #include "common/clock.h"
 #include "common_seam_guards.h"

@@ -1,4 +1,5 @@
 #include "archive/archive.h"
+#include "built_list.h"
 #include "cli/report_run.h"
 #include "common_seam_guards.h"
 #include "lists/list_build.h"

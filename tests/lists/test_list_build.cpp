@@ -1,5 +1,6 @@
 #include "archive/archive.h"
 #include "archive_cards.h"
+#include "built_list.h"
 #include "list_seam_guards.h"
 #include "lists/list_build.h"
 #include "lists/list_scan.h"

@@ -1,4 +1,5 @@
 #include "archive/archive.h"
+#include "built_list.h"
 #include "common_seam_guards.h"
 #include "list_seam_guards.h"
 #include "lists/filters.h"

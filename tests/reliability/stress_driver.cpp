@@ -11,6 +11,7 @@
 // shares do, so the writes go on unlocked. Exit code 0: every check held; 1: a check failed
 // (the log has the counts, stderr the first details); 2: bad arguments or no log written.
 
+#include "built_list.h"
 #include "stress_card.h"
 
 #include "archive/archive.h"
