@@ -42,24 +42,7 @@ QString dateText(QDate date)
 
 std::optional<QDate> readDate(const QString& text)
 {
-    const QString t = trimText(text);
-    if (t.size() != 10 || t.at(2) != u'/' || t.at(5) != u'/')
-        return std::nullopt;
-    for (qsizetype i : {0, 1, 3, 4, 6, 7, 8, 9}) {
-        if (!isAsciiDigit(t.at(i)))
-            return std::nullopt;
-    }
-    auto number = [&t](qsizetype from, qsizetype count) {
-        int value = 0;
-        for (qsizetype i = from; i < from + count; ++i)
-            value = value * 10 + (t.at(i).unicode() - u'0');
-        return value;
-    };
-    // QDate has no year 0, so "00/00/0000"-like texts fail here as well.
-    const QDate date(number(6, 4), number(3, 2), number(0, 2));
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
+    return dayMonthYearDate(trimText(text));
 }
 
 std::optional<double> readNumber(const QString& text)

@@ -1,6 +1,7 @@
 #include "lists/prechecks.h"
 
 #include "archive/codec.h"
+#include "common/formats.h"
 #include "common/text.h"
 #include "lists/filters.h"
 #include "lists/raw_lines.h"
@@ -38,19 +39,8 @@ std::optional<long long> simpleWholeNumber(std::string_view t)
 // The Julian day of a "dd/mm/yyyy" text naming a real date, or nothing.
 std::optional<qint64> rawDateDay(std::string_view t)
 {
-    if (t.size() != 10 || t[2] != '/' || t[5] != '/')
-        return std::nullopt;
-    int digits[10] = {};
-    for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
-        if (t[i] < '0' || t[i] > '9')
-            return std::nullopt;
-        digits[i] = t[i] - '0';
-    }
-    const QDate date(digits[6] * 1000 + digits[7] * 100 + digits[8] * 10 + digits[9],
-                     digits[3] * 10 + digits[4], digits[0] * 10 + digits[1]);
-    if (!date.isValid())
-        return std::nullopt;
-    return date.toJulianDay();
+    const std::optional<QDate> date = dayMonthYearDate(t);
+    return date ? std::optional<qint64>(date->toJulianDay()) : std::nullopt;
 }
 
 } // namespace
