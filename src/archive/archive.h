@@ -1,31 +1,14 @@
 #pragma once
 
+#include "archive/archive_error.h"
 #include "archive/record.h"
-#include "common/file_problem.h"
 
 #include <QString>
 
 #include <chrono>
 #include <memory>
-#include <stdexcept>
 
 class QFile;
-
-// Any failure to open, read, seek, lock, write, sync or close the archive. The message names
-// the failing step, the file and the OS error text, for the log; windows show their own text,
-// and the report tool the cause in the user's words.
-class ArchiveError : public std::runtime_error
-{
-public:
-    explicit ArchiveError(const std::string& what, FileProblem problem = FileProblem::Other)
-        : std::runtime_error(what), m_problem(problem)
-    {
-    }
-    FileProblem problem() const { return m_problem; }
-
-private:
-    FileProblem m_problem;
-};
 
 // The archive's file name, and its path in the program folder.
 inline const QString kArchiveFileName = QStringLiteral("Magazzino.pro");

@@ -1,6 +1,6 @@
 #include "archive/file_lock.h"
 
-#include "archive/archive.h"
+#include "archive/archive_error.h"
 #include "archive/record_io.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "archive/record_io.h"
 
-#include "archive/archive.h"
+#include "archive/archive_error.h"
 #include "archive/file_lock.h"
 #include "archive/journal.h"
 

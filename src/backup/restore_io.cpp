@@ -1,6 +1,6 @@
 #include "backup/restore_io.h"
 
-#include "archive/archive.h"
+#include "archive/archive_error.h"
 
 #include <QDir>
 #include <QDirIterator>
