@@ -9,9 +9,9 @@
 #include "archive/archive.h"
 #include "backup/backup.h"
 #include "common/program_folder.h"
+#include "import/TfrmImporta.h"
 #include "import/import_plan.h"
 #include "import/sheet.h"
-#include "output/TfrmImporta.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,14 +5,15 @@ cmake_minimum_required(VERSION 3.25)
 #          <- widgets <- the windows of each folder <- app
 # Checked for every include of one of our headers:
 #  - common includes only common; archive only common and archive; backup (a core module with
-#    no windows) only common, archive, the password store's core and backup; import (a core
-#    module, its preview window lives in output) only common, archive, the card's core rules
-#    and import;
+#    no windows) only common, archive, the password store's core and backup; the import's core
+#    only common, archive, the card's core rules and import (its preview window is a window as
+#    any other);
 #  - a core source (and the report tool) includes no UI source of ours, and no Qt header
 #    outside QtCore;
 #  - widgets includes core sources and widgets, never a window;
 #  - a window includes core sources, widgets and the windows of its own folder; besides, the
-#    card window opens the list and output windows, and the list windows print through output;
+#    card window opens the list and output windows, the list windows print through output, and
+#    the export window opens the import's preview;
 #  - only src/app (and the entry point src/main.cpp) includes "app/...".
 # Called with SRC_DIR, QT_HEADERS (the Qt include root), CORE_SOURCES and UI_SOURCES
 # (lists joined with "|").
@@ -23,6 +24,7 @@ set(failures "")
 # The windows a window of each folder may include besides its own folder's.
 set(windows_of_card lists output)
 set(windows_of_lists output)
+set(windows_of_output import)
 
 function(is_ui path out)
     if(path IN_LIST ui_sources OR path MATCHES "\\.ui$")
@@ -60,7 +62,8 @@ foreach(source IN LISTS all_sources)
             set(broken "a layer above the archive")
         elseif(folder STREQUAL "backup" AND (to_ui OR NOT to MATCHES "^(common|archive|access|backup)$"))
             set(broken "a layer the backups do not use")
-        elseif(folder STREQUAL "import" AND (to_ui OR NOT to MATCHES "^(common|archive|card|import)$"))
+        elseif(folder STREQUAL "import" AND NOT source_ui AND
+               (to_ui OR NOT to MATCHES "^(common|archive|card|import)$"))
             set(broken "a layer the import does not use")
         elseif(folder STREQUAL "widgets" AND to_ui AND NOT to STREQUAL "widgets")
             set(broken "a window")

@@ -5,8 +5,8 @@
 #include "backup/destination_places.h"
 #include "card/file_dialogs.h"
 #include "common/program_folder.h"
-#include "output/TfrmImporta.h"
-#include "output/import_texts.h"
+#include "import/TfrmImporta.h"
+#include "import/import_texts.h"
 #include "widgets/messages.h"
 #include "widgets/progress_window.h"
 

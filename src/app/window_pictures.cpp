@@ -11,13 +11,13 @@
 #include "cli/report_summary.h"
 #include "common/clock.h"
 #include "common/common_seams.h"
+#include "import/TfrmImporta.h"
 #include "import/import_plan.h"
 #include "import/sheet.h"
 #include "lists/TfrmMenuScadenze.h"
 #include "lists/TfrmTrovaMagazzino.h"
 #include "lists/expiry_windows.h"
 #include "output/TfrmExpMagazzino.h"
-#include "output/TfrmImporta.h"
 #include "widgets/widgets_seams.h"
 
 #include <QAbstractButton>

@@ -13,9 +13,9 @@
 #include "file_bytes.h"
 #include "file_dialog_recorder.h"
 #include "folder_snapshot.h"
+#include "import/TfrmImporta.h"
 #include "import_file_chooser.h"
 #include "message_recorder.h"
-#include "output/TfrmImporta.h"
 #include "program_folder_fixture.h"
 #include "summary_scan_override.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/TfrmImporta.h"
+#include "import/TfrmImporta.h"
 
 #include <QQueue>
 #include <QString>

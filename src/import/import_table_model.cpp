@@ -1,8 +1,8 @@
-#include "output/import_table_model.h"
+#include "import/import_table_model.h"
 
 #include "import/columns.h"
 #include "import/import_plan.h"
-#include "output/import_texts.h"
+#include "import/import_texts.h"
 
 #include <QBrush>
 #include <QColor>
