@@ -3,10 +3,10 @@
 #include "backup/backup.h"
 #include "backup/backup_texts.h"
 #include "backup/destination_places.h"
-#include "card/file_dialogs.h"
 #include "common/program_folder.h"
 #include "import/TfrmImporta.h"
 #include "import/import_texts.h"
+#include "widgets/file_dialogs.h"
 #include "widgets/messages.h"
 #include "widgets/progress_window.h"
 

@@ -1,10 +1,10 @@
 #include "card/TfrmAllegaCartella.h"
 
 #include "card/attachments.h"
-#include "card/file_dialogs.h"
 #include "common/text.h"
 #include "ui_TfrmAllegaCartella.h"
 #include "widgets/caller_mark.h"
+#include "widgets/file_dialogs.h"
 #include "widgets/messages.h"
 #include "widgets/palette.h"
 #include "widgets/shell_open.h"

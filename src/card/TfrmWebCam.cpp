@@ -2,10 +2,10 @@
 
 #include "card/camera_source.h"
 #include "card/card_texts.h"
-#include "card/file_dialogs.h"
 #include "card/photo_io.h"
 #include "card/photo_store.h"
 #include "ui_TfrmWebCam.h"
+#include "widgets/file_dialogs.h"
 #include "widgets/messages.h"
 #include "widgets/photo_view.h"
 #include "widgets/window_style.h"

@@ -5,17 +5,10 @@
 // in tests/support (built on seam_guard.h).
 
 #include "card/camera_source.h"
-#include "card/file_dialogs.h"
 
 #include <functional>
 
 class QWidget;
-
-namespace fileDialogs {
-// Answers every file dialog instead of a real one: the chosen path, or an empty text for a
-// cancelled dialog.
-void setFileDialogForTesting(std::function<QString(QWidget* parent, const Request&)> dialog);
-} // namespace fileDialogs
 
 // Makes the camera of every webcam window that switches one on from now on.
 void setCameraForTesting(CameraFactory factory);

@@ -4,6 +4,7 @@
 // function restores the program's own behaviour. Tests install each through its RAII guard
 // in tests/support (built on seam_guard.h).
 
+#include "widgets/file_dialogs.h"
 #include "widgets/messages.h"
 
 #include <functional>
@@ -21,3 +22,9 @@ namespace TMisc {
 // Receives the URLs that Open would hand to the desktop.
 void setOpenerForTesting(std::function<void(const QUrl&)> opener);
 } // namespace TMisc
+
+namespace fileDialogs {
+// Answers every file dialog instead of a real one: the chosen path, or an empty text for a
+// cancelled dialog.
+void setFileDialogForTesting(std::function<QString(QWidget* parent, const Request&)> dialog);
+} // namespace fileDialogs

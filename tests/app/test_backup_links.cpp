@@ -7,7 +7,6 @@
 #include "backup/backup_texts.h"
 #include "backup/destination_places.h"
 #include "backup_seam_guards.h"
-#include "card/file_dialogs.h"
 #include "common/clock.h"
 #include "common/common_seams.h"
 #include "file_bytes.h"
@@ -18,6 +17,7 @@
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
 #include "summary_scan_override.h"
+#include "widgets/file_dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "card/card_seams.h"
 #include "seam_guard.h"
+#include "widgets/widgets_seams.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,6 +1,6 @@
-#include "card/file_dialogs.h"
+#include "widgets/file_dialogs.h"
 
-#include "card/card_seams.h"
+#include "widgets/widgets_seams.h"
 
 #include <QFileDialog>
 #include <QUrl>
