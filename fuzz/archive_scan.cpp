@@ -18,9 +18,9 @@
 #include "common/common_seams.h"
 #include "lists/filters.h"
 #include "lists/list_build.h"
-#include "lists/list_scan.h"
-#include "lists/list_seams.h"
 #include "lists/prechecks.h"
+#include "lists/scan/list_scan.h"
+#include "lists/scan/list_seams.h"
 #include "lists/summary_line.h"
 
 #include <sys/mman.h>

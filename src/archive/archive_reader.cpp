@@ -48,7 +48,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The writer's pauses (why: lists/list_scan.h): a run of reads with no real pause between them
+// The writer's pauses (why: lists/scan/list_scan.h): a run of reads with no real pause between them
 // ends after a while drawn afresh between these bounds, so that a writer's tries cannot keep
 // falling in the held part of a steady rhythm, and the file is then left unlocked for kGap.
 constexpr int kShortestRunUs = 15000;
@@ -57,7 +57,7 @@ constexpr std::chrono::milliseconds kGap{3};
 
 } // namespace
 
-// The shared lock of the threads reading at once (why: lists/list_scan.h): the first reader in
+// The shared lock of the threads reading at once (why: lists/scan/list_scan.h): the first reader in
 // takes it and notes the file's size, the last one out releases it.
 struct ArchiveReader::Shared
 {

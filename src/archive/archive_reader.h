@@ -35,7 +35,7 @@ public:
     int CardCount() const;
     // As Archive::readBlock; several threads may call it at once. They share one shared lock,
     // and a run of reads leaves the file unlocked for a moment now and then, so that an instance
-    // waiting to save gets its turn (see lists/list_scan.h).
+    // waiting to save gets its turn (see lists/scan/list_scan.h).
     int readBlock(int first, int count, char* out);
     // Every whole record, read under one shared lock held for the whole read, with the card of
     // an interrupted rewrite in its place: a copy of the archive in which no card is torn.

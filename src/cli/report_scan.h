@@ -2,8 +2,8 @@
 
 #include "archive/record_blocks.h"
 #include "lists/filters.h"
-#include "lists/list_scan.h"
 #include "lists/prechecks.h"
+#include "lists/scan/list_scan.h"
 #include "lists/summary_line.h"
 
 #include <QString>
@@ -20,5 +20,5 @@
 ScanEnd forEachRecord(const QString& path, const RecordVisit& visit,
                       const std::function<bool()>& ready = {});
 
-// The lists themselves are read by scanList(path, ...) of lists/list_scan.h, which opens the
+// The lists themselves are read by scanList(path, ...) of lists/scan/list_scan.h, which opens the
 // archive the same way.

@@ -4,8 +4,8 @@
 #include "archive/archive_reader.h"
 #include "archive/codec.h"
 #include "common/text.h"
-#include "lists/list_scan.h"
-#include "lists/raw_lines.h"
+#include "lists/scan/list_scan.h"
+#include "lists/scan/raw_lines.h"
 
 #include <cstring>
 #include <optional>

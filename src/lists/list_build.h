@@ -3,8 +3,8 @@
 #include "archive/record.h"
 #include "archive/record_blocks.h"
 #include "lists/filters.h"
-#include "lists/list_scan.h"
 #include "lists/prechecks.h"
+#include "lists/scan/list_scan.h"
 #include "lists/summary_line.h"
 
 #include <QList>
@@ -14,7 +14,7 @@
 #include <optional>
 
 // The list build of a window: opens the archive at `path` (a missing archive is created
-// empty), scans it (see lists/list_scan.h) and closes it again, every failure ending the
+// empty), scans it (see lists/scan/list_scan.h) and closes it again, every failure ending the
 // build with what was gathered so far. The precheck, when given, must agree with the filter
 // wherever it does not answer Judge. The lines are kept as the scan gathered them
 // (Windows-1252, in the list's order), for a window that decodes only the lines it shows;

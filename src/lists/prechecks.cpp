@@ -4,7 +4,7 @@
 #include "common/formats.h"
 #include "common/text.h"
 #include "lists/filters.h"
-#include "lists/raw_lines.h"
+#include "lists/scan/raw_lines.h"
 #include "lists/summary_line.h"
 
 #include <algorithm>

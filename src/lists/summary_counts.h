@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lists/list_scan.h"
+#include "lists/scan/list_scan.h"
 
 #include <QDate>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "archive/codec.h"
 #include "common/text.h"
-#include "lists/raw_lines.h"
+#include "lists/scan/raw_lines.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "built_list.h"
 #include "list_seam_guards.h"
 #include "lists/list_build.h"
-#include "lists/list_scan.h"
+#include "lists/scan/list_scan.h"
 #include "program_folder_fixture.h"
 
 #include <QDir>

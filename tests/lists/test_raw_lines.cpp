@@ -2,7 +2,7 @@
 #include "archive/record.h"
 #include "lists/filters.h"
 #include "lists/prechecks.h"
-#include "lists/raw_lines.h"
+#include "lists/scan/raw_lines.h"
 #include "lists/summary_line.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lists/list_seams.h"
+#include "lists/scan/list_seams.h"
 #include "seam_guard.h"
 
 // Cuts every scan of an archive as the function says (records per segment, threads), for the

@@ -1,10 +1,10 @@
-#include "lists/list_scan.h"
+#include "lists/scan/list_scan.h"
 
 #include "archive/archive.h"
 #include "archive/archive_reader.h"
 #include "archive/codec.h"
 #include "common/processors.h"
-#include "lists/list_seams.h"
+#include "lists/scan/list_seams.h"
 
 #include <QByteArrayView>
 

@@ -5,7 +5,7 @@
 #include "archive/record_blocks.h"
 #include "lists/filters.h"
 #include "lists/prechecks.h"
-#include "lists/raw_lines.h"
+#include "lists/scan/raw_lines.h"
 #include "lists/summary_line.h"
 
 #include <QString>
@@ -28,7 +28,7 @@ class QIODevice;
 // keep their summary line. The segments' lines are then put back in file order up to the segment
 // the list ends in (a record the filter cannot judge, or one that cannot be read), and sorted by
 // the list's order. Tests and the archive_scan fuzz target cut a few records into segments on
-// several threads through lists/list_seams.h.
+// several threads through lists/scan/list_seams.h.
 //
 // How it shares the file (the threads are in list_scan.cpp, the lock and the pauses in
 // archive/archive_reader.cpp, and nowhere else): the threads read in blocks

@@ -1,4 +1,4 @@
-#include "lists/raw_lines.h"
+#include "lists/scan/raw_lines.h"
 
 #include "archive/codec.h"
 #include "common/large_memory.h"
