@@ -26,10 +26,10 @@ const QStringList kHeader = {u"Codice"_s, u"Descrizione"_s, u"Categoria"_s,
 void fillFolder(const QString& data)
 {
     QVERIFY(createInitialStore(data));
-    Archive archive = Archive::OpenArchive(QDir(data).filePath(kArchiveFileName));
+    QList<TSchedaProdotto> cards;
     for (int i = 0; i < 30; ++i)
-        archive.AppendCard(cardNamed(u"C%1"_s.arg(i)));
-    archive.CloseArchive();
+        cards.append(cardNamed(u"C%1"_s.arg(i)));
+    appendCards(cards, QDir(data).filePath(kArchiveFileName));
 }
 
 // A sheet that updates the 30 cards and adds 2,500 new ones (three append batches).
