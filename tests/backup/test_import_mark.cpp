@@ -147,11 +147,7 @@ void TestImportMark::importUnderWayInAnotherCopyIsLeftAlone()
     QVERIFY(copy.ok);
     backup::ImportMark mark(data.path(), copy.zipPath);
     QVERIFY(mark.ok());
-    {
-        Archive archive = Archive::OpenArchive(QDir(data.path()).filePath(kArchiveFileName));
-        archive.AppendCard(cardNamed(u"IMPORTATA"_s));
-        archive.CloseArchive();
-    }
+    appendCards({cardNamed(u"IMPORTATA"_s)}, QDir(data.path()).filePath(kArchiveFileName));
     const QByteArray during = archiveFileBytes(QDir(data.path()).filePath(kArchiveFileName));
     QVERIFY(!backup::rollBackInterruptedImport(data.path()).found);
     QCOMPARE(archiveFileBytes(QDir(data.path()).filePath(kArchiveFileName)), during);
