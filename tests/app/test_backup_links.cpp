@@ -35,14 +35,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void writeCards(const QString& folder, std::initializer_list<char> letters)
-{
-    QFile archive(QDir(folder).filePath(kArchiveFileName));
-    QVERIFY(archive.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    for (char letter : letters)
-        QCOMPARE(archive.write(recordBytes(filledCard(letter))), qint64(TSchedaProdotto::Size));
-}
-
 QMap<QString, QByteArray> dataState(const QString& folder)
 {
     return folderSnapshot(folder, [](const QString& name) {
@@ -171,7 +163,7 @@ void TestBackupLinks::linksStandBelowTheLauncherPanel()
 void TestBackupLinks::backupIntoTheChosenFolder()
 {
     TempProgramFolder data;
-    writeCards(data.path(), {'A', 'B'});
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), filledCards("AB")));
     QTemporaryDir out;
     TfrmAvvio launcher;
     MessageRecorder messages;
@@ -191,7 +183,7 @@ void TestBackupLinks::backupIntoTheChosenFolder()
 void TestBackupLinks::backupCancelledWritesNothing()
 {
     TempProgramFolder data;
-    writeCards(data.path(), {'A'});
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), filledCards("A")));
     TfrmAvvio launcher;
     MessageRecorder messages;
     FileDialogRecorder dialogs; // no answer: the dialog is cancelled
@@ -203,7 +195,7 @@ void TestBackupLinks::backupCancelledWritesNothing()
 void TestBackupLinks::backupFailureIsShown()
 {
     TempProgramFolder data;
-    writeCards(data.path(), {'A'});
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), filledCards("A")));
     QTemporaryDir out;
     TfrmAvvio launcher;
     MessageRecorder messages;
@@ -221,7 +213,7 @@ void TestBackupLinks::backupInsideTheDataFolderIsRefused()
 {
     // As the report tool refuses it: a backup kept among the data it should protect.
     TempProgramFolder data;
-    writeCards(data.path(), {'A'});
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), filledCards("A")));
     const QString inside = data.file(QStringLiteral("Documenti_Allegati"));
     QVERIFY(QDir().mkpath(inside));
     const QMap<QString, QByteArray> before = dataState(data.path());
@@ -255,7 +247,7 @@ void TestBackupLinks::backupInsideTheDataFolderIsAskedAgain()
 {
     QFETCH(QString, chosen);
     TempProgramFolder data;
-    writeCards(data.path(), {'A'});
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), filledCards("A")));
     for (const char* folder : {"Documenti_Allegati", "Copie_Automatiche"})
         QVERIFY(QDir(data.path()).mkpath(QString::fromLatin1(folder)));
     QTemporaryDir out;
@@ -285,7 +277,7 @@ void TestBackupLinks::backupInsideTheDataFolderIsAskedAgain()
 void TestBackupLinks::backupRefusedThenCancelledWritesNothing()
 {
     TempProgramFolder data;
-    writeCards(data.path(), {'A'});
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), filledCards("A")));
     QTemporaryDir out;
     const QMap<QString, QByteArray> before = folderSnapshot(data.path());
     TfrmAvvio launcher;
@@ -329,7 +321,7 @@ void TestBackupLinks::backupDialogStartsOutsideTheDataFolder()
     QFETCH(bool, lastGone);
     QFETCH(QString, expected);
     TempProgramFolder data;
-    writeCards(data.path(), {'A'});
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), filledCards("A")));
     WorkingFolder here(data.path()); // where a dialog with no folder of its own would open
     ScratchHome home;
     if (documents)
@@ -375,13 +367,13 @@ void TestBackupLinks::restoreAfterConfirmation()
 {
     TempProgramFolder data;
     QVERIFY(createInitialStore(data.path())); // as in every folder the program works in
-    writeCards(data.path(), {'A', 'B', 'C'});
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), filledCards("ABC")));
     writeAll(data.file(QStringLiteral("4.jpg")), "\xFF\xD8 photo");
     const QMap<QString, QByteArray> taken = dataState(data.path());
     QTemporaryDir out;
     const backup::Outcome made = backup::makeUserBackup(data.path(), out.path());
     QVERIFY(made.ok);
-    writeCards(data.path(), {'Z'});
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), filledCards("Z")));
 
     setClockForTesting([m = QDateTime(QDate(2026, 3, 20), QTime(12, 0, 0))] { return m; });
     TfrmAvvio launcher;
@@ -412,11 +404,11 @@ void TestBackupLinks::restoreAfterConfirmation()
 void TestBackupLinks::restoreDeclinedChangesNothing()
 {
     TempProgramFolder data;
-    writeCards(data.path(), {'A'});
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), filledCards("A")));
     QTemporaryDir out;
     const backup::Outcome made = backup::makeUserBackup(data.path(), out.path());
     QVERIFY(made.ok);
-    writeCards(data.path(), {'Z', 'Y'});
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), filledCards("ZY")));
     const QMap<QString, QByteArray> before = folderSnapshot(data.path());
     TfrmAvvio launcher;
     MessageRecorder messages;
@@ -431,7 +423,7 @@ void TestBackupLinks::restoreDeclinedChangesNothing()
 void TestBackupLinks::foreignZipIsRefusedBeforeAsking()
 {
     TempProgramFolder data;
-    writeCards(data.path(), {'A'});
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), filledCards("A")));
     QTemporaryDir out;
     const QString notZip = QDir(out.path()).filePath(QStringLiteral("foto.zip"));
     writeAll(notZip, "just some bytes, not a zip at all");
@@ -451,7 +443,7 @@ void TestBackupLinks::foreignZipIsRefusedBeforeAsking()
 void TestBackupLinks::importOpensThePreviewOfTheChosenFile()
 {
     TempProgramFolder data;
-    writeCards(data.path(), {'A'});
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), filledCards("A")));
     const QString csv = data.file(QStringLiteral("listino.csv"));
     // No cost column: the new cards take "0,00", as a new card in the card window.
     writeAll(csv, "Codice;Descrizione;Categoria;Prezzo;Scadenza\r\n"

@@ -71,7 +71,7 @@ private:
 void TestTodayCounts::countsArriveFromAnotherThread()
 {
     TempProgramFolder folder;
-    QVERIFY(writeSummaryArchive(archivePath(), summaryCards()));
+    QVERIFY(writeArchiveFile(archivePath(), summaryCards()));
     std::atomic<bool> release = false;
     std::atomic<QThread*> scanThread = nullptr;
     SummaryScanOverride held([&](const QString& path, QDate day, int days) {
@@ -111,7 +111,7 @@ void TestTodayCounts::linkOpensTheListWithAsManyLines()
     QFETCH(QString, window);
     QFETCH(int, lines);
     TempProgramFolder folder;
-    QVERIFY(writeSummaryArchive(archivePath(), summaryCards()));
+    QVERIFY(writeArchiveFile(archivePath(), summaryCards()));
     Messages messages;
     Shell shell;
     shell.launcher()->showMaximized();
@@ -161,11 +161,11 @@ void TestTodayCounts::whatTheLineSays()
     QFETCH(QString, expected);
     TempProgramFolder folder;
     if (archive == u"fixture") {
-        QVERIFY(writeSummaryArchive(archivePath(), summaryCards()));
+        QVERIFY(writeArchiveFile(archivePath(), summaryCards()));
     } else if (archive == u"damaged") {
         QList<TSchedaProdotto> cards = summaryCards();
         cards.insert(2, undatedCard());
-        QVERIFY(writeSummaryArchive(archivePath(), cards));
+        QVERIFY(writeArchiveFile(archivePath(), cards));
     } else if (archive == u"folder") {
         QVERIFY(QDir(folder.path()).mkdir(u"Magazzino.pro"_s));
     }
@@ -189,7 +189,7 @@ void TestTodayCounts::colours()
     };
     {
         TempProgramFolder folder;
-        QVERIFY(writeSummaryArchive(archivePath(), summaryCards()));
+        QVERIFY(writeArchiveFile(archivePath(), summaryCards()));
         TfrmAvvio launcher;
         launcher.show();
         TodayCounts* line = summaryLine(&launcher);
@@ -212,7 +212,7 @@ void TestTodayCounts::colours()
 void TestTodayCounts::refreshedWhenTheLauncherComesBack()
 {
     TempProgramFolder folder;
-    QVERIFY(writeSummaryArchive(archivePath(), summaryCards()));
+    QVERIFY(writeArchiveFile(archivePath(), summaryCards()));
     Messages messages;
     Shell shell;
     shell.launcher()->showMaximized();
@@ -224,7 +224,7 @@ void TestTodayCounts::refreshedWhenTheLauncherComesBack()
     // Meanwhile SETTE2 is paid (by another instance on the same folder, say).
     QList<TSchedaProdotto> cards = summaryCards();
     cards[3].setField(Field::Pagato, kPagatoSi);
-    QVERIFY(writeSummaryArchive(archivePath(), cards));
+    QVERIFY(writeArchiveFile(archivePath(), cards));
     shell.cards()->close();
     QVERIFY(shell.launcher()->isVisible());
     QTRY_COMPARE(plainText(line), u"Oggi: 2 scaduti o in scadenza oggi \u00B7 4 entro 7 giorni "
@@ -236,7 +236,7 @@ void TestTodayCounts::refreshedWhenTheLauncherComesBack()
 void TestTodayCounts::countedAgainOnlyWhenSomethingChanged()
 {
     TempProgramFolder folder;
-    QVERIFY(writeSummaryArchive(archivePath(), summaryCards()));
+    QVERIFY(writeArchiveFile(archivePath(), summaryCards()));
     // Saved yesterday at `hour`: well before the counts are taken (the clock stands at noon).
     const auto savedYesterday = [](int hour = 9) {
         QFile file(archivePath());
@@ -262,7 +262,7 @@ void TestTodayCounts::countedAgainOnlyWhenSomethingChanged()
     // Another instance pays SETTE2: the archive's file changes, the counts are taken again.
     QList<TSchedaProdotto> cards = summaryCards();
     cards[3].setField(Field::Pagato, kPagatoSi);
-    QVERIFY(writeSummaryArchive(archivePath(), cards));
+    QVERIFY(writeArchiveFile(archivePath(), cards));
     QVERIFY(savedYesterday(10));
     QVERIFY(line->refresh());
     QTRY_COMPARE(plainText(line), u"Oggi: 2 scaduti o in scadenza oggi · 4 entro 7 giorni "
@@ -272,7 +272,7 @@ void TestTodayCounts::countedAgainOnlyWhenSomethingChanged()
     QVERIFY(!line->refresh());
 
     // A file changed in the moments around the counting may keep its time: never trusted.
-    QVERIFY(writeSummaryArchive(archivePath(), cards));
+    QVERIFY(writeArchiveFile(archivePath(), cards));
     QVERIFY(line->refresh());
     QTRY_VERIFY(!line->scanning());
     QVERIFY(line->refresh());

@@ -26,19 +26,6 @@ namespace {
 
 constexpr int kRecord = TSchedaProdotto::Size;
 
-// An archive of `cards` cards "1", "2", ... followed by `tail` stray bytes.
-QByteArray writeArchive(const QString& path, int cards, int tail)
-{
-    QByteArray bytes;
-    for (int i = 0; i < cards; ++i)
-        bytes += recordBytes(cardNamed(QString::number(i + 1)));
-    bytes += QByteArray(tail, '\x5A');
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return {};
-    return bytes;
-}
-
 // Every entry below the folder, for "nothing was created".
 QStringList entriesBelow(const QString& folder)
 {
@@ -150,7 +137,8 @@ void TestArchiveReader::blockReadsMatchCardReads()
     QFETCH(int, read);
     TempProgramFolder folder;
     const QString path = archivePath();
-    const QByteArray bytes = writeArchive(path, cards, tail);
+    QVERIFY(writeArchiveFile(path, numberedCards(cards), QByteArray(tail, '\x5A')));
+    const QByteArray bytes = archiveFileBytes(path);
     QCOMPARE(bytes.size(), qsizetype(cards) * kRecord + tail);
 
     // Room for two records more than asked: nothing past the records read is touched.
@@ -180,7 +168,7 @@ void TestArchiveReader::negativeRangeFails()
 {
     TempProgramFolder folder;
     const QString path = archivePath();
-    writeArchive(path, 3, 0);
+    QVERIFY(writeArchiveFile(path, numberedCards(3)));
     QByteArray out(4 * kRecord, '\0');
     Archive a = Archive::OpenArchive(path);
     std::optional<ArchiveReader> reader = ArchiveReader::open(path);
@@ -239,7 +227,8 @@ void TestArchiveReader::readerNeverWrites()
     // Reading a whole archive with stray bytes leaves the folder exactly as it was.
     TempProgramFolder folder;
     const QString path = archivePath();
-    const QByteArray bytes = writeArchive(path, 4, 77);
+    QVERIFY(writeArchiveFile(path, numberedCards(4), QByteArray(77, '\x5A')));
+    const QByteArray bytes = archiveFileBytes(path);
     const QStringList before = entriesBelow(folder.path());
     {
         std::optional<ArchiveReader> reader = ArchiveReader::open(path);
@@ -272,7 +261,8 @@ void TestArchiveReader::readWaitsForTheSharedLockOrGoesOnWithout()
     QFETCH(Attempt, last);
     TempProgramFolder folder;
     const QString path = archivePath();
-    const QByteArray bytes = writeArchive(path, 3, 0);
+    QVERIFY(writeArchiveFile(path, numberedCards(3)));
+    const QByteArray bytes = archiveFileBytes(path);
     ScriptedSharedLock lock(held, last);
 
     // One lock for one read, whichever way; the count and the opening take none.
@@ -302,7 +292,8 @@ void TestArchiveReader::readFailsWhileAnotherProcessWrites()
     QFETCH(Way, way);
     TempProgramFolder folder;
     const QString path = archivePath();
-    const QByteArray bytes = writeArchive(path, 3, 0);
+    QVERIFY(writeArchiveFile(path, numberedCards(3)));
+    const QByteArray bytes = archiveFileBytes(path);
     HeldLock other(path);
     QVERIFY(other.holding());
     const std::optional<QString> error = archiveErrorOf([&] { readOne(way, path, 1); });
@@ -320,7 +311,8 @@ void TestArchiveReader::threadsShareOneReader()
     // process can take the exclusive lock.
     TempProgramFolder folder;
     const QString path = archivePath();
-    const QByteArray bytes = writeArchive(path, 1200, 0);
+    QVERIFY(writeArchiveFile(path, numberedCards(1200)));
+    const QByteArray bytes = archiveFileBytes(path);
     std::optional<ArchiveReader> reader = ArchiveReader::open(path);
     QVERIFY(reader.has_value());
     constexpr int kThreads = 4;
@@ -370,7 +362,7 @@ void TestArchiveReader::threadsReadingLeaveTheWriterItsTurn()
     // go keep it waiting until the test run's watchdog fails it.
     TempProgramFolder folder;
     const QString path = archivePath();
-    writeArchive(path, 1024, 0);
+    QVERIFY(writeArchiveFile(path, numberedCards(1024)));
     std::optional<ArchiveReader> reader = ArchiveReader::open(path);
     QVERIFY(reader.has_value());
     int go[2];

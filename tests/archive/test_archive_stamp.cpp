@@ -51,12 +51,7 @@ void TestArchiveStamp::changesAreSeen()
     QFETCH(bool, unchanged);
     QTemporaryDir dir;
     const QString path = dir.filePath(kArchiveFileName);
-    {
-        Archive archive = Archive::OpenArchive(path);
-        archive.AppendCard(cardNamed(u"A"_s));
-        archive.AppendCard(cardNamed(u"B"_s));
-        archive.CloseArchive();
-    }
+    appendCards(cardsNamed({u"A"_s, u"B"_s}), path);
     const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
     QVERIFY(setModified(path, anHourAgo));
     const QDateTime takenAt = QDateTime::currentDateTime();

@@ -23,15 +23,6 @@ namespace {
 
 constexpr int kRecord = TSchedaProdotto::Size;
 
-// An archive of three cards "1", "2", "3" at the program folder's path.
-void writeThreeCards()
-{
-    Archive a = Archive::OpenArchive();
-    for (const char* code : {"1", "2", "3"})
-        a.AppendCard(cardNamed(QString::fromLatin1(code)));
-    a.CloseArchive();
-}
-
 // Whether another process is refused the exclusive lock on the file right now, as a copy of the
 // program saving would be (2 when the probe cannot open the file). The probe asks with a
 // classic process lock, as older versions of the program do; such locks and open-file-description
@@ -83,7 +74,7 @@ void TestFileLock::lockHeldByAnotherProcessFailsTheWrite()
     QFETCH(bool, append);
     TempProgramFolder folder;
     const QString path = archivePath();
-    writeThreeCards();
+    appendCards(numberedCards(3));
     const QByteArray before = archiveFileBytes(path);
     QCOMPARE(before.size(), 3 * kRecord);
 
@@ -202,7 +193,7 @@ void TestFileLock::anotherThreadNeverDropsTheSaveLock()
     QFETCH(bool, scan);
     TempProgramFolder folder;
     const QString path = archivePath();
-    writeThreeCards();
+    appendCards(numberedCards(3));
 
     std::optional<QString> threadError;
     std::optional<int> refusedBefore;

@@ -41,10 +41,10 @@ TSchedaProdotto appendedCard()
 
 void writeOldArchive(const QString& path)
 {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QList<TSchedaProdotto> cards;
     for (int i = 0; i < kOldCount; ++i)
-        QCOMPARE(f.write(recordBytes(oldCard(i))), qint64(kRecord));
+        cards.append(oldCard(i));
+    QVERIFY(writeArchiveFile(path, cards));
 }
 
 // Ends the save at one step: the process kills itself there, as a crash or a power cut would,

@@ -629,12 +629,7 @@ void TestBackup::backupDuringRewritesHoldsWholeCards()
     // holds only whole cards.
     constexpr int kCards = 16;
     const QString path = QDir(data()).filePath(kArchiveFileName);
-    {
-        QFile archive(path);
-        QVERIFY(archive.open(QIODevice::WriteOnly));
-        for (int i = 0; i < kCards; ++i)
-            QCOMPARE(archive.write(recordBytes(filledCard('A'))), qint64(kRecord));
-    }
+    QVERIFY(writeArchiveFile(path, filledCards(QByteArray(kCards, 'A'))));
     std::vector<QByteArray> whole;
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         whole.push_back(recordBytes(filledCard(letter)));

@@ -26,10 +26,10 @@ const QStringList kHeader = {u"Codice"_s, u"Descrizione"_s, u"Categoria"_s,
 void fillFolder(const QString& data)
 {
     QVERIFY(createInitialStore(data));
-    Archive archive = Archive::OpenArchive(QDir(data).filePath(kArchiveFileName));
+    QList<TSchedaProdotto> cards;
     for (int i = 0; i < 30; ++i)
-        archive.AppendCard(cardNamed(u"C%1"_s.arg(i)));
-    archive.CloseArchive();
+        cards.append(cardNamed(u"C%1"_s.arg(i)));
+    appendCards(cards, QDir(data).filePath(kArchiveFileName));
 }
 
 // A sheet that updates the 30 cards and adds 2,500 new ones (three append batches).
@@ -147,11 +147,7 @@ void TestImportMark::importUnderWayInAnotherCopyIsLeftAlone()
     QVERIFY(copy.ok);
     backup::ImportMark mark(data.path(), copy.zipPath);
     QVERIFY(mark.ok());
-    {
-        Archive archive = Archive::OpenArchive(QDir(data.path()).filePath(kArchiveFileName));
-        archive.AppendCard(cardNamed(u"IMPORTATA"_s));
-        archive.CloseArchive();
-    }
+    appendCards({cardNamed(u"IMPORTATA"_s)}, QDir(data.path()).filePath(kArchiveFileName));
     const QByteArray during = archiveFileBytes(QDir(data.path()).filePath(kArchiveFileName));
     QVERIFY(!backup::rollBackInterruptedImport(data.path()).found);
     QCOMPARE(archiveFileBytes(QDir(data.path()).filePath(kArchiveFileName)), during);

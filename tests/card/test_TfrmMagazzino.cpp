@@ -1,5 +1,6 @@
 #include "archive/archive.h"
 #include "archive/archive_texts.h"
+#include "archive_cards.h"
 #include "archive_seam_guards.h"
 #include "card/TfrmMagazzino.h"
 #include "controls.h"
@@ -63,12 +64,13 @@ QStringList sampleTexts(int k)
     return texts;
 }
 
-void writeArchive(int cards)
+// Cards 1 to `count` of the fixture.
+QList<TSchedaProdotto> sampleCards(int count)
 {
-    Archive archive = Archive::OpenArchive();
-    for (int k = 1; k <= cards; ++k)
-        archive.AppendCard(sampleCard(k));
-    archive.CloseArchive();
+    QList<TSchedaProdotto> cards;
+    for (int k = 1; k <= count; ++k)
+        cards.append(sampleCard(k));
+    return cards;
 }
 
 TSchedaProdotto readCard(int number)
@@ -255,7 +257,7 @@ void TestTfrmMagazzino::highlightFollowsFocus()
 
 void TestTfrmMagazzino::everyShowStartsANewCard()
 {
-    writeArchive(3);
+    appendCards(sampleCards(3));
     writeImage(m_folder->file(QStringLiteral("2.jpg")), Qt::red, QSize(40, 30));
     click(QStringLiteral("cmdUltimo"));
     click(QStringLiteral("cmdIndietro"));
@@ -312,7 +314,7 @@ void TestTfrmMagazzino::arrowsOnAnArchiveWithoutCards()
     QFETCH(bool, fileExists);
     QFETCH(QString, arrow);
     if (fileExists)
-        writeArchive(0);
+        appendCards(sampleCards(0));
     control<QLineEdit>(*m_window, QStringLiteral("txtNome"))->setText(QStringLiteral("Latte"));
     const QStringList before = shownTexts();
 
@@ -353,7 +355,7 @@ void TestTfrmMagazzino::arrowsBrowseThreeCards()
     QFETCH(int, start);
     QFETCH(QString, arrow);
     QFETCH(int, shown);
-    writeArchive(3);
+    appendCards(sampleCards(3));
     if (start > 0)
         showCard(start);
     // Unsaved typing is dropped, after a question, when another card is shown; an arrow that
@@ -483,7 +485,7 @@ void TestTfrmMagazzino::archiveFailureKeepsTheCard()
     std::optional<FailingClose> closeFails;
     if (failingClose) {
         // Every arrow finds a card to show (1, 1, 3 and 3 of three) before the close fails.
-        writeArchive(3);
+        appendCards(sampleCards(3));
         closeFails.emplace();
     } else {
         // A folder where the archive file should be cannot be opened, not even by root.
@@ -513,7 +515,7 @@ void TestTfrmMagazzino::photoOfTheCard_data()
 void TestTfrmMagazzino::photoOfTheCard()
 {
     QFETCH(QString, file);
-    writeArchive(2);
+    appendCards(sampleCards(2));
     // Card 2 shows a photo of its own first, so the default picture has to come back.
     writeImage(m_folder->file(QStringLiteral("2.jpg")), Qt::blue, QSize(20, 10));
     const QString path = m_folder->file(QStringLiteral("1.jpg"));

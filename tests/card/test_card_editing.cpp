@@ -284,12 +284,7 @@ void TestCardEditing::changedCardAsksBeforeItIsReplaced()
 {
     QFETCH(QString, road);
     QFETCH(int, answer);
-    {
-        Archive archive = Archive::OpenArchive();
-        archive.AppendCard(completeCard(QStringLiteral("C1")));
-        archive.AppendCard(completeCard(QStringLiteral("C2")));
-        archive.CloseArchive();
-    }
+    appendCards({completeCard(QStringLiteral("C1")), completeCard(QStringLiteral("C2"))});
     click("cmdPrimo");
     QCOMPARE(field<QLabel>("lblPosizione")->text(), QStringLiteral("1"));
     type("txtNote", QStringLiteral("cambiata"));
@@ -382,12 +377,8 @@ void TestCardEditing::answerToTheQuestionThenWhatIsShown()
     QFETCH(QString, shown);
     QFETCH(bool, changed);
     const QString note = QStringLiteral("cambiata");
-    {
-        Archive archive = Archive::OpenArchive();
-        for (const char* code : {"C1", "C2", "C3"})
-            archive.AppendCard(completeCard(QString::fromLatin1(code)));
-        archive.CloseArchive();
-    }
+    appendCards({completeCard(QStringLiteral("C1")), completeCard(QStringLiteral("C2")),
+                 completeCard(QStringLiteral("C3"))});
     if (start > 0) {
         m_window->ShowCard(card(start), start);
     } else {
@@ -444,12 +435,7 @@ void TestCardEditing::answerToTheQuestionThenWhatIsShown()
 // Browsing, New and leaving a card as it was shown ask nothing; neither does a card saved.
 void TestCardEditing::unchangedCardAsksNothing()
 {
-    {
-        Archive archive = Archive::OpenArchive();
-        archive.AppendCard(completeCard(QStringLiteral("C1")));
-        archive.AppendCard(completeCard(QStringLiteral("C2")));
-        archive.CloseArchive();
-    }
+    appendCards({completeCard(QStringLiteral("C1")), completeCard(QStringLiteral("C2"))});
     click("btnNuovo");
     click("cmdPrimo");
     field("txtNote")->setFocus(); // entered and left, nothing typed
@@ -555,12 +541,9 @@ void TestCardEditing::requiredFieldsInOrder()
 
 void TestCardEditing::saveAppendsThenUpdatesInPlace()
 {
-    {
-        Archive archive = Archive::OpenArchive();
-        for (int k = 1; k <= 7; ++k)
-            archive.AppendCard(cardNamed(QStringLiteral("C%1").arg(k)));
-        archive.CloseArchive();
-    }
+    appendCards(cardsNamed({QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3"),
+                            QStringLiteral("C4"), QStringLiteral("C5"), QStringLiteral("C6"),
+                            QStringLiteral("C7")}));
     typeValidCard(QStringLiteral("NUOVO"));
     field<QCheckBox>("chkPagato")->setChecked(true);
     click("btnSalva");

@@ -50,23 +50,6 @@ void setRaw(TSchedaProdotto& card, Field f, const QByteArray& text, int lengthBy
     std::copy(text.cbegin(), text.cend(), card.bytes.begin() + l.offset + 1);
 }
 
-TSchedaProdotto card(const QString& code, const QString& category, const QString& expiry,
-                     const QString& stock, const QString& threshold, const QString& paid,
-                     const QString& name = {})
-{
-    TSchedaProdotto c = cardNamed(code);
-    c.setField(Field::Tipologia, category);
-    c.setField(Field::DataSca, expiry);
-    c.setField(Field::Giacenza, stock);
-    c.setField(Field::Avviso, threshold);
-    c.setField(Field::Pagato, paid);
-    c.setField(Field::Ditta, u"Ditta "_s + code);
-    c.setField(Field::Costo, u"1,50"_s);
-    if (!name.isEmpty())
-        c.setField(Field::Nome, name);
-    return c;
-}
-
 // Cards for every list's edges: categories in other cases, with blanks, control characters
 // and an oversized length byte; decimal and negative stocks; paid marks in lower case or
 // behind an oversized length byte; a card without a category and with a bad date; two identical
@@ -74,37 +57,29 @@ TSchedaProdotto card(const QString& code, const QString& category, const QString
 QList<TSchedaProdotto> edgeCards()
 {
     QList<TSchedaProdotto> cards;
-    TSchedaProdotto a1 = card(u"A1"_s, u"LATTICINI"_s, u"11/06/2025"_s, u"2,5"_s, u"3"_s, {});
+    TSchedaProdotto a1 = listedCard(u"A1"_s, u"LATTICINI"_s, u"11/06/2025"_s, u"2,5"_s, u"3"_s, {});
     setRaw(a1, Field::Pagato, "No", 255);
     cards << a1;
-    TSchedaProdotto a2 = card(u"a2"_s, {}, u"10/06/2025"_s, u"10"_s, u"0"_s, kPagatoSi);
+    TSchedaProdotto a2 = listedCard(u"a2"_s, {}, u"10/06/2025"_s, u"10"_s, u"0"_s, kPagatoSi);
     setRaw(a2, Field::Tipologia, "  latticini ");
     cards << a2;
-    cards << card(u"B10"_s, u"Latticini"_s, u"09/06/2024"_s, u"3"_s, u"5"_s, kPagatoNo,
-                  u"Latte intero"_s);
-    cards << card(u"C4"_s, u"Caff\u00E8"_s, u"18/06/2025"_s, u"-3"_s, u"0"_s, kPagatoNo);
-    cards << card(u"c40"_s, u"CAFF\u00C8"_s, u"10/07/2025"_s, u"0"_s, u"0"_s, u"no"_s);
-    cards << card(u"C5"_s, u"Latt"_s, u"17/06/2025"_s, u"6"_s, u"5"_s, kPagatoSi, u"LATTE"_s);
-    cards << card(u"D1"_s, u"Conserve"_s, u"11/07/2025"_s, u"1"_s, u"0"_s, kPagatoSi);
-    cards << card(u"E1"_s, {}, u"31/02/2025"_s, u"5"_s, u"5"_s, kPagatoSi);
-    TSchedaProdotto f1 = card(u"F1"_s, {}, u"01/01/2025"_s, u"7"_s, u"7"_s, kPagatoSi);
+    cards << listedCard(u"B10"_s, u"Latticini"_s, u"09/06/2024"_s, u"3"_s, u"5"_s, kPagatoNo,
+                        u"Latte intero"_s);
+    cards << listedCard(u"C4"_s, u"Caff\u00E8"_s, u"18/06/2025"_s, u"-3"_s, u"0"_s, kPagatoNo);
+    cards << listedCard(u"c40"_s, u"CAFF\u00C8"_s, u"10/07/2025"_s, u"0"_s, u"0"_s, u"no"_s);
+    cards << listedCard(u"C5"_s, u"Latt"_s, u"17/06/2025"_s, u"6"_s, u"5"_s, kPagatoSi, u"LATTE"_s);
+    cards << listedCard(u"D1"_s, u"Conserve"_s, u"11/07/2025"_s, u"1"_s, u"0"_s, kPagatoSi);
+    cards << listedCard(u"E1"_s, {}, u"31/02/2025"_s, u"5"_s, u"5"_s, kPagatoSi);
+    TSchedaProdotto f1 = listedCard(u"F1"_s, {}, u"01/01/2025"_s, u"7"_s, u"7"_s, kPagatoSi);
     setRaw(f1, Field::Tipologia, "\x01latticini\t");
     cards << f1;
-    TSchedaProdotto g1 = card(u"G1"_s, {}, u"12/06/2025"_s, u"100"_s, u"1"_s, kPagatoSi);
+    TSchedaProdotto g1 = listedCard(u"G1"_s, {}, u"12/06/2025"_s, u"100"_s, u"1"_s, kPagatoSi);
     g1.setField(Field::Caratteristiche, u"Fresco"_s); // right after the category's bytes
     setRaw(g1, Field::Tipologia, "Latticini", 255);
     cards << g1;
-    cards << card(u"H1"_s, u"Pasta"_s, u"10/06/2025"_s, u"1"_s, u"1"_s, kPagatoNo);
-    cards << card(u"H1"_s, u"Pasta"_s, u"10/06/2025"_s, u"1"_s, u"1"_s, kPagatoNo);
+    cards << listedCard(u"H1"_s, u"Pasta"_s, u"10/06/2025"_s, u"1"_s, u"1"_s, kPagatoNo);
+    cards << listedCard(u"H1"_s, u"Pasta"_s, u"10/06/2025"_s, u"1"_s, u"1"_s, kPagatoNo);
     return cards;
-}
-
-void writeArchive(const QString& folder, const QList<TSchedaProdotto>& cards)
-{
-    QFile f(QDir(folder).filePath(u"Magazzino.pro"_s));
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    for (const TSchedaProdotto& c : cards)
-        QCOMPARE(f.write(recordBytes(c)), qint64(TSchedaProdotto::Size));
 }
 
 QStringList codesOf(const QStringList& lines)
@@ -392,7 +367,7 @@ void TestReport::listsEqualTheWindows()
     QFETCH(QDate, windowToday);
 
     QTemporaryDir dir;
-    writeArchive(dir.path(), edgeCards());
+    QVERIFY(writeArchiveFile(QDir(dir.path()).filePath(kArchiveFileName), edgeCards()));
     const Run r = run(QStringList{u"--cartella"_s, dir.path()} + args);
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.code, int(kExitOk));
@@ -490,10 +465,12 @@ void TestReport::damagedRecordEndsTheList()
     QFETCH(QString, format);
     QTemporaryDir dir;
     // The third card's stock is not a number: the stock alert list ends there.
-    writeArchive(dir.path(), {card(u"Z9"_s, u"X"_s, u"01/01/2025"_s, u"1"_s, u"2"_s, kPagatoSi),
-                              card(u"Y9"_s, u"X"_s, u"01/01/2025"_s, u"8"_s, u"2"_s, kPagatoSi),
-                              card(u"X9"_s, u"X"_s, u"01/01/2025"_s, u"tre"_s, u"2"_s, kPagatoSi),
-                              card(u"A0"_s, u"X"_s, u"01/01/2025"_s, u"1"_s, u"2"_s, kPagatoSi)});
+    QVERIFY(writeArchiveFile(
+        QDir(dir.path()).filePath(kArchiveFileName),
+        {listedCard(u"Z9"_s, u"X"_s, u"01/01/2025"_s, u"1"_s, u"2"_s, kPagatoSi),
+         listedCard(u"Y9"_s, u"X"_s, u"01/01/2025"_s, u"8"_s, u"2"_s, kPagatoSi),
+         listedCard(u"X9"_s, u"X"_s, u"01/01/2025"_s, u"tre"_s, u"2"_s, kPagatoSi),
+         listedCard(u"A0"_s, u"X"_s, u"01/01/2025"_s, u"1"_s, u"2"_s, kPagatoSi)}));
     const Run r = run({u"--cartella"_s, dir.path(), u"--formato"_s, format, u"sottoscorta"_s});
     QCOMPARE(r.code, int(kExitDamaged));
     QVERIFY2(QString::fromUtf8(r.err).contains(u"n. 3 "_s), r.err.constData());
@@ -531,12 +508,12 @@ void TestReport::longArchiveEqualsTheWindow()
     QList<TSchedaProdotto> cards;
     for (int i = 1; i <= 12500; ++i) {
         // Few codes, so that equal lines lie far apart in the file.
-        cards << card(u"K%1"_s.arg(i % 97), u"X"_s, u"01/01/2025"_s, QString::number(i % 7), u"3"_s,
-                      kPagatoSi);
+        cards << listedCard(u"K%1"_s.arg(i % 97), u"X"_s, u"01/01/2025"_s, QString::number(i % 7),
+                            u"3"_s, kPagatoSi);
     }
     if (damaged > 0)
         cards[damaged - 1].setField(Field::Giacenza, u"tre"_s);
-    writeArchive(dir.path(), cards);
+    QVERIFY(writeArchiveFile(QDir(dir.path()).filePath(kArchiveFileName), cards));
     const BuiltList window =
         buildList(QDir(dir.path()).filePath(u"Magazzino.pro"_s), stockAlert, LineLayout::General);
     QCOMPARE(window.stoppedAt.has_value(), damaged > 0);
@@ -629,7 +606,7 @@ void TestReport::csvShape()
     QTemporaryDir dir;
     QList<TSchedaProdotto> cards = edgeCards();
     cards[2].setField(Field::Note, u"dice \"fresco\", ottimo"_s);
-    writeArchive(dir.path(), cards);
+    QVERIFY(writeArchiveFile(QDir(dir.path()).filePath(kArchiveFileName), cards));
     const Run r = run({u"--cartella"_s, dir.path(), u"--formato"_s, u"csv"_s, u"da-saldare"_s});
     QCOMPARE(r.code, int(kExitOk));
     const BuiltList window =
@@ -687,7 +664,7 @@ void TestReport::csvFormulasStayText()
 void TestReport::jsonShape()
 {
     QTemporaryDir dir;
-    writeArchive(dir.path(), edgeCards());
+    QVERIFY(writeArchiveFile(QDir(dir.path()).filePath(kArchiveFileName), edgeCards()));
     const Run r = run({u"--cartella"_s, dir.path(), u"--oggi"_s, u"10/06/2025"_s, u"--formato"_s,
                        u"json"_s, u"scadenze"_s, u"--giorni"_s, u"7"_s});
     QCOMPARE(r.code, int(kExitOk));
@@ -720,7 +697,7 @@ void TestReport::exportWritesEveryCard()
 {
     QTemporaryDir dir;
     const QList<TSchedaProdotto> cards = edgeCards();
-    writeArchive(dir.path(), cards);
+    QVERIFY(writeArchiveFile(QDir(dir.path()).filePath(kArchiveFileName), cards));
     QList<SpreadsheetRow> rows;
     for (const TSchedaProdotto& c : cards)
         rows << spreadsheetRowOf(c);
@@ -743,7 +720,7 @@ void TestReport::exportWritesEveryCard()
 void TestReport::exportFailsOnUnwritableFile()
 {
     QTemporaryDir dir;
-    writeArchive(dir.path(), edgeCards());
+    QVERIFY(writeArchiveFile(QDir(dir.path()).filePath(kArchiveFileName), edgeCards()));
     // A folder stands where the file should go.
     const Run r = run({u"--cartella"_s, dir.path(), u"esporta"_s, u"--file"_s, dir.path()});
     QCOMPARE(r.code, int(kExitUnreadable));
@@ -760,7 +737,7 @@ void TestReport::folderTheUserMayNotEnterIsAnError()
     QTemporaryDir dir;
     const QString folder = dir.filePath(u"chiusa"_s);
     QVERIFY(QDir().mkdir(folder));
-    writeArchive(folder, edgeCards());
+    QVERIFY(writeArchiveFile(QDir(folder).filePath(kArchiveFileName), edgeCards()));
     std::function<void()> asAnotherUser;
     ToolPlace place;
     QTemporaryDir open;
@@ -825,7 +802,7 @@ void TestReport::exportNeverWritesOverTheDataFiles()
     QTemporaryDir data;
     QTemporaryDir other;
     const QList<TSchedaProdotto> cards = edgeCards().mid(0, 5);
-    writeArchive(data.path(), cards);
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), cards));
     writeAll(data.filePath(u"Magazzino.pro.jnl"_s), "not a journal");
     writeAll(data.filePath(u"unins000.dll"_s), "[Accesso]\nValore=0A01\n");
     writeAll(data.filePath(u"1.jpg"_s), "photo");
@@ -872,7 +849,7 @@ void TestReport::exportOnAFullDiskKeepsThePreviousFile()
     QFETCH(QStringList, format);
     QTemporaryDir data;
     QTemporaryDir target;
-    writeArchive(data.path(), edgeCards());
+    QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), edgeCards()));
     const QString file = target.filePath(u"uscita.xls"_s);
     const QByteArray previous(3000, 'p');
     writeAll(file, previous);
@@ -927,7 +904,7 @@ void TestReport::notRegularFilesNeverWait()
     QTemporaryDir data;
     QTemporaryDir other;
     if (!fifo.startsWith(u"Magazzino.pro"_s) || fifo.endsWith(u".jnl"_s))
-        writeArchive(data.path(), edgeCards());
+        QVERIFY(writeArchiveFile(QDir(data.path()).filePath(kArchiveFileName), edgeCards()));
     const QString path = fifo.startsWith(u"ALTRO"_s)
                              ? QString(fifo).replace(u"ALTRO"_s, other.path())
                              : data.filePath(fifo);
@@ -1002,7 +979,7 @@ void TestReport::outputThatCannotBeWritten()
     QFETCH(int, code);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    writeArchive(dir.path(), edgeCards().mid(0, 5));
+    QVERIFY(writeArchiveFile(QDir(dir.path()).filePath(kArchiveFileName), edgeCards().mid(0, 5)));
     const QStringList args = QStringList{u"--cartella"_s, dir.path()} + command;
     ToolRun r;
     if (output == u"full") {
@@ -1044,7 +1021,7 @@ void TestReport::outputFailuresSayWhy()
     QFETCH(int, code);
     QFETCH(QString, cause);
     QTemporaryDir dir;
-    writeArchive(dir.path(), edgeCards());
+    QVERIFY(writeArchiveFile(QDir(dir.path()).filePath(kArchiveFileName), edgeCards()));
     const QStringList lists[] = {{u"sottoscorta"_s}, {u"--formato=json"_s, u"cerca"_s}};
     for (const QStringList& command : lists) {
         FailingDevice out(error);
@@ -1071,7 +1048,7 @@ void TestReport::controlCharactersNeverReachTheSpreadsheet()
     setRaw(cards[1], Field::Note,
            "riga uno\r\nriga\x1B"
            "due\ttab");
-    writeArchive(dir.path(), cards);
+    QVERIFY(writeArchiveFile(QDir(dir.path()).filePath(kArchiveFileName), cards));
     const QByteArray archive = archiveFileBytes(dir.filePath(u"Magazzino.pro"_s));
 
     const Run r = run({u"--cartella"_s, dir.path(), u"esporta"_s});
@@ -1104,7 +1081,7 @@ void TestReport::exportInTheFormatAsked()
     QTemporaryDir dir;
     QTemporaryDir target;
     const QList<TSchedaProdotto> cards = edgeCards();
-    writeArchive(dir.path(), cards);
+    QVERIFY(writeArchiveFile(QDir(dir.path()).filePath(kArchiveFileName), cards));
     QStringList args{u"--cartella"_s, dir.path(), u"--formato"_s, format, u"esporta"_s};
     const QString file = target.filePath(u"schede"_s);
     if (toFile)
@@ -1144,7 +1121,7 @@ void TestReport::exportAsAWorkbook()
     QFETCH(bool, xlsx);
     QTemporaryDir dir;
     QTemporaryDir target;
-    writeArchive(dir.path(), typedSheetCards());
+    QVERIFY(writeArchiveFile(QDir(dir.path()).filePath(kArchiveFileName), typedSheetCards()));
     const QString file = target.filePath(xlsx ? u"schede.xlsx"_s : u"schede.ods"_s);
     const Run r =
         run(QStringList{u"--cartella"_s, dir.path()} + args + QStringList{u"--file"_s, file});
@@ -1193,7 +1170,8 @@ void TestReport::backupCommand()
     QTemporaryDir root;
     const QDir dir(root.path());
     QVERIFY(dir.mkpath(u"dati/Documenti_Allegati"_s) && dir.mkpath(u"fuori"_s));
-    writeArchive(dir.filePath(u"dati"_s), edgeCards());
+    QVERIFY(
+        writeArchiveFile(QDir(dir.filePath(u"dati"_s)).filePath(kArchiveFileName), edgeCards()));
     QVERIFY(createInitialStore(dir.filePath(u"dati"_s))); // a restore needs the password store
     const QMap<QString, QByteArray> before = folderSnapshot(dir.filePath(u"dati"_s));
     const QString current = QDir::currentPath();

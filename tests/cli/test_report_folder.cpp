@@ -17,9 +17,8 @@ namespace {
 // An archive of one card whose code names the folder it is in.
 bool writeArchiveNamed(const QString& folder, const QString& code)
 {
-    QFile f(QDir(folder).filePath(kArchiveFileName));
-    return QDir().mkpath(folder) && f.open(QIODevice::WriteOnly) &&
-           f.write(recordBytes(cardNamed(code))) == TSchedaProdotto::Size;
+    return QDir().mkpath(folder) &&
+           writeArchiveFile(QDir(folder).filePath(kArchiveFileName), {cardNamed(code)});
 }
 
 // Each place of the layout holds an archive with a card named after it (but for the user

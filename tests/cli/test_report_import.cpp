@@ -62,10 +62,8 @@ void TestReportImport::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_data = m_dir->filePath(u"dati"_s);
     QVERIFY(QDir().mkpath(m_data));
-    Archive archive = Archive::OpenArchive(QDir(m_data).filePath(kArchiveFileName));
-    archive.AppendCard(stored(u"A1"_s, u"Latte"_s, u"2,00"_s));
-    archive.AppendCard(stored(u"B1"_s, u"Burro"_s, u"3,00"_s));
-    archive.CloseArchive();
+    appendCards({stored(u"A1"_s, u"Latte"_s, u"2,00"_s), stored(u"B1"_s, u"Burro"_s, u"3,00"_s)},
+                QDir(m_data).filePath(kArchiveFileName));
     m_sheet = m_dir->filePath(u"foglio.csv"_s);
     QFile file(m_sheet);
     QVERIFY(file.open(QIODevice::WriteOnly));

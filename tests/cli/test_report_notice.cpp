@@ -116,7 +116,7 @@ void TestReportNotice::onAPrivateBus()
 
     QTemporaryDir dir;
     const QString archive = QDir(dir.path()).filePath(u"Magazzino.pro"_s);
-    QVERIFY(writeSummaryArchive(archive, cards ? summaryCards() : QList<TSchedaProdotto>{}));
+    QVERIFY(writeArchiveFile(archive, cards ? summaryCards() : QList<TSchedaProdotto>{}));
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kFakeMode), service ? u"service"_s : u"none"_s);
@@ -159,7 +159,7 @@ void TestReportNotice::onAPrivateBus()
 void TestReportNotice::noSessionBus()
 {
     QTemporaryDir dir;
-    QVERIFY(writeSummaryArchive(QDir(dir.path()).filePath(u"Magazzino.pro"_s), summaryCards()));
+    QVERIFY(writeArchiveFile(QDir(dir.path()).filePath(u"Magazzino.pro"_s), summaryCards()));
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=%1/no-bus"_s.arg(dir.path()));

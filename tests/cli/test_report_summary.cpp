@@ -93,7 +93,7 @@ void TestReportSummary::riepilogoFormats()
     QFETCH(QStringList, args);
     QFETCH(QByteArray, expected);
     QTemporaryDir dir;
-    QVERIFY(writeSummaryArchive(archiveIn(dir), summaryCards()));
+    QVERIFY(writeArchiveFile(archiveIn(dir), summaryCards()));
     const Run r = run(dir.path(), args);
     QCOMPARE(r.out, expected);
     QCOMPARE(r.code, int(kExitOk));
@@ -144,11 +144,11 @@ void TestReportSummary::exitCodes()
     QFETCH(QString, complaint);
     QTemporaryDir dir;
     if (archive == u"fixture") {
-        QVERIFY(writeSummaryArchive(archiveIn(dir), summaryCards()));
+        QVERIFY(writeArchiveFile(archiveIn(dir), summaryCards()));
     } else if (archive == u"damaged") {
         QList<TSchedaProdotto> cards = summaryCards();
         cards.insert(2, undatedCard());
-        QVERIFY(writeSummaryArchive(archiveIn(dir), cards));
+        QVERIFY(writeArchiveFile(archiveIn(dir), cards));
     } else if (archive == u"folder") {
         QVERIFY(QDir(dir.path()).mkdir(u"Magazzino.pro"_s));
     }
@@ -175,7 +175,7 @@ void TestReportSummary::avvisiPrintsTheCountsAndTheExpiringLines()
 {
     QFETCH(QString, format);
     QTemporaryDir dir;
-    QVERIFY(writeSummaryArchive(archiveIn(dir), summaryCards()));
+    QVERIFY(writeArchiveFile(archiveIn(dir), summaryCards()));
     const Run r = run(dir.path(), {u"avvisi"_s, u"--formato"_s, format});
     QCOMPARE(r.code, int(kExitOk));
     QVERIFY(r.err.isEmpty());
@@ -254,7 +254,7 @@ void TestReportSummary::notice()
     if (archive == u"damaged")
         cards.insert(2, undatedCard());
     if (archive != u"missing")
-        QVERIFY(writeSummaryArchive(archiveIn(dir), cards));
+        QVERIFY(writeArchiveFile(archiveIn(dir), cards));
     const Run r = run(dir.path(), {u"avvisi"_s, u"--notifica"_s}, refusal);
     QCOMPARE(r.code, code);
     QVERIFY(r.out.startsWith("Oggi: "));
@@ -275,7 +275,7 @@ void TestReportSummary::noticeNamesTheFirstFive()
     for (int i = 1; i <= 8; ++i)
         cards.append(
             summaryCard(u"P%1"_s.arg(i), u"Pane"_s, u"14/06/2026"_s, u"5"_s, u"1"_s, true));
-    QVERIFY(writeSummaryArchive(archiveIn(dir), cards));
+    QVERIFY(writeArchiveFile(archiveIn(dir), cards));
     const Run r = run(dir.path(), {u"avvisi"_s, u"--notifica"_s});
     QCOMPARE(r.notices.size(), 1);
     QCOMPARE(r.notices.at(0).body.section(u'\n', 1),

@@ -35,12 +35,9 @@ void writeFile(const QString& path, const QByteArray& bytes)
 // in `out`, taken at 14/03/2026 09:26:53; the zip's path.
 QString backupOf(const QString& data, const QString& out, int cards, int photos, int attachments)
 {
-    QFile archive(QDir(data).filePath(kArchiveFileName));
-    if (!archive.open(QIODevice::WriteOnly))
+    if (!writeArchiveFile(QDir(data).filePath(kArchiveFileName),
+                          filledCards(QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ").left(cards))))
         return {};
-    for (int i = 0; i < cards; ++i)
-        archive.write(recordBytes(filledCard(char('A' + i))));
-    archive.close();
     writeFile(QDir(data).filePath(kStoreFileName), storeText("primo"));
     for (int i = 1; i <= photos; ++i)
         writeFile(QDir(data).filePath(u"%1.jpg"_s.arg(i)),

@@ -54,14 +54,6 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-void storeCodes(const QStringList& codes)
-{
-    Archive archive = Archive::OpenArchive();
-    for (const QString& code : codes)
-        archive.AppendCard(cardNamed(code));
-    archive.CloseArchive();
-}
-
 QStringList archiveCodesInOrder()
 {
     QStringList codes;
@@ -126,7 +118,7 @@ void TestTfrmImporta::buttonInExportWindow()
 void TestTfrmImporta::previewShowsRowsAndErrors()
 {
     TempProgramFolder folder;
-    storeCodes({QStringLiteral("X"), QStringLiteral("A")});
+    appendCards(cardsNamed({QStringLiteral("X"), QStringLiteral("A")}));
     writeFile(folder.file(QStringLiteral("foglio.csv")), kCsv);
     ImportFileChooser chooser;
     chooser.answers.enqueue(folder.file(QStringLiteral("foglio.csv")));
@@ -175,7 +167,7 @@ void TestTfrmImporta::previewShowsRowsAndErrors()
 void TestTfrmImporta::changingMappingAndMode()
 {
     TempProgramFolder folder;
-    storeCodes({QStringLiteral("A")});
+    appendCards(cardsNamed({QStringLiteral("A")}));
     writeFile(folder.file(QStringLiteral("foglio.csv")), kCsv);
     ImportFileChooser chooser;
     chooser.answers.enqueue(folder.file(QStringLiteral("foglio.csv")));
@@ -209,7 +201,7 @@ void TestTfrmImporta::importWithErrorsAsksThenUndo()
     TempProgramFolder folder;
     // A working folder has its password store: the undo restores a backup that holds it.
     QVERIFY(createInitialStore(folder.path()));
-    storeCodes({QStringLiteral("X"), QStringLiteral("A")});
+    appendCards(cardsNamed({QStringLiteral("X"), QStringLiteral("A")}));
     const QByteArray before = fileBytes(archivePath());
     writeFile(folder.file(QStringLiteral("foglio.csv")), kCsv);
     ImportFileChooser chooser;
@@ -273,7 +265,7 @@ void TestTfrmImporta::failedWriteUndoesTheImportAtOnce()
     QFETCH(bool, room);
     TempProgramFolder folder;
     QVERIFY(createInitialStore(folder.path()));
-    storeCodes({QStringLiteral("X"), QStringLiteral("A")});
+    appendCards(cardsNamed({QStringLiteral("X"), QStringLiteral("A")}));
     const QByteArray before = fileBytes(archivePath());
     QByteArray csv = "Codice;Descrizione;Categoria;Costo;Prezzo;Scadenza\r\n";
     for (int i = 0; i < 60; ++i)
@@ -440,7 +432,7 @@ void TestTfrmImporta::sheetBeyondALimitIsRefused()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     TempProgramFolder folder;
-    storeCodes({QStringLiteral("A")});
+    appendCards(cardsNamed({QStringLiteral("A")}));
     const QMap<QString, QByteArray> before = folderSnapshot(folder.path());
     QTemporaryDir elsewhere;
     const QString sheet = elsewhere.filePath(QStringLiteral("foglio"));

@@ -74,12 +74,7 @@ void importOneUpdateOneNew(const QList<TSchedaProdotto>& stored, const Sheet& sh
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(kArchiveFileName);
-    {
-        Archive archive = Archive::OpenArchive(path);
-        for (const TSchedaProdotto& card : stored)
-            archive.AppendCard(card);
-        archive.CloseArchive();
-    }
+    appendCards(stored, path);
     ImportPlan plan(sheet);
     plan.setExistingCodes(archiveCodes(path));
     QCOMPARE(plan.counts().updated, 1);
@@ -587,12 +582,7 @@ void TestImportPlan::progressIsToldAndCanStop()
     QFETCH(int, written);
     QTemporaryDir dir;
     const QString path = dir.filePath(kArchiveFileName);
-    {
-        Archive archive = Archive::OpenArchive(path);
-        archive.AppendCard(storedCard(u"A"_s, u"Latte"_s));
-        archive.AppendCard(storedCard(u"B"_s, u"Burro"_s));
-        archive.CloseArchive();
-    }
+    appendCards({storedCard(u"A"_s, u"Latte"_s), storedCard(u"B"_s, u"Burro"_s)}, path);
     Sheet sheet{kHeader, productRow(u"A"_s, u"Latte fresco"_s), productRow(u"B"_s, u"Burro"_s)};
     for (int i = 0; i < 2500; ++i)
         sheet.append(productRow(u"N%1"_s.arg(i), u"Nuovo"_s));

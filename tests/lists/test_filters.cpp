@@ -1,4 +1,5 @@
 #include "archive/record.h"
+#include "archive_cards.h"
 #include "lists/filters.h"
 
 #include <QtTest>
@@ -8,14 +9,6 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(Verdict)
 
 namespace {
-
-TSchedaProdotto cardWith(std::initializer_list<std::pair<Field, QString>> fields)
-{
-    TSchedaProdotto card;
-    for (const auto& [field, text] : fields)
-        card.setField(field, text);
-    return card;
-}
 
 const QDate kToday(2025, 6, 10);
 

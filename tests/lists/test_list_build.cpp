@@ -22,16 +22,6 @@ TSchedaProdotto stockCard(const QString& code, const QString& stock, const QStri
     return card;
 }
 
-void writeArchive(const QString& path, const QList<TSchedaProdotto>& cards,
-                  const QByteArray& tail = {})
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    for (const TSchedaProdotto& card : cards)
-        f.write(recordBytes(card));
-    f.write(tail);
-}
-
 QStringList codesOf(const BuiltList& list)
 {
     QStringList codes;
@@ -74,10 +64,11 @@ void TestListBuild::missingArchiveIsCreatedEmpty()
 void TestListBuild::listedInOrderWithNumbers()
 {
     TempProgramFolder folder;
-    writeArchive(archivePath(),
-                 {stockCard(u"A2"_s, u"1"_s, u"5"_s), stockCard(u"a10"_s, u"0"_s, u"0"_s),
-                  stockCard(u"Z"_s, u"9"_s, u"1"_s), stockCard(u"A1"_s, u"5"_s, u"5"_s)},
-                 QByteArray(100, 'x')); // stray bytes after the last record are no card
+    QVERIFY(
+        writeArchiveFile(archivePath(),
+                         {stockCard(u"A2"_s, u"1"_s, u"5"_s), stockCard(u"a10"_s, u"0"_s, u"0"_s),
+                          stockCard(u"Z"_s, u"9"_s, u"1"_s), stockCard(u"A1"_s, u"5"_s, u"5"_s)},
+                         QByteArray(100, 'x'))); // stray bytes after the last record are no card
     const BuiltList list = buildList(archivePath(), stockAlert, LineLayout::General);
     QCOMPARE(codesOf(list), (QStringList{u"A1"_s, u"a10"_s, u"A2"_s}));
     QCOMPARE(list.numbers, (QList<int>{4, 2, 1}));
@@ -89,9 +80,9 @@ void TestListBuild::listedInOrderWithNumbers()
 void TestListBuild::damagedRecordEndsTheList()
 {
     TempProgramFolder folder;
-    writeArchive(archivePath(),
-                 {stockCard(u"C"_s, u"1"_s, u"5"_s), stockCard(u"B"_s, u"9"_s, u"5"_s),
-                  stockCard(u"D"_s, u"x"_s, u"5"_s), stockCard(u"A"_s, u"1"_s, u"5"_s)});
+    QVERIFY(writeArchiveFile(
+        archivePath(), {stockCard(u"C"_s, u"1"_s, u"5"_s), stockCard(u"B"_s, u"9"_s, u"5"_s),
+                        stockCard(u"D"_s, u"x"_s, u"5"_s), stockCard(u"A"_s, u"1"_s, u"5"_s)}));
     const BuiltList list = buildList(archivePath(), stockAlert, LineLayout::General);
     QCOMPARE(codesOf(list), QStringList{u"C"_s});
     QCOMPARE(list.stoppedAt, std::optional<int>(3));
@@ -132,7 +123,7 @@ void TestListBuild::recallLastMatch()
     // Not shown in the line, so both cards give the same line.
     first.setField(Field::Note, u"first"_s);
     duplicate.setField(Field::Note, u"second"_s);
-    writeArchive(archivePath(), {first, stockCard(u"B"_s, u"1"_s, u"5"_s), duplicate});
+    QVERIFY(writeArchiveFile(archivePath(), {first, stockCard(u"B"_s, u"1"_s, u"5"_s), duplicate}));
     const BuiltList list = buildList(archivePath(), stockAlert, LineLayout::General);
     QCOMPARE(list.lines.size(), 3);
     const Recall recall = recallCard(archivePath(), LineLayout::General, list.lines.at(pick));
@@ -204,7 +195,7 @@ void TestListBuild::recallAcrossSegments()
         card.setField(Field::Note, QString::number(n)); // not in the line
         cards.append(card);
     }
-    writeArchive(archivePath(), cards);
+    QVERIFY(writeArchiveFile(archivePath(), cards));
     const BuiltList all = buildList(
         archivePath(), [](const TSchedaProdotto&) { return Verdict::Listed; }, LineLayout::General);
     QCOMPARE(all.lines.size(), 3000);
@@ -254,7 +245,7 @@ void TestListBuild::anySplitGivesTheSameList()
         if ((damaged == 0 || n < damaged) && n % 3 != 2)
             expected.append(n);
     }
-    writeArchive(archivePath(), cards, "\x07stray");
+    QVERIFY(writeArchiveFile(archivePath(), cards, "\x07stray"));
 
     int counted = 0;
     const ScanSplitGuard split([&](int count) {

@@ -31,43 +31,15 @@ namespace {
 
 const QString kEmptyList = u"Ricerca non applicabile: la lista non contiene nessuna voce."_s;
 
-struct CardValues
-{
-    QString code, stock, threshold, paid, category, expiry, name = u"Prodotto"_s;
-};
-
-TSchedaProdotto card(const CardValues& s)
-{
-    TSchedaProdotto c;
-    c.setField(Field::Codice, s.code);
-    c.setField(Field::Nome, s.name + u' ' + s.code);
-    c.setField(Field::Giacenza, s.stock);
-    c.setField(Field::Avviso, s.threshold);
-    c.setField(Field::Pagato, s.paid);
-    c.setField(Field::Tipologia, s.category);
-    c.setField(Field::DataSca, s.expiry);
-    c.setField(Field::Costo, u"1,50"_s);
-    c.setField(Field::Ditta, u"Ditta "_s + s.code);
-    return c;
-}
-
-void writeArchive(const QList<TSchedaProdotto>& cards)
-{
-    QFile f(archivePath());
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    for (const TSchedaProdotto& c : cards)
-        f.write(recordBytes(c));
-}
-
 // Today is 10/06/2025 in these fixtures.
 QList<TSchedaProdotto> fixture()
 {
     return {
-        card({u"B2"_s, u"5"_s, u"5"_s, u"No"_s, u"Latticini"_s, u"10/06/2025"_s}),
-        card({u"A10"_s, u"9"_s, u"5"_s, u"S\u00EC"_s, u"LATTICINI"_s, u"17/06/2025"_s}),
-        card({u"A1"_s, u"-3"_s, u"0"_s, u"No"_s, u"Bibite"_s, u"10/07/2025"_s}),
-        card({u"C3"_s, u"0"_s, u"0"_s, u"S\u00EC"_s, u""_s, u"01/01/2020"_s}),
-        card({u"a2"_s, u"2,5"_s, u"3"_s, u"S\u00EC"_s, u"latticini"_s, u"11/07/2025"_s}),
+        listedCard(u"B2"_s, u"Latticini"_s, u"10/06/2025"_s, u"5"_s, u"5"_s, u"No"_s),
+        listedCard(u"A10"_s, u"LATTICINI"_s, u"17/06/2025"_s, u"9"_s, u"5"_s, u"S\u00EC"_s),
+        listedCard(u"A1"_s, u"Bibite"_s, u"10/07/2025"_s, u"-3"_s, u"0"_s, u"No"_s),
+        listedCard(u"C3"_s, u""_s, u"01/01/2020"_s, u"0"_s, u"0"_s, u"S\u00EC"_s),
+        listedCard(u"a2"_s, u"latticini"_s, u"11/07/2025"_s, u"2,5"_s, u"3"_s, u"S\u00EC"_s),
     };
 }
 
@@ -168,7 +140,7 @@ private:
 void TestListWindows::stockAndUnpaidLists()
 {
     TempProgramFolder folder;
-    writeArchive(fixture());
+    QVERIFY(writeArchiveFile(archivePath(), fixture()));
     TfrmSottoscorta stock;
     stock.show();
     QCOMPARE(stock.windowTitle(), u" Merce in esaurimento"_s);
@@ -195,8 +167,8 @@ void TestListWindows::damagedRecordEndsTheList()
 {
     TempProgramFolder folder;
     QList<TSchedaProdotto> cards = fixture();
-    cards.insert(2, card({u"Z9"_s, u"abc"_s, u"0"_s, u"No"_s, u"X"_s, u"xx"_s}));
-    writeArchive(cards);
+    cards.insert(2, listedCard(u"Z9"_s, u"X"_s, u"xx"_s, u"abc"_s, u"0"_s, u"No"_s));
+    QVERIFY(writeArchiveFile(archivePath(), cards));
     MessageRecorder recorder;
     TfrmSottoscorta stock;
     stock.show();
@@ -219,7 +191,7 @@ void TestListWindows::missingArchiveGivesEmptyList()
 void TestListWindows::findInList()
 {
     TempProgramFolder folder;
-    writeArchive(fixture());
+    QVERIFY(writeArchiveFile(archivePath(), fixture()));
     MessageRecorder recorder;
     TfrmSottoscorta stock;
     stock.show();
@@ -251,7 +223,7 @@ void TestListWindows::findInList()
     QCOMPARE(selectedRow(&stock), 1);
 
     TfrmDaSaldare empty;
-    writeArchive({});
+    QVERIFY(writeArchiveFile(archivePath(), {}));
     empty.show();
     child(&empty, u"btnTrova"_s)->click();
     QCOMPARE(recorder.shown.size(), 1);
@@ -262,7 +234,7 @@ void TestListWindows::findInList()
 void TestListWindows::enterInFindBoxOnlyMovesFocus()
 {
     TempProgramFolder folder;
-    writeArchive(fixture());
+    QVERIFY(writeArchiveFile(archivePath(), fixture()));
     TfrmSottoscorta stock;
     stock.show();
     QVERIFY(QTest::qWaitForWindowActive(&stock));
@@ -295,7 +267,7 @@ void TestListWindows::recallIntoCardWindow()
     TSchedaProdotto duplicate = cards.at(3); // C3, listed in the stock alert list
     duplicate.setField(Field::Note, u"copia"_s);
     cards << duplicate;
-    writeArchive(cards);
+    QVERIFY(writeArchiveFile(archivePath(), cards));
     TfrmMagazzino window;
     window.show();
     bool listSeen = false;
@@ -318,7 +290,7 @@ void TestListWindows::recallIntoCardWindow()
 void TestListWindows::doubleClickWithoutSelectionOnlyCloses()
 {
     TempProgramFolder folder;
-    writeArchive(fixture());
+    QVERIFY(writeArchiveFile(archivePath(), fixture()));
     TfrmSottoscorta stock;
     int recalled = 0;
     stock.setRecallTarget([&](const TSchedaProdotto&, int) { ++recalled; });
@@ -335,7 +307,7 @@ void TestListWindows::doubleClickWithoutSelectionOnlyCloses()
 void TestListWindows::clickBelowTheLinesKeepsTheSelection()
 {
     TempProgramFolder folder;
-    writeArchive(fixture());
+    QVERIFY(writeArchiveFile(archivePath(), fixture()));
     TfrmSottoscorta stock;
     QList<int> recalled;
     stock.setRecallTarget([&](const TSchedaProdotto&, int number) { recalled << number; });
@@ -377,7 +349,7 @@ void TestListWindows::searchWindow()
     QFETCH(QStringList, typed);
     QFETCH(QStringList, codes);
     TempProgramFolder folder;
-    writeArchive(fixture());
+    QVERIFY(writeArchiveFile(archivePath(), fixture()));
     MessageRecorder recorder;
     TfrmTrovaMagazzino search;
     search.show();
@@ -445,7 +417,7 @@ void TestListWindows::searchFailureKeepsEntryPanel()
 void TestListWindows::searchRecallNeedsCallerMark()
 {
     TempProgramFolder folder;
-    writeArchive(fixture());
+    QVERIFY(writeArchiveFile(archivePath(), fixture()));
     for (const QString& mark : {u" magazzino "_s, u"lblMemory"_s}) {
         TfrmTrovaMagazzino search;
         int recalled = 0;
@@ -483,7 +455,7 @@ void TestListWindows::expiryWindows()
     QFETCH(QStringList, codes);
     QFETCH(QString, title);
     TempProgramFolder folder;
-    writeArchive(fixture());
+    QVERIFY(writeArchiveFile(archivePath(), fixture()));
     std::unique_ptr<ExpiryListWindow> window;
     const bool byCategory = !category.isNull();
     switch (days * 2 + int(byCategory)) {
@@ -550,7 +522,7 @@ void TestListWindows::expiryMenuOpensOneList()
     QFETCH(QString, windowClass);
     QFETCH(QStringList, codes);
     TempProgramFolder folder;
-    writeArchive(fixture());
+    QVERIFY(writeArchiveFile(archivePath(), fixture()));
     TfrmMenuScadenze menu;
     menu.show();
     auto* field = child<QLineEdit>(&menu, u"txtTipologia"_s);
@@ -594,9 +566,9 @@ void TestListWindows::printing()
     TempProgramFolder folder;
     QList<TSchedaProdotto> many;
     for (int i = 0; i < cards; ++i)
-        many << card({u"K%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"0"_s, u"0"_s, u"No"_s, u"X"_s,
-                      u"01/01/2025"_s});
-    writeArchive(many);
+        many << listedCard(u"K%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"X"_s, u"01/01/2025"_s,
+                           u"0"_s, u"0"_s, u"No"_s);
+    QVERIFY(writeArchiveFile(archivePath(), many));
     PdfPrinting pdf;
     TfrmDaSaldare list;
     list.show();

@@ -53,7 +53,7 @@ void TestSummaryCounts::counts()
     QFETCH(int, days);
     QFETCH(QList<int>, expected);
     TempProgramFolder folder;
-    QVERIFY(writeSummaryArchive(archivePath(), summaryCards()));
+    QVERIFY(writeArchiveFile(archivePath(), summaryCards()));
 
     const Summary summary = scanSummary(archivePath(), day, days);
     QCOMPARE(
@@ -71,7 +71,7 @@ void TestSummaryCounts::countsAreTheWindowsLineCounts()
     // More cards than one block of the scan, so that the threads share the work.
     for (int i = 0; i < 600; ++i)
         cards.append(summaryCards().at(i % 7));
-    QVERIFY(writeSummaryArchive(archivePath(), cards));
+    QVERIFY(writeArchiveFile(archivePath(), cards));
     const FixedClock clock(kSummaryToday);
 
     const Summary summary = scanSummary(archivePath(), kSummaryToday);
@@ -91,7 +91,7 @@ void TestSummaryCounts::countsAreTheWindowsLineCounts()
 void TestSummaryCounts::line()
 {
     TempProgramFolder folder;
-    QVERIFY(writeSummaryArchive(archivePath(), summaryCards()));
+    QVERIFY(writeArchiveFile(archivePath(), summaryCards()));
     QCOMPARE(summaryText(scanSummary(archivePath(), kSummaryToday)),
              u"Oggi: 2 scaduti o in scadenza oggi \u00B7 4 entro 7 giorni \u00B7 "
              u"3 sotto la scorta minima \u00B7 3 da saldare"_s);
@@ -111,7 +111,7 @@ void TestSummaryCounts::missingOrEmptyArchiveIsAllZeros()
     QFETCH(bool, emptyFile);
     TempProgramFolder folder;
     if (emptyFile)
-        QVERIFY(writeSummaryArchive(archivePath(), {}));
+        QVERIFY(writeArchiveFile(archivePath(), {}));
     const Summary summary = scanSummary(archivePath(), kSummaryToday);
     for (const ListCount& list : summary.counts)
         QCOMPARE(list.count, std::size_t(0));
@@ -128,7 +128,7 @@ void TestSummaryCounts::damagedRecord()
     TempProgramFolder folder;
     QList<TSchedaProdotto> cards = summaryCards();
     cards.insert(2, undatedCard()); // record 3
-    QVERIFY(writeSummaryArchive(archivePath(), cards));
+    QVERIFY(writeArchiveFile(archivePath(), cards));
     const Summary summary = scanSummary(archivePath(), kSummaryToday);
     QVERIFY(summary.problem());
     QCOMPARE(summary.problem()->stoppedAt, std::optional<int>(3));
@@ -174,7 +174,7 @@ void TestSummaryCounts::onePassGivesEachListsOwnCount()
         cards.append(summaryCards().at(i % 7));
     for (int at : damaged)
         cards[at] = undatedCard();
-    QVERIFY(writeSummaryArchive(archivePath(), cards));
+    QVERIFY(writeArchiveFile(archivePath(), cards));
     const ScanSplitGuard split([=](int) { return list_scan::Split{segmentRecords, threads}; });
     const QString all;
     const std::vector<CountedList> lists{

@@ -44,22 +44,6 @@ const QString kExportFailed =
     QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                    "Accertarsi che il file di Excel non sia gi\u00E0 aperto.");
 
-void appendCards(const QList<TSchedaProdotto>& cards)
-{
-    Archive archive = Archive::OpenArchive();
-    for (const TSchedaProdotto& card : cards)
-        archive.AppendCard(card);
-    archive.CloseArchive();
-}
-
-void appendCards(const QStringList& codes)
-{
-    QList<TSchedaProdotto> cards;
-    for (const QString& code : codes)
-        cards.append(cardNamed(code));
-    appendCards(cards);
-}
-
 const QString kSheetFilters =
     QStringLiteral("Foglio di calcolo Excel (*.xlsx);;Foglio di calcolo OpenDocument (*.ods)");
 
@@ -202,7 +186,7 @@ void TestExportWindow::emptyArchiveExportsTenEmptyRows()
 void TestExportWindow::cardsExportInArchiveOrder()
 {
     TempProgramFolder folder;
-    appendCards({QStringLiteral("B2"), QStringLiteral("A1"), QStringLiteral("C3")});
+    appendCards(cardsNamed({QStringLiteral("B2"), QStringLiteral("A1"), QStringLiteral("C3")}));
     MessageRecorder recorder;
     recorder.answers << Answer::Yes << Answer::No;
     ExportWindow w;
@@ -218,7 +202,7 @@ void TestExportWindow::cardsExportInArchiveOrder()
 void TestExportWindow::gridEditReachesTheFileNotTheArchive()
 {
     TempProgramFolder folder;
-    appendCards({QStringLiteral("A1")});
+    appendCards(cardsNamed({QStringLiteral("A1")}));
     const QByteArray archiveBefore = archiveFileBytes(archivePath());
     {
         MessageRecorder recorder;
@@ -391,7 +375,7 @@ void TestExportWindow::helpButtonOpensTheExportPage()
 void TestExportWindow::cardWindowOpensExportAndHelp()
 {
     TempProgramFolder folder;
-    appendCards({QStringLiteral("A1")});
+    appendCards(cardsNamed({QStringLiteral("A1")}));
     TfrmMagazzino cards;
     QPointer<QWidget> opened;
     int rows = 0;
@@ -421,12 +405,7 @@ void TestExportWindow::cardWindowOpensExportAndHelp()
 void TestExportWindow::damagedCardsExportAsBefore()
 {
     TempProgramFolder folder;
-    {
-        Archive archive = Archive::OpenArchive();
-        for (const TSchedaProdotto& card : randomCards(40))
-            archive.AppendCard(card);
-        archive.CloseArchive();
-    }
+    appendCards(randomCards(40));
     QFile golden(testPath(OSTRIVEL_SPREADSHEET_GOLDEN));
     QVERIFY(golden.open(QIODevice::ReadOnly));
     MessageRecorder recorder;
@@ -450,7 +429,7 @@ void TestExportWindow::outOfMemory()
 {
     QFETCH(int, granted);
     TempProgramFolder folder;
-    appendCards({QStringLiteral("A1"), QStringLiteral("B2")});
+    appendCards(cardsNamed({QStringLiteral("A1"), QStringLiteral("B2")}));
     const QByteArray archiveBefore = archiveFileBytes(archivePath());
     const QString file = folder.file(QStringLiteral("Magazzino.xls"));
     writeAll(file, "previous");

@@ -43,23 +43,20 @@ struct Findings
     }
 };
 
-// Checks every record of the archive against the copies' logs.
-Findings checkArchive(const QString& path, const QList<CopyLog>& logs)
+// The record at `number` (from 1) of the archive's bytes, as a card.
+TSchedaProdotto cardAt(const QByteArray& archive, int number)
 {
-    Findings found;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        found.note(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
-        for (const CopyLog& log : logs)
-            found.lost += int(log.records.size());
-        return found;
-    }
-    const QByteArray bytes = file.readAll();
-    found.records = int(bytes.size() / TSchedaProdotto::Size);
-    found.strayBytes = int(bytes.size() % TSchedaProdotto::Size);
+    TSchedaProdotto card;
+    std::memcpy(card.bytes.data(), archive.constData() + qsizetype(number - 1) * card.Size,
+                card.Size);
+    return card;
+}
 
-    // Every copy's claim on each record number; two claims on one number mean that one instance's
-    // card was overwritten by the other's.
+// Every copy's claims on each record number. Counts as double claimed a number that two
+// instances both logged (one's card was overwritten by the other's) and as lost a claim on a
+// number the file does not reach.
+QHash<int, QList<Identity>> claimsOf(const QList<CopyLog>& logs, Findings& found)
+{
     QHash<int, QList<Identity>> claims;
     for (const CopyLog& log : logs) {
         for (auto it = log.records.cbegin(); it != log.records.cend(); ++it) {
@@ -81,53 +78,81 @@ Findings checkArchive(const QString& path, const QList<CopyLog>& logs)
             }
         }
     }
+    return claims;
+}
 
-    for (int number = 1; number <= found.records; ++number) {
-        TSchedaProdotto card;
-        std::memcpy(card.bytes.data(), bytes.constData() + qsizetype(number - 1) * card.Size,
-                    card.Size);
-        Identity id;
-        const QString problem = cardProblem(card, &id);
-        const QList<Identity> claim = claims.value(number);
-        if (!problem.isEmpty()) {
-            ++found.torn;
-            found.note(QStringLiteral("record %1: %2").arg(number).arg(problem));
-            found.lost += int(claim.size());
-            continue;
-        }
-        bool logged = false;
-        for (const Identity& c : claim) {
-            if (c == id) {
-                ++found.checked;
-                logged = true;
-            } else if (c.copy == id.copy && c.seq == id.seq) {
-                ++found.stale;
-                logged = true;
-                found.note(QStringLiteral("record %1 (card %2-%3) has version %4, logged %5")
-                               .arg(number)
-                               .arg(id.copy)
-                               .arg(id.seq)
-                               .arg(id.version)
-                               .arg(c.version));
-            } else {
-                ++found.lost;
-                found.note(QStringLiteral("record %1 of copy %2 (card %2-%3) holds card %4-%5")
-                               .arg(number)
-                               .arg(c.copy)
-                               .arg(c.seq)
-                               .arg(id.copy)
-                               .arg(id.seq));
-            }
-        }
-        if (!logged) {
-            ++found.unclaimed;
-            found.note(
-                QStringLiteral("record %1 holds card %2-%3, logged by no copy at that number")
-                    .arg(number)
-                    .arg(id.copy)
-                    .arg(id.seq));
-        }
+// One claim on the whole card `id` at `number`: checked when it is the card logged, stale when
+// it is the logged card in another version, lost when the record holds another card. Whether
+// the claim names this card.
+bool checkClaim(int number, const Identity& id, const Identity& claim, Findings& found)
+{
+    if (claim == id) {
+        ++found.checked;
+        return true;
     }
+    if (claim.copy == id.copy && claim.seq == id.seq) {
+        ++found.stale;
+        found.note(QStringLiteral("record %1 (card %2-%3) has version %4, logged %5")
+                       .arg(number)
+                       .arg(id.copy)
+                       .arg(id.seq)
+                       .arg(id.version)
+                       .arg(claim.version));
+        return true;
+    }
+    ++found.lost;
+    found.note(QStringLiteral("record %1 of copy %2 (card %2-%3) holds card %4-%5")
+                   .arg(number)
+                   .arg(claim.copy)
+                   .arg(claim.seq)
+                   .arg(id.copy)
+                   .arg(id.seq));
+    return false;
+}
+
+// The record at `number` against its claims: a torn record loses every claim on it; a whole
+// card is checked against each claim, and counts as unclaimed when no claim names it.
+void checkRecord(int number, const TSchedaProdotto& card, const QList<Identity>& claim,
+                 Findings& found)
+{
+    Identity id;
+    const QString problem = cardProblem(card, &id);
+    if (!problem.isEmpty()) {
+        ++found.torn;
+        found.note(QStringLiteral("record %1: %2").arg(number).arg(problem));
+        found.lost += int(claim.size());
+        return;
+    }
+    bool logged = false;
+    for (const Identity& c : claim)
+        logged = checkClaim(number, id, c, found) || logged;
+    if (!logged) {
+        ++found.unclaimed;
+        found.note(QStringLiteral("record %1 holds card %2-%3, logged by no copy at that number")
+                       .arg(number)
+                       .arg(id.copy)
+                       .arg(id.seq));
+    }
+}
+
+// Checks every record of the archive against the copies' logs; a file that cannot be opened
+// loses every logged card.
+Findings checkArchive(const QString& path, const QList<CopyLog>& logs)
+{
+    Findings found;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        found.note(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+        for (const CopyLog& log : logs)
+            found.lost += int(log.records.size());
+        return found;
+    }
+    const QByteArray bytes = file.readAll();
+    found.records = int(bytes.size() / TSchedaProdotto::Size);
+    found.strayBytes = int(bytes.size() % TSchedaProdotto::Size);
+    const QHash<int, QList<Identity>> claims = claimsOf(logs, found);
+    for (int number = 1; number <= found.records; ++number)
+        checkRecord(number, cardAt(bytes, number), claims.value(number), found);
     return found;
 }
 
@@ -155,18 +180,23 @@ Sample sampleArchive()
     return sample;
 }
 
-TSchedaProdotto cardAt(const QByteArray& archive, int number)
-{
-    TSchedaProdotto card;
-    std::memcpy(card.bytes.data(), archive.constData() + qsizetype(number - 1) * card.Size,
-                card.Size);
-    return card;
-}
-
 void putCard(QByteArray& archive, int number, const TSchedaProdotto& card)
 {
     archive.replace(qsizetype(number - 1) * card.Size, card.Size,
                     QByteArray(card.bytes.data(), card.Size));
+}
+
+// The counters of every copy's log added up.
+CopyLog totalOf(QList<CopyLog> logs)
+{
+    CopyLog total;
+    const auto to = countersOf(total);
+    for (CopyLog& log : logs) {
+        const auto from = countersOf(log);
+        for (std::size_t i = 0; i < from.size(); ++i)
+            *to[i] += *from[i];
+    }
+    return total;
 }
 
 int envSeconds()
@@ -417,19 +447,14 @@ void StressTest::threeCopies()
     }
 
     QList<CopyLog> copyLogs;
-    CopyLog total;
     for (int k = 1; k <= kCopies; ++k) {
         const std::optional<CopyLog> log =
             readLog(logs.filePath(QStringLiteral("copy%1.log").arg(k)));
         QVERIFY2(log, qPrintable(QStringLiteral("copy %1 left no readable log").arg(k)));
         QCOMPARE(log->copy, k);
         copyLogs.append(*log);
-        CopyLog one = *log;
-        const auto from = countersOf(one);
-        const auto to = countersOf(total);
-        for (std::size_t i = 0; i < from.size(); ++i)
-            *to[i] += *from[i];
     }
+    const CopyLog total = totalOf(copyLogs);
 
     const Findings found =
         checkArchive(QDir(folder.path()).filePath(QStringLiteral("Magazzino.pro")), copyLogs);

@@ -33,11 +33,7 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
 // exported spreadsheet, which a backup does not hold.
 inline void fillFolder(const QString& data)
 {
-    QFile archive(QDir(data).filePath(kArchiveFileName));
-    QVERIFY(archive.open(QIODevice::WriteOnly));
-    for (char letter : {'A', 'B', 'C'})
-        QCOMPARE(archive.write(recordBytes(filledCard(letter))), qint64(kRecord));
-    archive.close();
+    QVERIFY(writeArchiveFile(QDir(data).filePath(kArchiveFileName), filledCards("ABC")));
     const QDir dir(data);
     writeFile(dir.filePath(QStringLiteral("unins000.dll")), storeText("primo"));
     writeFile(dir.filePath(QStringLiteral("1.jpg")), jpegBytes('1', 5000));

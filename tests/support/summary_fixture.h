@@ -61,16 +61,3 @@ inline TSchedaProdotto undatedCard()
                        QStringLiteral("xx/06/2026"), QStringLiteral("5"), QStringLiteral("1"),
                        true);
 }
-
-// Writes `cards` as the whole archive at `path`; false when it cannot.
-inline bool writeSummaryArchive(const QString& path, const QList<TSchedaProdotto>& cards)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    for (const TSchedaProdotto& card : cards) {
-        if (f.write(recordBytes(card)) != TSchedaProdotto::Size)
-            return false;
-    }
-    return true;
-}
