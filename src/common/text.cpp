@@ -18,3 +18,11 @@ QString upperAZ(const QString& text)
         c = QChar(foldAZ(c.unicode()));
     return result;
 }
+
+QString lowerAZ(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result)
+        c = QChar(lowerAZChar(c.unicode()));
+    return result;
+}

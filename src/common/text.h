@@ -18,3 +18,11 @@ template <typename C> constexpr C foldAZ(C c)
 
 // Folds the letters a-z to A-Z (foldAZ); every other character is kept.
 QString upperAZ(const QString& text);
+
+// The other way, A-Z to a-z, for the searches that compare lower-case texts; every other
+// character (or byte) is kept.
+template <typename C> constexpr C lowerAZChar(C c)
+{
+    return (c >= C('A') && c <= C('Z')) ? C(c + (C('a') - C('A'))) : c;
+}
+QString lowerAZ(const QString& text);

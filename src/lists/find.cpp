@@ -1,6 +1,7 @@
 #include "lists/find.h"
 
 #include "archive/codec.h"
+#include "common/text.h"
 #include "lists/summary_line.h"
 
 #include <algorithm>
@@ -63,6 +64,6 @@ int findStep(int count, const RawLineAt& lineAt, int selected, const QString& te
             return false;
         const std::string_view line = lineAt(i);
         return std::search(line.begin(), line.end(), wanted.begin(), wanted.end(),
-                           [](char a, char b) { return lowerAZByte(a) == b; }) != line.end();
+                           [](char a, char b) { return lowerAZChar<char>(a) == b; }) != line.end();
     });
 }

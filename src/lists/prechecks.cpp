@@ -126,7 +126,7 @@ RecordPrecheck searchPrecheck(const std::array<QString, 10>& texts)
             if (!n.possible)
                 continue;
             const std::string_view text = rawTrimmed(record, n.field);
-            std::transform(text.begin(), text.end(), folded, lowerAZByte);
+            std::transform(text.begin(), text.end(), folded, lowerAZChar<char>);
             if (std::string_view(folded, text.size()).find(n.lower) != std::string_view::npos)
                 ++hits;
         }

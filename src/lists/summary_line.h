@@ -24,11 +24,3 @@ inline bool lineLess(QStringView a, QStringView b)
 {
     return compareLines(a, b) < 0;
 }
-
-// The letters A-Z turned into a-z; every other character, accented letters included, is kept.
-QString lowerAZ(const QString& text);
-// The same for one Windows-1252 byte.
-inline char lowerAZByte(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
-}

@@ -1,4 +1,5 @@
 #include "archive/codec.h"
+#include "common/text.h"
 #include "lists/find.h"
 #include "lists/summary_line.h"
 

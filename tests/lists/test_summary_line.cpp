@@ -1,4 +1,5 @@
 #include "archive/record.h"
+#include "common/text.h"
 #include "lists/summary_line.h"
 
 #include <QtTest>
