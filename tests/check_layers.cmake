@@ -14,7 +14,8 @@ cmake_minimum_required(VERSION 3.25)
 #  - a window includes core sources, widgets and the windows of its own folder; besides, the
 #    card window opens the list and output windows, the list windows print through output, and
 #    the export window opens the import's preview;
-#  - only src/app (and the entry point src/main.cpp) includes "app/...".
+#  - only src/app, the build's tools of src/tools and the entry point src/main.cpp include
+#    "app/...".
 # Called with SRC_DIR, QT_HEADERS (the Qt include root), CORE_SOURCES and UI_SOURCES
 # (lists joined with "|").
 string(REPLACE "|" ";" core_sources "${CORE_SOURCES}")
@@ -37,7 +38,7 @@ endfunction()
 file(GLOB_RECURSE all_sources "${SRC_DIR}/*.h" "${SRC_DIR}/*.cpp" "${SRC_DIR}/*.ui")
 foreach(source IN LISTS all_sources)
     file(RELATIVE_PATH rel "${SRC_DIR}" "${source}")
-    if(rel MATCHES "^app/" OR rel STREQUAL "main.cpp")
+    if(rel MATCHES "^(app|tools)/" OR rel STREQUAL "main.cpp")
         continue()
     endif()
     string(REGEX REPLACE "/.*" "" folder "${rel}")

@@ -1,7 +1,7 @@
-#include "app/manual_pdf.h"
 #include "file_bytes.h"
 #include "test_paths.h"
 #include "text_recorder.h"
+#include "tools/manual_pdf.h"
 
 #include <QFile>
 #include <QImage>

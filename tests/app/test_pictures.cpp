@@ -1,11 +1,11 @@
-#include "app/example_archive.h"
-#include "app/window_pictures.h"
 #include "archive/archive.h"
 #include "common/formats.h"
 #include "common/text.h"
 #include "lists/summary_counts.h"
 #include "program_folder_fixture.h"
 #include "test_paths.h"
+#include "tools/example_archive.h"
+#include "tools/window_pictures.h"
 
 #include <QImage>
 #include <QProcess>

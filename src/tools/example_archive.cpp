@@ -1,4 +1,4 @@
-#include "app/example_archive.h"
+#include "tools/example_archive.h"
 
 #include "archive/archive.h"
 #include "archive/record.h"

@@ -1,8 +1,8 @@
 // Build tool: takes the pictures of the program's windows (for the manual and the metainfo) on
 // the offscreen platform, over an example archive in a scratch data folder.
 //   ostrivel-pictures <output folder>
-#include "app/window_pictures.h"
 #include "common/program_folder.h"
+#include "tools/window_pictures.h"
 #include "widgets/resources.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/manual_pdf.h"
+#include "tools/manual_pdf.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>

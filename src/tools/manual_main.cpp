@@ -1,7 +1,7 @@
 // Build tool: renders the user manual's HTML source, with the pictures of the windows that
 // ostrivel-pictures took, to Guida.pdf.
 //   ostrivel-manual <source.html> <picture folder> <Guida.pdf>
-#include "app/manual_pdf.h"
+#include "tools/manual_pdf.h"
 
 #include <QGuiApplication>
 

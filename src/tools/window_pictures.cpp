@@ -1,8 +1,7 @@
-#include "app/window_pictures.h"
+#include "tools/window_pictures.h"
 
 #include "access/TfrmPassword.h"
 #include "app/TfrmAvvio.h"
-#include "app/example_archive.h"
 #include "app/today_counts.h"
 #include "archive/archive.h"
 #include "card/TfrmCalendario.h"
@@ -18,6 +17,7 @@
 #include "lists/TfrmTrovaMagazzino.h"
 #include "lists/expiry_windows.h"
 #include "output/TfrmExpMagazzino.h"
+#include "tools/example_archive.h"
 #include "widgets/widgets_seams.h"
 
 #include <QAbstractButton>
