@@ -7,6 +7,7 @@
 // eight.
 
 #include "fuzz_support.h"
+#include "spreadsheet_files.h"
 
 #include "archive/codec.h"
 #include "common/text.h"

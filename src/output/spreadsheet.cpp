@@ -3,7 +3,6 @@
 #include "archive/codec.h"
 #include "common/text.h"
 
-#include <QBuffer>
 #include <QIODevice>
 
 #include <cerrno>
@@ -129,15 +128,6 @@ constexpr std::array<std::string_view, 256> kStoredBytes = [] {
 }();
 
 } // namespace
-
-SpreadsheetRow spreadsheetRowOf(const TSchedaProdotto& card)
-{
-    SpreadsheetRow row;
-    row.reserve(qsizetype(kExportFields.size()));
-    for (Field f : kExportFields)
-        row.append(trimText(card.field(f)));
-    return row;
-}
 
 bool mayRunAsFormula(QStringView text)
 {
@@ -274,32 +264,4 @@ bool SpreadsheetWriter::finish()
     m_buffer.append("</table></body></html>");
     flush();
     return !m_failed;
-}
-
-QByteArray spreadsheetBytes(const QList<SpreadsheetRow>& rows)
-{
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    writeSpreadsheet(out, rows);
-    return out.data();
-}
-
-bool writeSpreadsheet(QIODevice& out, const QList<SpreadsheetRow>& rows)
-{
-    SpreadsheetWriter writer(out);
-    for (const SpreadsheetRow& row : rows) {
-        writer.beginRow();
-        for (const QString& text : row)
-            writer.addCell(text);
-        writer.endRow();
-    }
-    return writer.finish();
-}
-
-bool writeSpreadsheet(QIODevice& out, const QList<TSchedaProdotto>& cards)
-{
-    SpreadsheetWriter writer(out);
-    for (const TSchedaProdotto& card : cards)
-        writer.addRecord(card.bytes.data());
-    return writer.finish();
 }

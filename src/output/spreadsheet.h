@@ -72,9 +72,6 @@ static_assert([] {
 // empty cells; texts beyond the 17th are ignored.
 using SpreadsheetRow = QStringList;
 
-// The trimmed texts of a card's exported fields.
-SpreadsheetRow spreadsheetRowOf(const TSchedaProdotto& card);
-
 // A cell text as every spreadsheet of the export shows it: trimmed, and each control character
 // other than tab written as a blank (a damaged card may hold a NUL or a line break).
 QString plainCellText(const QString& text);
@@ -101,7 +98,7 @@ public:
     SpreadsheetWriter(const SpreadsheetWriter&) = delete;
     SpreadsheetWriter& operator=(const SpreadsheetWriter&) = delete;
 
-    // A row of the exported fields of a raw record, as spreadsheetRowOf gives them.
+    // A row of the exported fields of a raw record: their trimmed texts.
     void addRecord(const char* record);
     // A row cell by cell: a text as typed, or a field's stored Windows-1252 bytes (as
     // rawTrimmed gives them); endRow completes the row with empty cells.
@@ -128,11 +125,3 @@ private:
     bool m_failed = false;
     int m_writeError = 0;
 };
-
-// The whole file: the header row followed by one data row per given row.
-QByteArray spreadsheetBytes(const QList<SpreadsheetRow>& rows);
-
-// Writes the file for the given rows, or for the given cards in their order, to an open device.
-// Returns false when the device does not take every byte.
-bool writeSpreadsheet(QIODevice& out, const QList<SpreadsheetRow>& rows);
-bool writeSpreadsheet(QIODevice& out, const QList<TSchedaProdotto>& cards);

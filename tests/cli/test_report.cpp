@@ -13,6 +13,7 @@
 #include "lists/list_build.h"
 #include "output/spreadsheet.h"
 #include "report_in_process.h"
+#include "spreadsheet_files.h"
 #include "test_paths.h"
 #include "typed_sheet_cards.h"
 

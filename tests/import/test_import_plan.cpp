@@ -4,6 +4,7 @@
 #include "import/sheet.h"
 #include "output/spreadsheet.h"
 #include "output/typed_sheet.h"
+#include "spreadsheet_files.h"
 
 #include "archive_cards.h"
 

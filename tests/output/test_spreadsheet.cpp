@@ -1,6 +1,7 @@
 #include "expected_spreadsheet.h"
 #include "output/spreadsheet.h"
 #include "random_cards.h"
+#include "spreadsheet_files.h"
 #include "test_paths.h"
 
 #include <QBuffer>
