@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -98,6 +99,7 @@ private slots:
     void countsInTheSingular();
     void unreadableFileSaysSo();
     void onlyTheFirstColumnsCanBeChosen();
+    void enterInTheHeaderRowImportsNothing();
     void sheetBeyondALimitIsRefused_data();
     void sheetBeyondALimitIsRefused();
 };
@@ -364,6 +366,32 @@ void TestTfrmImporta::unreadableFileSaysSo()
     QCOMPARE(messages.shown.size(), 1);
     QVERIFY(messages.shown.at(0).text.contains(QStringLiteral("Excel 97-2003")));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// Enter in the header row's spin box takes the typed row and clicks no button: no import starts.
+void TestTfrmImporta::enterInTheHeaderRowImportsNothing()
+{
+    TempProgramFolder folder;
+    QVERIFY(createInitialStore(folder.path()));
+    const QByteArray sheet = "Listino\r\nCodice;Descrizione;Categoria;Scadenza\r\n"
+                             "A;Latte;Latticini;31/12/2027\r\n";
+    writeFile(folder.file(QStringLiteral("foglio.csv")), sheet);
+    ImportFileChooser chooser;
+    chooser.answers.enqueue(folder.file(QStringLiteral("foglio.csv")));
+    MessageRecorder messages;
+    onPreview([&](TfrmImporta* window) {
+        auto* row = window->findChild<QSpinBox*>(QStringLiteral("spnRigaIntestazioni"));
+        QCOMPARE(row->value(), 2);
+        row->setFocus();
+        row->selectAll();
+        QTest::keyClicks(row, QStringLiteral("1"));
+        QTest::keyClick(row, Qt::Key_Return);
+        QCOMPARE(window->plan().headerRow(), 0);
+        QVERIFY(window->isVisible());
+        QCOMPARE(messages.shown.size(), 0);
+        QVERIFY(!QFileInfo::exists(archivePath()));
+    });
+    QVERIFY(!TfrmImporta::importInto(nullptr));
 }
 
 // A sheet of thousands of columns makes a list for each of the first ones only, says so, and
