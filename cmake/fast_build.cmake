@@ -2,7 +2,8 @@
 # program does, only how long a build takes. The presets (CMakePresets.json), scripts/setup and
 # scripts/fuzz turn it on; a plain configure builds without it. A clean build at -j4 took about
 # 100 s with it and 260 s without; the figures below are what leaving out one part cost.
-option(OSTRIVEL_FAST_BUILD "Build faster: ccache, precompiled headers, lld, tests at -O1 -g1" OFF)
+option(OSTRIVEL_FAST_BUILD
+    "Build faster: ccache, precompiled headers, lld, line tables only, tests at -O1" OFF)
 
 # Precompiled headers: the Qt and standard headers that most sources include, parsed once per
 # library (REUSE_FROM: once for several targets) instead of once per source (without: 235 s).
@@ -54,3 +55,8 @@ endif()
 # The tests' own code at -O1 with line tables only where the build type optimises with debug
 # information (at -O2 -g: 128 s). The code under test keeps the build type's flags.
 set(OSTRIVEL_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+
+# Debug information as line tables only (-g1) where the build type optimises with it: backtraces,
+# perf and sanitizer reports still name file and line; a debugger's view of variables is for the
+# Debug build type. A cold build of the program folder on 2 processors: 80 s, 101 s at -g.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
