@@ -5,6 +5,7 @@
 #include "backup/import_mark.h"
 #include "common/data_folder.h"
 #include "common/program_folder.h"
+#include "widgets/accessibility.h"
 #include "widgets/messages.h"
 #include "widgets/resources.h"
 
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/app.svg")));
 
     installItalianTranslations();
+    installAccessibility();
 
     // Qt has taken its own options out of the command line: what is left must be ours.
     const ProgramOptions options = parseProgramOptions(QCoreApplication::arguments().mid(1));

@@ -6,6 +6,7 @@
 #include "common/program_folder.h"
 #include "import/TfrmImporta.h"
 #include "import/import_texts.h"
+#include "widgets/accessibility.h"
 #include "widgets/file_dialogs.h"
 #include "widgets/messages.h"
 #include "widgets/progress_window.h"
@@ -20,11 +21,14 @@ namespace {
 // A link in the colours of the launcher's website line.
 QPushButton* makeLink(QWidget* parent, const QString& name, const QString& text)
 {
-    auto* link = new QPushButton(text, parent);
+    auto* link = new QPushButton(parent);
+    markAsLink(link);
+    link->setText(text);
     link->setObjectName(name);
     link->setFlat(true);
     link->setAutoDefault(false);
-    link->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click leaves the focus where it is.
+    link->setFocusPolicy(Qt::TabFocus);
     link->setCursor(Qt::PointingHandCursor);
     link->setStyleSheet(
         QStringLiteral("QPushButton { border: none; background: transparent; color: #1F2F4A; "

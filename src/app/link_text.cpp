@@ -1,5 +1,7 @@
 #include "app/link_text.h"
 
+#include "widgets/accessibility.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QLabel>
@@ -18,6 +20,9 @@ LinkText::LinkText(QLabel* link, QAbstractButton* icon, std::function<void()> ac
     m_link->installEventFilter(this);
 
     icon->setCursor(Qt::PointingHandCursor);
+    // The icon is what Tab reaches and assistive technology reads: a link named by the text.
+    markAsLink(icon);
+    icon->setAccessibleName(m_link->text());
     connect(icon, &QAbstractButton::pressed, this, [this] { setColour(pressedColour()); });
     connect(icon, &QAbstractButton::released, this, [this] { setColour(normalColour()); });
     connect(icon, &QAbstractButton::clicked, this, &LinkText::click);

@@ -2,6 +2,7 @@
 
 #include "archive/archive.h"
 #include "common/clock.h"
+#include "widgets/accessibility.h"
 
 #include <QEvent>
 #include <QFont>
@@ -40,7 +41,8 @@ TodayCounts::TodayCounts(QWidget* parent) : QLabel(parent)
     setFont(f);
     setAlignment(Qt::AlignCenter);
     setTextFormat(Qt::RichText);
-    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    // Each count a link of its own, for the mouse, the keyboard and assistive technology.
+    markAnchorsAsLinks(this);
     setText(QStringLiteral("\u2026"));
     connect(this, &QLabel::linkActivated, this, [this](const QString& link) {
         for (std::size_t i = 0; i < std::size(kAnchors); ++i) {

@@ -29,6 +29,7 @@
 #include "widgets/modal.h"
 #include "widgets/picker_field.h"
 #include "widgets/screen_fit.h"
+#include "widgets/shortcuts.h"
 #include "widgets/window_style.h"
 
 #include <QCloseEvent>
@@ -77,6 +78,20 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
     };
     for (const auto& [button, handler] : clicks)
         connect(button, &QAbstractButton::clicked, this, handler);
+
+    // The keyboard's road to the buttons most used, beside Tab.
+    const std::pair<QAbstractButton*, QKeySequence> keys[] = {
+        {m_ui->btnSalva, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {m_ui->btnNuovo, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {m_ui->cmdIndietro, QKeySequence(Qt::Key_PageUp)},
+        {m_ui->cmdAvanti, QKeySequence(Qt::Key_PageDown)},
+        {m_ui->cmdPrimo, QKeySequence(Qt::CTRL | Qt::Key_Home)},
+        {m_ui->cmdUltimo, QKeySequence(Qt::CTRL | Qt::Key_End)},
+        {m_ui->btnStampa, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {m_ui->btnGuida, QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto& [button, sequence] : keys)
+        pressOnKeys(button, sequence);
 }
 
 TfrmMagazzino::~TfrmMagazzino() = default;

@@ -9,6 +9,9 @@ void StatusHints::addHint(QWidget* control, const QString& hint)
 {
     m_hints.insert(control, hint);
     control->installEventFilter(this);
+    // What the mouse shows, assistive technology reads as the control's description.
+    if (control->accessibleDescription().isEmpty())
+        control->setAccessibleDescription(hint);
 }
 
 void StatusHints::addClearing(QWidget* area)

@@ -10,7 +10,8 @@ class QWidget;
 
 // Puts the hint of the control under the mouse into a window's status text. A hinted control
 // sets its hint when the mouse enters it; a clearing area (background, frames, pictures)
-// empties the text while the mouse moves over it; other controls leave the text alone.
+// empties the text while the mouse moves over it; other controls leave the text alone. A hint
+// is also the control's accessible description.
 class StatusHints final : public QObject
 {
     Q_OBJECT

@@ -147,9 +147,10 @@ void TestBackupLinks::linksStandBelowTheLauncherPanel()
     QVERIFY(links->geometry().bottom() <= card->geometry().bottom());
     QCOMPARE(link(launcher, "btnCopiaSicurezza")->text(), QStringLiteral("Copia di sicurezza"));
     QCOMPARE(link(launcher, "btnRipristinaCopia")->text(), QStringLiteral("Ripristina copia"));
-    QCOMPARE(link(launcher, "btnCopiaSicurezza")->focusPolicy(), Qt::NoFocus);
+    // Reached by Tab, never by a click, which leaves the focus where it is.
+    QCOMPARE(link(launcher, "btnCopiaSicurezza")->focusPolicy(), Qt::TabFocus);
     QCOMPARE(link(launcher, "btnImporta")->text(), QStringLiteral("Importa..."));
-    QCOMPARE(link(launcher, "btnImporta")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(link(launcher, "btnImporta")->focusPolicy(), Qt::TabFocus);
     // One row, left to right, every link whole inside it.
     links->layout()->activate();
     int left = 0;
