@@ -142,8 +142,9 @@ void SecretField::maskChanged(const QString& shown)
         // selection, clear()): the caret stands where the run began.
         m_secret.remove(caret, before - shown.size());
     } else {
-        // Text put in with QLineEdit's own setText or insert: everything after the caret was
-        // there before, the mask characters before the new text are kept password characters.
+        // Text put in with QLineEdit's own setText or insert (it has reached assistive
+        // technology already: the program uses setSecret). Everything after the caret was there
+        // before; the mask characters before the new text stand for kept password characters.
         const qsizetype after = std::min<qsizetype>(shown.size() - caret, before);
         const qsizetype kept = std::min({leadingMask(shown), qsizetype(caret), before - after});
         m_secret.replace(kept, before - kept - after, shown.mid(kept, caret - kept));

@@ -2,13 +2,9 @@
 
 #include <QLineEdit>
 
-// A password field whose QLineEdit text is only a mask, one neutral character per character
-// of the password: QLineEdit hands its real text to assistive technology in its text events
-// whatever the echo mode, so the password itself is kept here and never reaches QLineEdit.
-// Typed keys, input method commits, pastes and middle-click pastes insert the password here and
-// the mask there; deletions are QLineEdit's own, on the mask, and followed here. Undo, redo, the
-// context menu and drops are off, as they would bring back or add text past the mask. Callers
-// read secret() and follow secretChanged() in place of text() and textChanged().
+// A password field whose QLineEdit text is only a mask, one character per password character:
+// QLineEdit sends its real text to assistive technology whatever the echo mode. Callers read
+// secret() and follow secretChanged(); undo, redo, the context menu and drops are off.
 class SecretField final : public QLineEdit
 {
     Q_OBJECT

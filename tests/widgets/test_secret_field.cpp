@@ -83,6 +83,12 @@ void TestSecretField::roadsKeepTheSecretFromAssistiveTechnology_data()
         key(f, Qt::Key_V, Qt::ControlModifier);
         type(f, QStringLiteral("bianco"));
     }) << kSecret;
+    QTest::newRow("paste by Shift+Insert over a selection") << Road([](SecretField* f) {
+        type(f, QStringLiteral("giraXbianco"));
+        f->setSelection(4, 1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("sole"));
+        key(f, Qt::Key_Insert, Qt::ShiftModifier);
+    }) << kSecret;
     QTest::newRow("typing over a selection") << Road([](SecretField* f) {
         type(f, QStringLiteral("giraXYZbianco"));
         f->setSelection(4, 3);
@@ -109,6 +115,11 @@ void TestSecretField::roadsKeepTheSecretFromAssistiveTechnology_data()
         type(f, QStringLiteral("nero"));
         key(f, Qt::Key_Backspace, Qt::ControlModifier);
         type(f, kSecret);
+    }) << kSecret;
+    QTest::newRow("ctrl+delete to the end of the word") << Road([](SecretField* f) {
+        type(f, QStringLiteral("girasolebiancoXYZ"));
+        f->setCursorPosition(14);
+        key(f, Qt::Key_Delete, Qt::ControlModifier);
     }) << kSecret;
     QTest::newRow("home then typing") << Road([](SecretField* f) {
         type(f, QStringLiteral("solebianco"));
