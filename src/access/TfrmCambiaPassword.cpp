@@ -9,6 +9,7 @@
 #include "widgets/focus_highlight.h"
 #include "widgets/messages.h"
 #include "widgets/palette.h"
+#include "widgets/secret_field.h"
 #include "widgets/window_style.h"
 
 #include <QCloseEvent>
@@ -31,8 +32,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent)
     enter->addMove(m_ui->txtPasswordOld, m_ui->txtPasswordNew);
     enter->addMove(m_ui->txtPasswordNew, m_ui->txtConferma);
     enter->addMove(m_ui->txtConferma, m_ui->txtPasswordOld);
-    for (QLineEdit* field : {m_ui->txtPasswordOld, m_ui->txtPasswordNew, m_ui->txtConferma})
-        connect(field, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtPasswordChange);
+    for (SecretField* field : {m_ui->txtPasswordOld, m_ui->txtPasswordNew, m_ui->txtConferma})
+        connect(field, &SecretField::secretChanged, this, &TfrmCambiaPassword::txtPasswordChange);
     for (QLabel* label : {m_ui->lblRigo05, m_ui->lblRigo06, m_ui->lblRigo07})
         label->adjustSize();
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
@@ -51,47 +52,47 @@ void TfrmCambiaPassword::showEvent(QShowEvent* event)
 void TfrmCambiaPassword::closeEvent(QCloseEvent* event)
 {
     // The passwords typed are not kept in a closed window.
-    m_ui->txtPasswordOld->clear();
-    m_ui->txtPasswordNew->clear();
-    m_ui->txtConferma->clear();
+    m_ui->txtPasswordOld->clearSecret();
+    m_ui->txtPasswordNew->clearSecret();
+    m_ui->txtConferma->clearSecret();
     event->accept();
     emit closed();
 }
 
 void TfrmCambiaPassword::FormShow()
 {
-    m_ui->txtPasswordOld->clear();
-    m_ui->txtPasswordNew->clear();
-    m_ui->txtConferma->clear();
+    m_ui->txtPasswordOld->clearSecret();
+    m_ui->txtPasswordNew->clearSecret();
+    m_ui->txtConferma->clearSecret();
     m_ui->txtPasswordOld->setFocus();
 }
 
 void TfrmCambiaPassword::txtPasswordChange()
 {
-    const bool complete = !trimText(m_ui->txtPasswordOld->text()).isEmpty() &&
-                          !trimText(m_ui->txtPasswordNew->text()).isEmpty() &&
-                          !trimText(m_ui->txtConferma->text()).isEmpty();
+    const bool complete = !trimText(m_ui->txtPasswordOld->secret()).isEmpty() &&
+                          !trimText(m_ui->txtPasswordNew->secret()).isEmpty() &&
+                          !trimText(m_ui->txtConferma->secret()).isEmpty();
     m_ui->cmdOK->setEnabled(complete);
 }
 
 void TfrmCambiaPassword::cmdOKClick()
 {
     try {
-        if (!passwordMatches(readPasswordStore(), m_ui->txtPasswordOld->text())) {
+        if (!passwordMatches(readPasswordStore(), m_ui->txtPasswordOld->secret())) {
             messages::show(this, messages::Kind::Plain, kMsgVecchiaPasswordErrata);
-            m_ui->txtPasswordOld->clear();
+            m_ui->txtPasswordOld->clearSecret();
             m_ui->txtPasswordOld->setFocus();
             return;
         }
         // Compared as typed, letter case included, although both would be stored alike.
-        if (trimText(m_ui->txtPasswordNew->text()) != trimText(m_ui->txtConferma->text())) {
+        if (trimText(m_ui->txtPasswordNew->secret()) != trimText(m_ui->txtConferma->secret())) {
             messages::show(this, messages::Kind::Plain, kMsgConfermaErrata);
-            m_ui->txtPasswordNew->clear();
-            m_ui->txtConferma->clear();
+            m_ui->txtPasswordNew->clearSecret();
+            m_ui->txtConferma->clearSecret();
             m_ui->txtPasswordNew->setFocus();
             return;
         }
-        writePasswordStore(storedValueFor(m_ui->txtPasswordNew->text()));
+        writePasswordStore(storedValueFor(m_ui->txtPasswordNew->secret()));
     } catch (const AccessError& error) {
         qWarning("Changing the password failed: %s", error.what());
         messages::show(this, messages::Kind::Plain, kMsgErroreModifica);

@@ -9,6 +9,7 @@
 #include "widgets/focus_highlight.h"
 #include "widgets/messages.h"
 #include "widgets/palette.h"
+#include "widgets/secret_field.h"
 #include "widgets/window_style.h"
 
 #include <QCloseEvent>
@@ -28,7 +29,7 @@ TfrmPassword::TfrmPassword(QWidget* parent)
 
     auto* enter = new EnterKeyFilter(this);
     enter->add(m_ui->txtPassword, [this] { txtPasswordKeyDown(); });
-    connect(m_ui->txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
+    connect(m_ui->txtPassword, &SecretField::secretChanged, this, &TfrmPassword::txtPasswordChange);
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
     connect(m_ui->cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
     connect(m_ui->btnCambiaPassword, &QPushButton::clicked, this,
@@ -39,7 +40,7 @@ TfrmPassword::~TfrmPassword() = default;
 
 void TfrmPassword::clearPassword()
 {
-    m_ui->txtPassword->clear();
+    m_ui->txtPassword->clearSecret();
     m_ui->txtPassword->setFocus();
 }
 
@@ -63,13 +64,13 @@ void TfrmPassword::FormShow()
 
 void TfrmPassword::txtPasswordChange()
 {
-    m_ui->cmdOK->setEnabled(!trimText(m_ui->txtPassword->text()).isEmpty());
+    m_ui->cmdOK->setEnabled(!trimText(m_ui->txtPassword->secret()).isEmpty());
 }
 
 // Enter: what OK does, when there is something to check; the focus stays in the field.
 void TfrmPassword::txtPasswordKeyDown()
 {
-    if (!trimText(m_ui->txtPassword->text()).isEmpty())
+    if (!trimText(m_ui->txtPassword->secret()).isEmpty())
         cmdOKClick();
 }
 
@@ -77,16 +78,16 @@ void TfrmPassword::cmdOKClick()
 {
     bool accepted = false;
     try {
-        accepted = passwordMatches(readPasswordStore(), m_ui->txtPassword->text());
+        accepted = passwordMatches(readPasswordStore(), m_ui->txtPassword->secret());
     } catch (const AccessError& error) {
         qWarning("Reading the password store failed: %s", error.what());
         messages::show(this, messages::Kind::Plain, kMsgErroreLettura);
         return;
     }
     if (accepted) {
-        const bool initial = isInitialPassword(m_ui->txtPassword->text());
+        const bool initial = isInitialPassword(m_ui->txtPassword->secret());
         // The window stays hidden from here on: the password is not kept in it.
-        m_ui->txtPassword->clear();
+        m_ui->txtPassword->clearSecret();
         emit passwordAccepted(initial);
         return;
     }

@@ -12,9 +12,9 @@
 #include "store_files.h"
 #include "typing.h"
 #include "widgets/resources.h"
+#include "widgets/secret_field.h"
 
 #include <QDir>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -27,16 +27,16 @@ struct Change
     TempProgramFolder folder;
     MessageRecorder messages;
     TfrmCambiaPassword window;
-    QLineEdit* txtPasswordOld = field("txtPasswordOld");
-    QLineEdit* txtPasswordNew = field("txtPasswordNew");
-    QLineEdit* txtConferma = field("txtConferma");
+    SecretField* txtPasswordOld = field("txtPasswordOld");
+    SecretField* txtPasswordNew = field("txtPasswordNew");
+    SecretField* txtConferma = field("txtConferma");
     QPushButton* cmdOK = window.findChild<QPushButton*>(QStringLiteral("cmdOK"));
     QPushButton* cmdEsci = window.findChild<QPushButton*>(QStringLiteral("cmdEsci"));
     QSignalSpy closed{&window, &TfrmCambiaPassword::closed};
 
-    QLineEdit* field(const char* name)
+    SecretField* field(const char* name)
     {
-        return window.findChild<QLineEdit*>(QString::fromLatin1(name));
+        return window.findChild<SecretField*>(QString::fromLatin1(name));
     }
     QString storePath() const { return folder.file(QStringLiteral("unins000.dll")); }
 
@@ -115,9 +115,9 @@ void TestTfrmCambiaPassword::showingEmptiesTheFields()
     QVERIFY(QTest::qWaitForWindowActive(&other));
     other.hide();
     QVERIFY(change.show());
-    QCOMPARE(change.txtPasswordOld->text(), QString());
-    QCOMPARE(change.txtPasswordNew->text(), QString());
-    QCOMPARE(change.txtConferma->text(), QString());
+    QCOMPARE(change.txtPasswordOld->secret(), QString());
+    QCOMPARE(change.txtPasswordNew->secret(), QString());
+    QCOMPARE(change.txtConferma->secret(), QString());
     QVERIFY(!change.cmdOK->isEnabled());
     QCOMPARE(change.focusName(), QStringLiteral("txtPasswordOld"));
     for (const char* name : {"effPasswordOld", "effPasswordNew", "effConferma"}) {
@@ -219,8 +219,8 @@ void TestTfrmCambiaPassword::change()
         QCOMPARE(readBytes(change.storePath()), before);
         QCOMPARE(change.closed.count(), 0);
         QVERIFY(change.window.isVisible());
-        QCOMPARE((QStringList{change.txtPasswordOld->text(), change.txtPasswordNew->text(),
-                              change.txtConferma->text()}),
+        QCOMPARE((QStringList{change.txtPasswordOld->secret(), change.txtPasswordNew->secret(),
+                              change.txtConferma->secret()}),
                  fieldsAfter);
         QCOMPARE(change.focusName(), focusAfter);
         QVERIFY(!change.cmdOK->isEnabled());
@@ -241,7 +241,7 @@ void TestTfrmCambiaPassword::newPasswordTakesEffectAtTheNextLogin()
     QSignalSpy accepted(&login, &TfrmPassword::passwordAccepted);
     login.show();
     QVERIFY(QTest::qWaitForWindowActive(&login));
-    auto* txtPassword = login.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+    auto* txtPassword = login.findChild<SecretField*>(QStringLiteral("txtPassword"));
     typeText(txtPassword, QStringLiteral("girasolebianco"));
     QTest::keyClick(txtPassword, Qt::Key_Return);
     QCOMPARE(accepted.count(), 0);
@@ -301,9 +301,9 @@ void TestTfrmCambiaPassword::failureKeepsTheWindowAndTheStore()
              entries);
     QVERIFY(change.window.isVisible());
     QCOMPARE(change.closed.count(), 0);
-    QCOMPARE(change.txtPasswordOld->text(), QStringLiteral("girasolebianco"));
-    QCOMPARE(change.txtPasswordNew->text(), QStringLiteral("nuova"));
-    QCOMPARE(change.txtConferma->text(), QStringLiteral("nuova"));
+    QCOMPARE(change.txtPasswordOld->secret(), QStringLiteral("girasolebianco"));
+    QCOMPARE(change.txtPasswordNew->secret(), QStringLiteral("nuova"));
+    QCOMPARE(change.txtConferma->secret(), QStringLiteral("nuova"));
 }
 
 void TestTfrmCambiaPassword::enterMovesRoundTheFields()

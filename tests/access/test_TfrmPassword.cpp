@@ -2,6 +2,7 @@
 #include "access/access_texts.h"
 #include "access/cipher.h"
 #include "access/password_hash.h"
+#include "accessible_events.h"
 #include "message_recorder.h"
 #include "password_cases.h"
 #include "password_hashes.h"
@@ -9,9 +10,9 @@
 #include "store_files.h"
 #include "typing.h"
 #include "widgets/resources.h"
+#include "widgets/secret_field.h"
 
 #include <QDir>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -24,7 +25,7 @@ struct Login
     TempProgramFolder folder;
     MessageRecorder messages;
     TfrmPassword window;
-    QLineEdit* txtPassword = window.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+    SecretField* txtPassword = window.findChild<SecretField*>(QStringLiteral("txtPassword"));
     QPushButton* cmdOK = window.findChild<QPushButton*>(QStringLiteral("cmdOK"));
     QSignalSpy accepted{&window, &TfrmPassword::passwordAccepted};
     QSignalSpy changeRequested{&window, &TfrmPassword::changePasswordRequested};
@@ -71,6 +72,7 @@ private slots:
     void closingTheWindowEndsTheProgram();
     void changePasswordIsRequested();
     void clearPasswordEmptiesTheFieldAndFocusesIt();
+    void typedPasswordNeverReachesAssistiveTechnology();
 };
 
 void TestTfrmPassword::initTestCase()
@@ -120,7 +122,7 @@ void TestTfrmPassword::login()
     QVERIFY(login.show());
 
     typeText(login.txtPassword, typed);
-    QCOMPARE(login.txtPassword->text(), typed);
+    QCOMPARE(login.txtPassword->secret(), typed);
     QVERIFY(login.cmdOK->isEnabled());
     QTest::keyClick(login.txtPassword, Qt::Key_Return);
 
@@ -133,11 +135,11 @@ void TestTfrmPassword::login()
                  storedPassword == QStringLiteral("GIRASOLEBIANCO"));
         QCOMPARE(login.plainTexts(), QStringList());
         // The accepted password is not kept in the window that is now hidden.
-        QCOMPARE(login.txtPassword->text(), QString());
+        QCOMPARE(login.txtPassword->secret(), QString());
     } else {
         QCOMPARE(login.accepted.count(), 0);
         QCOMPARE(login.plainTexts(), QStringList{kMsgPasswordErrata});
-        QCOMPARE(login.txtPassword->text(), QString());
+        QCOMPARE(login.txtPassword->secret(), QString());
         QVERIFY(login.txtPassword->hasFocus());
         QVERIFY(!login.cmdOK->isEnabled());
     }
@@ -152,7 +154,7 @@ void TestTfrmPassword::okButtonChecksLikeEnter()
     typeText(login.txtPassword, QStringLiteral("girasole"));
     QTest::mouseClick(login.cmdOK, Qt::LeftButton);
     QCOMPARE(login.plainTexts(), QStringList{kMsgPasswordErrata});
-    QCOMPARE(login.txtPassword->text(), QString());
+    QCOMPARE(login.txtPassword->secret(), QString());
     QVERIFY(login.txtPassword->hasFocus());
 
     // No limit on the attempts: the next one is checked at once.
@@ -195,7 +197,7 @@ void TestTfrmPassword::okFollowsTheTrimmedText()
         // Enter on a blank field does nothing at all.
         QCOMPARE(login.accepted.count(), 0);
         QCOMPARE(login.plainTexts(), QStringList());
-        QCOMPARE(login.txtPassword->text(), typed);
+        QCOMPARE(login.txtPassword->secret(), typed);
     }
     QVERIFY(login.txtPassword->hasFocus());
 }
@@ -233,7 +235,7 @@ void TestTfrmPassword::storeThatCannotBeReadKeepsTheText()
     QTest::keyClick(login.txtPassword, Qt::Key_Return);
     QCOMPARE(login.plainTexts(), QStringList{kMsgErroreLettura});
     QCOMPARE(login.accepted.count(), 0);
-    QCOMPARE(login.txtPassword->text(), QStringLiteral("girasolebianco"));
+    QCOMPARE(login.txtPassword->secret(), QStringLiteral("girasolebianco"));
     QVERIFY(login.cmdOK->isEnabled());
     QVERIFY(login.window.isVisible());
 }
@@ -276,9 +278,31 @@ void TestTfrmPassword::clearPasswordEmptiesTheFieldAndFocusesIt()
     typeText(login.txtPassword, QStringLiteral("abc"));
     login.window.findChild<QPushButton*>(QStringLiteral("cmdEsci"))->setFocus();
     login.window.clearPassword();
-    QCOMPARE(login.txtPassword->text(), QString());
+    QCOMPARE(login.txtPassword->secret(), QString());
     QVERIFY(login.txtPassword->hasFocus());
     QVERIFY(!login.cmdOK->isEnabled());
+}
+
+// A screen reader hears that keys were typed and deleted, and none of the password's characters,
+// from the first key to the accepted login.
+void TestTfrmPassword::typedPasswordNeverReachesAssistiveTechnology()
+{
+    Login login;
+    QVERIFY(writeStoreValue(login.storePath(), hashOf(QStringLiteral("GIRASOLEBIANCO"))));
+    QVERIFY(login.show());
+    AccessibleEventSink sink;
+
+    QTest::keyClicks(login.txtPassword, QStringLiteral("girasolebiancx"));
+    QTest::keyClick(login.txtPassword, Qt::Key_Backspace);
+    QTest::keyClicks(login.txtPassword, QStringLiteral("o"));
+    QTest::keyClick(login.txtPassword, Qt::Key_Return);
+
+    QCOMPARE(login.accepted.count(), 1);
+    QVERIFY(sink.types.contains(QAccessible::TextInserted));
+    QVERIFY(sink.types.contains(QAccessible::TextRemoved));
+    const QChar leaked = sink.leakedCharacterOf(QStringLiteral("girasolebiancx"));
+    QVERIFY2(leaked.isNull(),
+             qPrintable(QStringLiteral("assistive technology got '%1'").arg(leaked)));
 }
 
 QTEST_MAIN(TestTfrmPassword)

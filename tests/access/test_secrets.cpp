@@ -11,6 +11,7 @@
 #include "program_folder_fixture.h"
 #include "store_files.h"
 #include "widgets/resources.h"
+#include "widgets/secret_field.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -295,7 +296,7 @@ void TestSecrets::passwordsAndHashNeverReachLogOrMessages()
             QSignalSpy accepted(&login, &TfrmPassword::passwordAccepted);
             login.show();
             QVERIFY(QTest::qWaitForWindowExposed(&login));
-            auto* field = login.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+            auto* field = login.findChild<SecretField*>(QStringLiteral("txtPassword"));
             field->setFocus();
             field->insert(typedOld);
             QCOMPARE(field->echoMode(), QLineEdit::Password);
@@ -304,7 +305,7 @@ void TestSecrets::passwordsAndHashNeverReachLogOrMessages()
             login.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
             QCOMPARE(accepted.count(), message.isEmpty() ? 1 : 0);
             if (message.isEmpty())
-                QCOMPARE(field->text(), QString());
+                QCOMPARE(field->secret(), QString());
         } else {
             TfrmCambiaPassword change;
             QSignalSpy closed(&change, &TfrmCambiaPassword::closed);
@@ -312,9 +313,9 @@ void TestSecrets::passwordsAndHashNeverReachLogOrMessages()
             QVERIFY(QTest::qWaitForWindowExposed(&change));
             const char* names[] = {"txtPasswordOld", "txtPasswordNew", "txtConferma"};
             const QString texts[] = {typedOld, typedNew, typedNew};
-            QList<QLineEdit*> fields;
+            QList<SecretField*> fields;
             for (int i = 0; i < 3; ++i) {
-                auto* field = change.findChild<QLineEdit*>(QString::fromLatin1(names[i]));
+                auto* field = change.findChild<SecretField*>(QString::fromLatin1(names[i]));
                 field->setFocus();
                 field->insert(texts[i]);
                 QCOMPARE(field->echoMode(), QLineEdit::Password);
@@ -325,8 +326,8 @@ void TestSecrets::passwordsAndHashNeverReachLogOrMessages()
             if (message == kMsgModificaCompletata) {
                 QCOMPARE(closed.count(), 1);
                 // The closed window keeps none of the three passwords.
-                for (const QLineEdit* field : fields)
-                    QCOMPARE(field->text(), QString());
+                for (const SecretField* field : fields)
+                    QCOMPARE(field->secret(), QString());
             }
         }
         log = LogCapture::lines();
@@ -382,16 +383,16 @@ void TestSecrets::changeWindowAcceptsEveryPassword()
     TfrmCambiaPassword change;
     change.show();
     QVERIFY(QTest::qWaitForWindowActive(&change));
-    auto* oldField = change.findChild<QLineEdit*>(QStringLiteral("txtPasswordOld"));
-    auto* newField = change.findChild<QLineEdit*>(QStringLiteral("txtPasswordNew"));
-    auto* confirm = change.findChild<QLineEdit*>(QStringLiteral("txtConferma"));
+    auto* oldField = change.findChild<SecretField*>(QStringLiteral("txtPasswordOld"));
+    auto* newField = change.findChild<SecretField*>(QStringLiteral("txtPasswordNew"));
+    auto* confirm = change.findChild<SecretField*>(QStringLiteral("txtConferma"));
     if (password.isEmpty())
         password = longestFor(newField);
     enter(oldField, kGirasole, false);
     enter(newField, password, paste);
     enter(confirm, password, paste);
-    QCOMPARE(newField->text(), password);
-    QCOMPARE(confirm->text(), password);
+    QCOMPARE(newField->secret(), password);
+    QCOMPARE(confirm->secret(), password);
     auto* ok = change.findChild<QPushButton*>(QStringLiteral("cmdOK"));
     QVERIFY(ok->isEnabled());
     ok->click();
@@ -410,7 +411,7 @@ void TestSecrets::changeWindowAcceptsEveryPassword()
     QSignalSpy accepted(&login, &TfrmPassword::passwordAccepted);
     login.show();
     QVERIFY(QTest::qWaitForWindowActive(&login));
-    auto* field = login.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+    auto* field = login.findChild<SecretField*>(QStringLiteral("txtPassword"));
     enter(field, password, paste);
     login.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     QCOMPARE(recorder.texts(), QStringList{kMsgModificaCompletata});
