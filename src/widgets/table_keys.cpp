@@ -75,8 +75,7 @@ bool TableKeys::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (!isTab(key))
             break;
-        const bool forward =
-            key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
         if (key->modifiers() & Qt::ControlModifier) {
             stepCell(forward);
             return true;
