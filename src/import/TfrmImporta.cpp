@@ -9,6 +9,7 @@
 #include "ui_TfrmImporta.h"
 #include "widgets/messages.h"
 #include "widgets/progress_window.h"
+#include "widgets/table_keys.h"
 #include "widgets/window_style.h"
 
 #include <QApplication>
@@ -43,6 +44,11 @@ public:
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
+
+// The name a screen reader gives a column's combo box: %1 the column's number in the sheet, %2
+// its title there.
+const QString kNameColonna = QStringLiteral("Colonna %1: %2");
+const QString kNameColonnaSenzaTitolo = QStringLiteral("Colonna %1");
 
 // The entry of a column's combo box for a field: 0 for none, then the fields of kImportFields.
 int choiceOf(std::optional<Field> field)
@@ -87,6 +93,12 @@ TfrmImporta::TfrmImporta(QWidget* parent, Sheet sheet, const QString& fileName,
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setDefaultSectionSize(130);
     view->setColumnWidth(0, 150);
+    setTableKeys(view);
+    setTableKeys(m_ui->grdColonne);
+    // The detail line says what the table shows only by colour and tooltip.
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TfrmImporta::showRowDetail);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TfrmImporta::showRowDetail);
 
     QSpinBox* headerRow = m_ui->spnRigaIntestazioni;
     headerRow->setRange(
@@ -138,6 +150,11 @@ void TfrmImporta::fillColumns()
         for (Field f : kImportFields)
             combo->addItem(fieldTitle(f));
         combo->setCurrentIndex(choiceOf(m_plan.mapping().value(c)));
+        combo->setAccessibleName(header.at(c).isEmpty()
+                                     ? kNameColonnaSenzaTitolo.arg(c + 1)
+                                     : kNameColonna.arg(c + 1).arg(header.at(c)));
+        // Reached by Ctrl+Tab in the table, not in the window's Tab chain.
+        combo->setFocusPolicy(Qt::ClickFocus);
         grid->setCellWidget(c, 1, combo);
         connect(combo, &QComboBox::activated, this,
                 [this, c](int choice) { columnChanged(c, choice); });
@@ -152,6 +169,14 @@ void TfrmImporta::showCounts()
         hints << kTextColonnaSimile.arg(m_plan.header().at(hint.column), fieldTitle(hint.field));
     m_ui->lblAvvisiColonne->setText(hints.join(QLatin1Char('\n')));
     m_ui->lblAvvisiColonne->setToolTip(hints.join(QLatin1Char('\n')));
+}
+
+void TfrmImporta::showRowDetail()
+{
+    const QModelIndex current = m_ui->grdAnteprima->currentIndex();
+    const QString detail = current.isValid() ? m_model->rowDetail(current.row()) : QString();
+    m_ui->lblDettaglioRiga->setText(detail);
+    m_ui->grdAnteprima->setAccessibleDescription(detail);
 }
 
 void TfrmImporta::headerRowChanged(int line)

@@ -40,6 +40,8 @@ public:
 private:
     void fillColumns();
     void showCounts();
+    // The line under the preview: the current row's outcome and why it is not applied.
+    void showRowDetail();
     void headerRowChanged(int line);
     void columnChanged(int column, int choice);
     void optModoClick();

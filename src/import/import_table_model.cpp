@@ -19,6 +19,14 @@ void ImportTableModel::planChanged()
     endResetModel();
 }
 
+QString ImportTableModel::rowDetail(int row) const
+{
+    const QModelIndex first = index(row, 0);
+    const QString outcome = data(first, Qt::DisplayRole).toString();
+    const QString reason = data(first, Qt::ToolTipRole).toString();
+    return reason.isEmpty() ? outcome : outcome + QStringLiteral(" \u2014 ") + reason;
+}
+
 int ImportTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_plan.rowCount();

@@ -15,6 +15,10 @@ class ImportTableModel final : public QAbstractTableModel
 public:
     explicit ImportTableModel(const ImportPlan& plan, QObject* parent = nullptr);
 
+    // The row's outcome as its first cell says it, and the reason its tooltip gives (the
+    // refused cells' reasons), for the line under the preview.
+    QString rowDetail(int row) const;
+
     // The plan changed (mapping or mode): every cell may have.
     void planChanged();
 

@@ -96,10 +96,16 @@ void ListWindow::setupList(const Controls& controls, LineLayout layout, const QS
 
     connect(controls.chiudi, &QAbstractButton::clicked, this, &ListWindow::btnChiudiClick);
     connect(controls.stampa, &QAbstractButton::clicked, this, &ListWindow::btnStampaClick);
+    auto* enter = new EnterKeyFilter(this);
+    // Enter on the selected line does what a double click does; with no line, nothing (and no
+    // button of the window is pressed).
+    enter->add(list, [this] {
+        if (hasRecall() && m_controls.list->selectionModel()->hasSelection())
+            lstRecordsDblClick();
+    });
     if (controls.btnTrova) {
         connect(controls.btnTrova, &QAbstractButton::clicked, this, &ListWindow::btnTrovaClick);
         // Enter in the find box only moves to "Trova"; the find runs on the button.
-        auto* enter = new EnterKeyFilter(this);
         enter->addMove(controls.trova, controls.btnTrova);
     }
 }

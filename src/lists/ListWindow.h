@@ -15,7 +15,7 @@ class SummaryListModel;
 
 // What the nine list windows share: the list of summary lines in the list's order (a
 // model/view list, quick with many lines), building it from the archive, the find box and its
-// remembered text, the recall of a line's card by a double click, printing, and closing.
+// remembered text, the recall of a line's card by a double click or Enter, printing, and closing.
 class ListWindow : public QDialog
 {
     Q_OBJECT

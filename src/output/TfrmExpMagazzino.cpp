@@ -21,6 +21,7 @@
 #include "widgets/progress_window.h"
 #include "widgets/shell_open.h"
 #include "widgets/status_hints.h"
+#include "widgets/table_keys.h"
 #include "widgets/window_style.h"
 
 #include <QDir>
@@ -47,6 +48,7 @@ TfrmExpMagazzino::TfrmExpMagazzino(QWidget* parent)
     QTableView* grid = m_ui->grdRecords;
     m_grid = new ExportGrid(this);
     grid->setModel(m_grid);
+    setTableKeys(grid);
     grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     grid->verticalHeader()->setMinimumSectionSize(kRowHeight);
     setColumnWidths();

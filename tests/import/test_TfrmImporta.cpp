@@ -17,16 +17,20 @@
 #include "zip_writer.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +85,53 @@ QString labelText(QWidget* window, const char* name)
     return window->findChild<QLabel*>(QString::fromLatin1(name))->text();
 }
 
+// Shown: the controls of a window larger than the screen are shown once the event loop runs.
+void waitForTables(QWidget* window)
+{
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    for (const QTableView* table : window->findChildren<QTableView*>())
+        QTRY_VERIFY(table->isVisible());
+}
+
+// Runs `step` on the export window or on the preview of kCsv, shown and active.
+void inTableWindow(const QString& which, const std::function<void(QWidget*)>& step)
+{
+    TempProgramFolder folder;
+    if (which == QStringLiteral("export")) {
+        TfrmExpMagazzino window;
+        window.show();
+        waitForTables(&window);
+        step(&window);
+        return;
+    }
+    writeFile(folder.file(QStringLiteral("foglio.csv")), kCsv);
+    ImportFileChooser chooser;
+    chooser.answers.enqueue(folder.file(QStringLiteral("foglio.csv")));
+    bool seen = false;
+    onPreview([&](TfrmImporta* window) {
+        seen = true;
+        waitForTables(window);
+        step(window);
+    });
+    QVERIFY(!TfrmImporta::importInto(nullptr));
+    QVERIFY(seen);
+}
+
+// WCAG's contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 } // namespace
 
 class TestTfrmImporta : public QObject
@@ -102,7 +153,140 @@ private slots:
     void enterInTheHeaderRowImportsNothing();
     void sheetBeyondALimitIsRefused_data();
     void sheetBeyondALimitIsRefused();
+    void tableKeys_data();
+    void tableKeys();
+    void columnChoicesAreNamed();
+    void detailLineSaysTheCurrentRow();
 };
+
+void TestTfrmImporta::tableKeys_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QPoint>("from"); // (column, row); column -1: the last one
+    QTest::addColumn<bool>("leaves");
+    QTest::addColumn<QPoint>("to");
+    const int tab = Qt::Key_Tab;
+    const int backtab = Qt::Key_Backtab;
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    const int ctrl = Qt::ControlModifier;
+    const QPoint origin(0, 0);
+    const QString exp = QStringLiteral("export");
+    const QString imp = QStringLiteral("import");
+    const QString records = QStringLiteral("grdRecords");
+    const QString preview = QStringLiteral("grdAnteprima");
+    const QString columns = QStringLiteral("grdColonne");
+    QTest::newRow("export grid, Tab") << exp << records << tab << none << origin << true << origin;
+    QTest::newRow("export grid, Shift+Tab")
+        << exp << records << backtab << shift << origin << true << origin;
+    QTest::newRow("export grid, Ctrl+Tab")
+        << exp << records << tab << ctrl << origin << false << QPoint(1, 0);
+    QTest::newRow("export grid, Ctrl+Tab at the row's end")
+        << exp << records << tab << ctrl << QPoint(-1, 0) << false << QPoint(0, 1);
+    QTest::newRow("export grid, Ctrl+Shift+Tab at the row's start")
+        << exp << records << backtab << (ctrl | shift) << QPoint(0, 1) << false << QPoint(-1, 0);
+    QTest::newRow("preview, Tab") << imp << preview << tab << none << origin << true << origin;
+    QTest::newRow("preview, Shift+Tab as Tab with Shift")
+        << imp << preview << tab << shift << origin << true << origin;
+    QTest::newRow("preview, Ctrl+Tab")
+        << imp << preview << tab << ctrl << QPoint(2, 1) << false << QPoint(3, 1);
+    QTest::newRow("columns, Tab") << imp << columns << tab << none << origin << true << origin;
+    QTest::newRow("columns, Shift+Tab")
+        << imp << columns << backtab << shift << origin << true << origin;
+    QTest::newRow("columns, Ctrl+Tab onto a choice")
+        << imp << columns << tab << ctrl << origin << false << QPoint(1, 0);
+    QTest::newRow("columns, Tab from a choice")
+        << imp << columns << tab << none << QPoint(1, 2) << true << origin;
+    QTest::newRow("columns, Shift+Tab from a choice")
+        << imp << columns << backtab << shift << QPoint(1, 2) << true << origin;
+    QTest::newRow("columns, Ctrl+Tab from a choice")
+        << imp << columns << tab << ctrl << QPoint(1, 2) << false << QPoint(0, 3);
+}
+
+// Tab and Shift+Tab leave the table for another control of the window, from the table or from a
+// control in a cell; Ctrl+Tab and Ctrl+Shift+Tab step from cell to cell, row after row, and a
+// cell's control takes the focus. A window shortcut on Ctrl+Tab does not take the key.
+void TestTfrmImporta::tableKeys()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, table);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QPoint, from);
+    QFETCH(bool, leaves);
+    QFETCH(QPoint, to);
+    inTableWindow(window, [&](QWidget* w) {
+        auto* view = w->findChild<QAbstractItemView*>(table);
+        QVERIFY(view);
+        const QAbstractItemModel* model = view->model();
+        const auto cell = [model](QPoint p) {
+            return model->index(p.y(), p.x() < 0 ? model->columnCount() - 1 : p.x());
+        };
+        QShortcut shortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), w);
+        int fired = 0;
+        connect(&shortcut, &QShortcut::activated, w, [&fired] { ++fired; });
+        view->setFocus();
+        view->setCurrentIndex(cell(from));
+        if (QWidget* control = view->indexWidget(cell(from)))
+            control->setFocus();
+        QWidget* start = QApplication::focusWidget();
+        QVERIFY(start == view || view->isAncestorOf(start));
+        QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (leaves) {
+            QVERIFY2(focus != view && !view->isAncestorOf(focus), qPrintable(focus->objectName()));
+            QVERIFY(w->isAncestorOf(focus));
+        } else {
+            QCOMPARE(view->currentIndex(), cell(to));
+            QWidget* control = view->indexWidget(cell(to));
+            QCOMPARE(focus, control ? control : view);
+        }
+        QCOMPARE(fired, 0);
+    });
+}
+
+// Each column's choice is named for a screen reader by the column's number and title.
+void TestTfrmImporta::columnChoicesAreNamed()
+{
+    inTableWindow(QStringLiteral("import"), [](QWidget* w) {
+        const QList<QComboBox*> choices = w->findChildren<QComboBox*>();
+        QCOMPARE(choices.size(), 8);
+        for (const QComboBox* choice : choices)
+            QVERIFY2(!choice->accessibleName().isEmpty(), qPrintable(choice->objectName()));
+        QCOMPARE(w->findChild<QComboBox*>(QStringLiteral("cboColonna4"))->accessibleName(),
+                 QStringLiteral("Colonna 5: Prezzo"));
+    });
+}
+
+// The line under the preview says the current row's outcome and why its refused cells cannot be
+// stored; it follows the current row and is the table's description.
+void TestTfrmImporta::detailLineSaysTheCurrentRow()
+{
+    inTableWindow(QStringLiteral("import"), [](QWidget* w) {
+        auto* view = w->findChild<QTableView*>(QStringLiteral("grdAnteprima"));
+        auto* detail = w->findChild<QLabel*>(QStringLiteral("lblDettaglioRiga"));
+        QVERIFY(detail);
+        QVERIFY(contrast(detail->palette().color(detail->foregroundRole()),
+                         QColor(0xD3, 0xD3, 0xD3)) >= 4.5);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(1, 3));
+        QCOMPARE(detail->text(), QStringLiteral("3. Nuova scheda"));
+        QTest::keyClick(view, Qt::Key_Down);
+        const QString refused = view->model()->index(2, 15).data(Qt::ToolTipRole).toString();
+        QVERIFY(refused.contains(QStringLiteral("data valida")));
+        QVERIFY2(detail->text().startsWith(QStringLiteral("4. Scartata \u2014 ")),
+                 qPrintable(detail->text()));
+        QVERIFY2(detail->text().contains(refused), qPrintable(detail->text()));
+        QCOMPARE(view->accessibleDescription(), detail->text());
+        QTest::keyClick(view, Qt::Key_Up);
+        QCOMPARE(detail->text(), QStringLiteral("3. Nuova scheda"));
+        QCOMPARE(view->accessibleDescription(), detail->text());
+    });
+}
 
 void TestTfrmImporta::buttonInExportWindow()
 {

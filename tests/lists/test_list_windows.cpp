@@ -75,6 +75,19 @@ void doubleClickRow(QWidget* w, int row)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
+// Picks the line from the keyboard (the list's first line, then down to `row`) and presses
+// `key`: Return, or the keypad's Enter.
+void enterOnRow(QWidget* w, int row, Qt::Key key)
+{
+    QListView* list = listOf(w);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int k = 0; k < row; ++k)
+        QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(selectedRow(w), row);
+    QTest::keyClick(list, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+}
+
 // Pages of a PDF file written by Qt.
 int pdfPages(const QString& path)
 {
@@ -120,6 +133,7 @@ private slots:
     void recallIntoCardWindow_data();
     void recallIntoCardWindow();
     void doubleClickWithoutSelectionOnlyCloses();
+    void enterWithoutALineDoesNothing();
     void clickBelowTheLinesKeepsTheSelection();
     void searchWindow_data();
     void searchWindow();
@@ -252,9 +266,13 @@ void TestListWindows::recallIntoCardWindow_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("number");
-    QTest::newRow("stock alert") << u"btnSottoscorta"_s << 0 << 3;
-    QTest::newRow("unpaid") << u"btnScaduti"_s << 1 << 1;
-    QTest::newRow("duplicate recalls the later card") << u"btnSottoscorta"_s << 4 << 6;
+    QTest::addColumn<int>("key"); // 0: a double click
+    QTest::newRow("stock alert") << u"btnSottoscorta"_s << 0 << 3 << 0;
+    QTest::newRow("unpaid") << u"btnScaduti"_s << 1 << 1 << 0;
+    QTest::newRow("duplicate recalls the later card") << u"btnSottoscorta"_s << 4 << 6 << 0;
+    QTest::newRow("stock alert, Return") << u"btnSottoscorta"_s << 0 << 3 << int(Qt::Key_Return);
+    QTest::newRow("unpaid, keypad Enter") << u"btnScaduti"_s << 1 << 1 << int(Qt::Key_Enter);
+    QTest::newRow("duplicate, Return") << u"btnSottoscorta"_s << 4 << 6 << int(Qt::Key_Return);
 }
 
 void TestListWindows::recallIntoCardWindow()
@@ -262,6 +280,7 @@ void TestListWindows::recallIntoCardWindow()
     QFETCH(QString, button);
     QFETCH(int, row);
     QFETCH(int, number);
+    QFETCH(int, key);
     TempProgramFolder folder;
     QList<TSchedaProdotto> cards = fixture();
     TSchedaProdotto duplicate = cards.at(3); // C3, listed in the stock alert list
@@ -275,7 +294,13 @@ void TestListWindows::recallIntoCardWindow()
         auto* list = qobject_cast<ListWindow*>(QApplication::activeModalWidget());
         QVERIFY(list);
         listSeen = true;
-        doubleClickRow(list, row);
+        if (key == 0)
+            doubleClickRow(list, row);
+        else
+            enterOnRow(list, row, Qt::Key(key));
+        // A list left open fails below rather than waiting for ever.
+        if (list->isVisible())
+            list->close();
     });
     child(&window, button)->click();
     QVERIFY(listSeen);
@@ -301,6 +326,31 @@ void TestListWindows::doubleClickWithoutSelectionOnlyCloses()
                        QPoint(10, list->viewport()->height() - 3));
     QVERIFY(!stock.isVisible());
     QCOMPARE(recalled, 0);
+}
+
+// Enter in a list with no line selected recalls nothing, keeps the window open and presses no
+// button (a dialog's default button would take it).
+void TestListWindows::enterWithoutALineDoesNothing()
+{
+    TempProgramFolder folder;
+    QVERIFY(writeArchiveFile(archivePath(), fixture()));
+    TfrmSottoscorta stock;
+    int recalled = 0;
+    stock.setRecallTarget([&](const TSchedaProdotto&, int) { ++recalled; });
+    MessageRecorder recorder;
+    PdfPrinting printing;
+    stock.show();
+    QVERIFY(QTest::qWaitForWindowActive(&stock));
+    QListView* list = listOf(&stock);
+    list->setFocus();
+    QCOMPARE(selectedRow(&stock), -1);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(stock.isVisible());
+    QCOMPARE(recalled, 0);
+    QCOMPARE(recorder.shown.size(), 0);
+    QCOMPARE(printing.dialogs, 0);
+    QCOMPARE(QApplication::focusWidget(), list);
 }
 
 // A click in the empty area keeps the selected line; a double click there recalls it.

@@ -117,6 +117,8 @@ private slots:
     void emptyArchiveExportsTenEmptyRows();
     void cardsExportInArchiveOrder();
     void gridEditReachesTheFileNotTheArchive();
+    void tabFromACellEditorLeavesTheGrid_data();
+    void tabFromACellEditorLeavesTheGrid();
     void answers_data();
     void answers();
     void secondExportReplacesTheFile();
@@ -226,6 +228,48 @@ void TestExportWindow::gridEditReachesTheFileNotTheArchive()
     QCOMPARE(archiveFileBytes(archivePath()), archiveBefore);
     ExportWindow again;
     QCOMPARE(again.text(0, 3), QStringLiteral("Prodotto A1"));
+}
+
+void TestExportWindow::tabFromACellEditorLeavesTheGrid_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << true;
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << false;
+}
+
+// From a cell being edited, Tab and Shift+Tab keep the edit and leave the grid; Ctrl+Tab keeps
+// it and goes to the next cell.
+void TestExportWindow::tabFromACellEditorLeavesTheGrid()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, leaves);
+    TempProgramFolder folder;
+    appendCards(cardsNamed({QStringLiteral("A1")}));
+    ExportWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QTRY_VERIFY(w.grid->isVisible());
+    const QModelIndex name = w.grid->model()->index(0, 3);
+    w.grid->setFocus();
+    w.grid->setCurrentIndex(name);
+    w.grid->edit(name);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    typeText(editor, QStringLiteral("Burro"));
+    QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(w.text(0, 3), QStringLiteral("Burro"));
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    if (leaves) {
+        QVERIFY2(focus != w.grid && !w.grid->isAncestorOf(focus), qPrintable(focus->objectName()));
+        QVERIFY(w.window.isAncestorOf(focus));
+    } else {
+        QCOMPARE(w.grid->currentIndex(), w.grid->model()->index(0, 4));
+    }
 }
 
 void TestExportWindow::answers_data()
