@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -23,6 +24,12 @@ const char* const kDescribedProperty = "ostrivelDescribed";
 
 // The prefixes of the controls a label names: the label lblX names the control <prefix>X.
 const char* const kFieldPrefixes[] = {"txt", "chk", "cmb", "spn", "grd", "lst", "opt", "cal"};
+
+// Names for the parts of Qt's controls that show only a picture.
+const std::pair<const char*, const char*> kQtPartNames[] = {
+    {"qt_calendar_prevmonth", "Mese precedente"},
+    {"qt_calendar_nextmonth", "Mese successivo"},
+};
 
 bool isDecorative(const QWidget* widget)
 {
@@ -79,8 +86,7 @@ public:
     {
         if (!button()->acts())
             return QAccessible::Graphic;
-        return button()->property(kLinkProperty).toBool() ? QAccessible::Link
-                                                          : QAccessible::Button;
+        return button()->property(kLinkProperty).toBool() ? QAccessible::Link : QAccessible::Button;
     }
     QAccessible::State state() const override
     {
@@ -220,7 +226,8 @@ public:
             return -1;
         const QList<Anchor> anchors = anchorsOf(label);
         for (qsizetype i = 0; i < anchors.size(); ++i) {
-            if (start >= anchors.at(i).start && start < anchors.at(i).start + anchors.at(i).text.size())
+            if (start >= anchors.at(i).start &&
+                start < anchors.at(i).start + anchors.at(i).text.size())
                 return int(i);
         }
         return -1;
@@ -238,7 +245,8 @@ private:
 class AnchorsLabelAccessible final : public QAccessibleWidget
 {
 public:
-    explicit AnchorsLabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText)
+    explicit AnchorsLabelAccessible(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
     {
     }
     ~AnchorsLabelAccessible() override
@@ -246,10 +254,7 @@ public:
         for (QAccessible::Id id : std::as_const(m_children))
             QAccessible::deleteAccessibleInterface(id);
     }
-    int childCount() const override
-    {
-        return int(AnchorAccessible::anchorsOf(label()).size());
-    }
+    int childCount() const override { return int(AnchorAccessible::anchorsOf(label()).size()); }
     QAccessibleInterface* child(int index) const override
     {
         if (index < 0 || index >= childCount())
@@ -314,7 +319,11 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
 class FocusMark final : public QWidget
 {
 public:
-    FocusMark() { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    FocusMark()
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setProperty(kDecorativeProperty, true);
+    }
 
     static constexpr int kMargin = 3;
 
@@ -388,16 +397,34 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        auto* label = static_cast<QLabel*>(watched);
         const auto type = event->type();
-        const bool tab = type == QEvent::KeyPress &&
-                         (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab ||
-                          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab);
+        if (type == QEvent::FocusIn) {
+            // Come by Tab, the focus stands on the first link (by Shift+Tab, the last), not
+            // on the line as a whole, where Enter would press nothing.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+                const bool back = reason == Qt::BacktabFocusReason;
+                QPointer<QLabel> target = label;
+                QTimer::singleShot(0, label, [target, back] {
+                    if (!target || !target->hasFocus() ||
+                        AnchorAccessible::focusedAnchor(target) >= 0)
+                        return;
+                    QKeyEvent tab(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                                  back ? Qt::ShiftModifier : Qt::NoModifier);
+                    QCoreApplication::sendEvent(target, &tab);
+                });
+            }
+        }
+        const bool tab =
+            type == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab ||
+                                         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab);
         if (tab || type == QEvent::FocusIn) {
-            QPointer<QLabel> label = static_cast<QLabel*>(watched);
+            QPointer<QLabel> target = label;
             // After the label has moved its focus to the anchor.
-            QTimer::singleShot(0, label, [label] {
-                if (label && label->hasFocus())
-                    announceFocusedAnchor(label);
+            QTimer::singleShot(0, label, [target] {
+                if (target && target->hasFocus())
+                    announceFocusedAnchor(target);
             });
         }
         return false;
@@ -439,14 +466,17 @@ void installAccessibility()
     installed = true;
     QAccessible::installFactory(accessibleFactory);
     qApp->installEventFilter(new WindowWatch(qApp));
-    static QPointer<FocusMark> mark = new FocusMark;
+    // The mark lives in the window of the control it marks, and goes with that window: a new
+    // one is made for the next.
+    static QPointer<FocusMark> mark;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
-        if (!mark)
-            return;
-        if (now && drawsNoFocus(now))
+        if (now && drawsNoFocus(now)) {
+            if (!mark)
+                mark = new FocusMark;
             mark->follow(now);
-        else
+        } else if (mark) {
             mark->follow(nullptr);
+        }
     });
 }
 
@@ -465,10 +495,30 @@ void describeWindow(QWidget* window)
         if (field && field->accessibleName().isEmpty())
             field->setAccessibleName(nameFromLabel(label->text()));
     }
-    // A picture button that does nothing is no stop for Tab.
-    for (PictureButton* button : window->findChildren<PictureButton*>()) {
-        if (!button->acts())
+    // A control made of parts (a calendar) gives the focus to one of them: it bears the name.
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        QWidget* proxy = control->focusProxy();
+        if (proxy && proxy->accessibleName().isEmpty() && !control->accessibleName().isEmpty())
+            proxy->setAccessibleName(control->accessibleName());
+    }
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        // The parts of Qt's own composite controls keep their keys: a calendar's arrows and
+        // Page Up and Down turn its months. Its two picture arrows get a name.
+        if (button->objectName().startsWith(QLatin1String("qt_"))) {
+            for (const auto& [part, name] : kQtPartNames) {
+                if (button->objectName() == QLatin1String(part) &&
+                    button->accessibleName().isEmpty())
+                    button->setAccessibleName(QString::fromUtf8(name));
+            }
+            continue;
+        }
+        // A picture button that does nothing is no stop for Tab; every other button is, and
+        // a click on it still leaves the focus where it is.
+        auto* picture = qobject_cast<PictureButton*>(button);
+        if (picture && !picture->acts())
             button->setFocusPolicy(Qt::NoFocus);
+        else if (button->focusPolicy() == Qt::NoFocus)
+            button->setFocusPolicy(Qt::TabFocus);
     }
 }
 

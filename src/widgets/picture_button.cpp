@@ -54,8 +54,7 @@ QString captionOf(const QString& resource)
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("text"))
             continue;
-        const QString line =
-            xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        const QString line = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
         if (!line.isEmpty() && !lines.contains(line))
             lines.append(line);
     }

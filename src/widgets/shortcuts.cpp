@@ -45,8 +45,8 @@ private:
 void pressOnKeys(QAbstractButton* button, const QKeySequence& keys)
 {
     QWidget* window = button->window();
-    auto* windowKeys = window->findChild<WindowKeys*>(QStringLiteral("windowKeys"),
-                                                      Qt::FindDirectChildrenOnly);
+    auto* windowKeys =
+        window->findChild<WindowKeys*>(QStringLiteral("windowKeys"), Qt::FindDirectChildrenOnly);
     if (!windowKeys)
         windowKeys = new WindowKeys(window);
     windowKeys->add(keys);

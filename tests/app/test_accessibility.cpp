@@ -28,14 +28,15 @@
 #include "widgets/resources.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -90,6 +91,8 @@ QAccessible::Role expectedRole(const QWidget* control)
         return QAccessible::CheckBox;
     if (qobject_cast<const QRadioButton*>(control))
         return QAccessible::RadioButton;
+    if (const auto* tool = qobject_cast<const QToolButton*>(control); tool && tool->menu())
+        return QAccessible::ButtonMenu;
     if (qobject_cast<const QAbstractButton*>(control))
         return QAccessible::Button;
     if (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control))
@@ -189,8 +192,8 @@ void TestAccessibility::everyControlIsNamedWithItsRole()
         if (!isControl(control) || !control->isVisibleTo(window.get()))
             continue;
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
-        const QByteArray what = control->objectName().toUtf8() + " (" +
-                                control->metaObject()->className() + ")";
+        const QByteArray what =
+            control->objectName().toUtf8() + " (" + control->metaObject()->className() + ")";
         QVERIFY2(iface, what.constData());
         QVERIFY2(!iface->text(QAccessible::Name).trimmed().isEmpty(), what.constData());
         const QAccessible::Role role = expectedRole(control);
@@ -252,8 +255,11 @@ void TestAccessibility::tabReachesEveryButton_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("buttons"); // what Tab must reach, at least
-    QTest::newRow("launcher") << 0 << 16;
-    QTest::newRow("card window") << 1 << 30;
+    // Nine picture buttons, three links and the summary line (whose four links Tab visits one
+    // by one: summaryLineIsFourLinks).
+    QTest::newRow("launcher") << 0 << 13;
+    // 22 picture buttons, the two stock buttons and the paid mark.
+    QTest::newRow("card window") << 1 << 25;
     QTest::newRow("expiry menu") << 2 << 5;
 }
 
@@ -288,7 +294,8 @@ void TestAccessibility::pictureButtonIsPressedBySpaceAndEnter_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
     QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter)
+                                  << Qt::KeyboardModifiers(Qt::KeypadModifier);
 }
 
 void TestAccessibility::pictureButtonIsPressedBySpaceAndEnter()
@@ -319,10 +326,9 @@ void TestAccessibility::focusMarkFollowsTheKeyboard()
     auto* today = menu.findChild<PictureButton*>(u"btnScadenze_Oggi"_s);
     auto* field = menu.findChild<QLineEdit*>(u"txtTipologia"_s);
     const auto markAround = [](const QWidget* control) {
-        for (const QWidget* sibling : control->parentWidget()->findChildren<QWidget*>(
-                 Qt::FindDirectChildrenOnly)) {
-            if (sibling->testAttribute(Qt::WA_TransparentForMouseEvents) &&
-                sibling->isVisible() &&
+        for (const QWidget* sibling :
+             control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (sibling->testAttribute(Qt::WA_TransparentForMouseEvents) && sibling->isVisible() &&
                 sibling->geometry().contains(control->geometry()) &&
                 sibling->geometry() != control->geometry())
                 return true;
@@ -357,9 +363,16 @@ void TestAccessibility::summaryLineIsFourLinks()
         QCOMPARE(opened.count(), i + 1);
         QCOMPARE(opened.last().at(0).value<SummaryList>(), SummaryList(i));
     }
-    // Tab goes from one count to the next inside the line.
+    // Tab goes from one count to the next inside the line, then on out of it.
+    launcher.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&launcher));
     line->setFocus(Qt::TabFocusReason);
-    QVERIFY(line->hasFocus());
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(line->hasFocus());
+        QTRY_VERIFY2(iface->child(i)->state().focused, QByteArray::number(i).constData());
+        QTest::keyClick(line, Qt::Key_Tab);
+    }
+    QVERIFY(!line->hasFocus());
 }
 
 void TestAccessibility::cardShortcutsPressTheirButtons_data()
