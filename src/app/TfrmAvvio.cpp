@@ -7,6 +7,7 @@
 #include "app/today_counts.h"
 #include "common/settings.h"
 #include "ui_TfrmAvvio.h"
+#include "widgets/accessibility.h"
 #include "widgets/modal.h"
 #include "widgets/screen_fit.h"
 #include "widgets/shell_open.h"
@@ -29,6 +30,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<U
     connect(m_ui->imgCopyright, &QAbstractButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
     connect(m_ui->imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(m_ui->imgSito, &QAbstractButton::clicked, this, &TfrmAvvio::imgSitoClick);
+    // The website line opens the site: a link, to assistive technology.
+    markAsLink(m_ui->imgSito);
     connect(m_ui->imgEsci, &QAbstractButton::clicked, this, &TfrmAvvio::exitRequested);
 
     // What needs attention today, in the free band between the subtitle and the pictures.

@@ -7,6 +7,7 @@
 #include "output/report_painter.h"
 #include "widgets/enter_key.h"
 #include "widgets/messages.h"
+#include "widgets/shortcuts.h"
 
 #include <QAbstractListModel>
 #include <QCloseEvent>
@@ -96,6 +97,7 @@ void ListWindow::setupList(const Controls& controls, LineLayout layout, const QS
 
     connect(controls.chiudi, &QAbstractButton::clicked, this, &ListWindow::btnChiudiClick);
     connect(controls.stampa, &QAbstractButton::clicked, this, &ListWindow::btnStampaClick);
+    pressOnKeys(controls.stampa, QKeySequence(Qt::CTRL | Qt::Key_P));
     auto* enter = new EnterKeyFilter(this);
     // Enter on the selected line does what a double click does; with no line, nothing (and no
     // button of the window is pressed).

@@ -12,6 +12,7 @@
 #include "card/TfrmMagazzino.h"
 #include "card/TfrmWebCam.h"
 #include "common/clock.h"
+#include "lists/ListWindow.h"
 #include "lists/TfrmDaSaldare.h"
 #include "lists/TfrmMenuScadenze.h"
 #include "lists/TfrmSottoscorta.h"
@@ -26,6 +27,7 @@
 #include "widgets/accessibility.h"
 #include "widgets/picture_button.h"
 #include "widgets/resources.h"
+#include "widgets/secret_field.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -34,7 +36,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QtTest>
@@ -157,6 +161,8 @@ private slots:
     }
     void everyControlIsNamedWithItsRole_data();
     void everyControlIsNamedWithItsRole();
+    void passwordFieldsAreSecret_data();
+    void passwordFieldsAreSecret();
     void decorativePicturesAreHidden_data();
     void decorativePicturesAreHidden();
     void labelsNameTheirFields();
@@ -168,6 +174,8 @@ private slots:
     void summaryLineIsFourLinks();
     void cardShortcutsPressTheirButtons_data();
     void cardShortcutsPressTheirButtons();
+    void listsPrintWithCtrlP_data();
+    void listsPrintWithCtrlP();
 };
 
 void TestAccessibility::everyControlIsNamedWithItsRole_data()
@@ -202,6 +210,24 @@ void TestAccessibility::everyControlIsNamedWithItsRole()
         ++judged;
     }
     QVERIFY(judged > 0);
+}
+
+void TestAccessibility::passwordFieldsAreSecret_data()
+{
+    everyControlIsNamedWithItsRole_data();
+}
+
+// Every masked field of every window is one that hands assistive technology no typed character
+// (what it sends is tested with the field itself).
+void TestAccessibility::passwordFieldsAreSecret()
+{
+    QFETCH(int, index);
+    FolderWithCards folder;
+    std::unique_ptr<QWidget> window = shown(index);
+    for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+        if (field->echoMode() != QLineEdit::Normal)
+            QVERIFY2(qobject_cast<SecretField*>(field), field->objectName().toUtf8().constData());
+    }
 }
 
 void TestAccessibility::decorativePicturesAreHidden_data()
@@ -421,6 +447,34 @@ void TestAccessibility::cardShortcutsPressTheirButtons()
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(edit->text(), before);
     QVERIFY(edit->hasFocus());
+}
+
+void TestAccessibility::listsPrintWithCtrlP_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kWindows)); ++i) {
+        if (qobject_cast<ListWindow*>(kWindows[i].factory().get()))
+            QTest::newRow(kWindows[i].name) << i;
+    }
+}
+
+// Ctrl+P in a list window presses its Stampa.
+void TestAccessibility::listsPrintWithCtrlP()
+{
+    QFETCH(int, index);
+    FolderWithCards folder;
+    std::unique_ptr<QWidget> window = shown(index);
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* print = window->findChild<QPushButton*>(u"btnStampa"_s);
+    QObject::disconnect(print, nullptr, window.get(), nullptr);
+    QSignalSpy clicks(print, &QAbstractButton::clicked);
+    auto* list = window->findChild<QListView*>(u"lstRecords"_s);
+    list->setFocus();
+    QTest::keySequence(list, QKeySequence(Qt::CTRL | Qt::Key_P));
+    // The search window shows its list, and its Stampa, only after a search: until then the
+    // keys press nothing.
+    QCOMPARE(clicks.count(), print->isVisible() ? 1 : 0);
 }
 
 QTEST_MAIN(TestAccessibility)
