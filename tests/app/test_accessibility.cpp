@@ -174,6 +174,7 @@ private slots:
     void summaryLineIsFourLinks();
     void cardShortcutsPressTheirButtons_data();
     void cardShortcutsPressTheirButtons();
+    void listLinesAreRead();
     void listsPrintWithCtrlP_data();
     void listsPrintWithCtrlP();
 };
@@ -447,6 +448,24 @@ void TestAccessibility::cardShortcutsPressTheirButtons()
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(edit->text(), before);
     QVERIFY(edit->hasFocus());
+}
+
+// A list's lines are items a screen reader reads as they stand.
+void TestAccessibility::listLinesAreRead()
+{
+    FolderWithCards folder;
+    TfrmScad_07_Giorni_Tutti window;
+    window.show();
+    QCoreApplication::processEvents();
+    auto* list = window.findChild<QListView*>(u"lstRecords"_s);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+    QCOMPARE(iface->role(), QAccessible::List);
+    QVERIFY(!iface->text(QAccessible::Name).isEmpty());
+    QCOMPARE(iface->childCount(), list->model()->rowCount());
+    QAccessibleInterface* line = iface->child(0);
+    QCOMPARE(line->role(), QAccessible::ListItem);
+    QCOMPARE(line->text(QAccessible::Name), list->model()->index(0, 0).data().toString());
+    QVERIFY(line->text(QAccessible::Name).contains(u"A1"_s));
 }
 
 void TestAccessibility::listsPrintWithCtrlP_data()
