@@ -3,10 +3,13 @@
 #include "archive/archive_error.h"
 #include "archive/record.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QFile;
 
@@ -20,6 +23,32 @@ QString archivePath();
 // the new archive. A journal left beside the old archive belongs to it and is removed. Throws
 // ArchiveError when the lock cannot be taken or the file cannot be replaced.
 void ReplaceArchive(const QString& path, const QString& replacement);
+
+// The archive as a batch's plan sees it, under the batch's exclusive lock (see WriteBatch).
+class LockedArchive
+{
+public:
+    virtual ~LockedArchive() = default;
+    virtual int CardCount() const = 0;
+    // The record at a 0-based index, as on disk; fails at or beyond CardCount.
+    virtual TSchedaProdotto ReadCard(int index) const = 0;
+};
+
+// What one durable step writes.
+struct ArchiveBatch
+{
+    struct Rewrite
+    {
+        int index = 0; // 0-based, below CardCount
+        TSchedaProdotto card;
+    };
+    std::vector<Rewrite> rewrites;       // distinct indexes
+    std::vector<TSchedaProdotto> appends; // new cards after the last whole one, in order
+    QString appendPath;                  // the file whose end gets appendBytes; empty: none
+    QByteArray appendBytes;              // appended as they are (the caller writes a missing
+                                         // file's header into them)
+    bool empty() const { return rewrites.empty() && appends.empty() && appendBytes.isEmpty(); }
+};
 
 // The product archive: fixed 2592-byte records, no header; record number = index + 1.
 // An Archive is the archive opened for one action (opening creates a missing file empty) and
@@ -60,6 +89,15 @@ public:
     // import of many cards), and returns the record number of the first. A failure part-way
     // leaves the whole cards written before it and, at most, stray bytes after them.
     int AppendCards(const TSchedaProdotto* cards, int count);
+    // One durable step of several cards and lines of a text file beside the archive (the
+    // movement journal): after a crash at any point, all of it or none. Under one exclusive
+    // lock, held for the whole step, `plan` is called with the archive as it is (a journal left
+    // by an interrupted step completed first) and returns what to write; nothing is written when
+    // it returns an empty batch or throws (the exception goes on to the caller). The batch is
+    // written to the redo journal and synced, then the records are rewritten and appended, the
+    // bytes appended to `appendPath`, each synced, and the journal removed. Returns the record
+    // number of the first appended card, 0 when none.
+    int WriteBatch(const std::function<ArchiveBatch(const LockedArchive&)>& plan);
     // Closes the file, reporting a failing close.
     void CloseArchive();
 

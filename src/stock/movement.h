@@ -1,0 +1,54 @@
+#pragma once
+
+// The movement journal "Movimenti.csv" in the data folder: one line per stock movement, UTF-8,
+// ";"-separated (what a spreadsheet in an Italian locale opens as columns), a header line first.
+// Append-only: an undo is a reverse line. The card's rewrite and its line are one durable step
+// (Archive::WriteBatch).
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+inline const QString kMovementsFileName = QStringLiteral("Movimenti.csv");
+// The journal's path in the data folder (beside the archive).
+QString movementsPath();
+
+// Why the stock moved. The texts are the journal's own words.
+enum class MovementReason {
+    Carico,            // "Carico": goods received
+    Vendita,           // "Vendita": sold or taken out
+    ScartoScaduto,     // "Scarto scaduto": thrown away, expired
+    ScartoDanneggiato, // "Scarto danneggiato": thrown away, damaged
+    ScartoAltro,       // "Scarto altro": thrown away for another reason (the note says which)
+    Rettifica,         // "Rettifica": the stock corrected by hand in the card window
+    Importazione,      // "Importazione": an import changed the stock
+    Annullamento,      // "Annullamento": the reverse of an earlier movement
+};
+QString reasonText(MovementReason reason);
+std::optional<MovementReason> reasonFromText(const QString& text);
+
+struct Movement
+{
+    QDateTime at;        // local date and time, to the second
+    QString workstation; // "host/user" of the copy that wrote it
+    int record = 0;      // the card's record number (1-based)
+    QString code;        // trimmed
+    QString name;
+    MovementReason reason = MovementReason::Rettifica;
+    qint64 quantity = 0;   // signed: + in, - out
+    qint64 stockAfter = 0; // the card's stock after the movement
+    QString cost;          // the card's unit cost as stored ("1,20")
+    QString price;         // the card's price as stored
+    QString expiry;        // the lot's expiry as stored ("dd/mm/yyyy"), may be empty
+    QString note;
+};
+
+// The header line, without its line end.
+QString movementsHeader();
+// One journal line for the movement, ending in "\r\n"; fields holding ";", quotes or line breaks
+// are quoted as CSV does.
+QByteArray encodeMovement(const Movement& movement);
+// What a new journal file starts with: a UTF-8 byte order mark and the header line.
+QByteArray movementsFileStart();

@@ -1,0 +1,61 @@
+#pragma once
+
+// The goods' daily work on the lots of one product: each action is one durable step under the
+// archive's write lock (Archive::WriteBatch): the lots are read again inside the lock, the
+// cards rewritten (or a new lot appended) and the movement lines appended, all or none. Two
+// copies selling the same product at the same moment never lose a unit or a line.
+
+#include "stock/fefo.h"
+#include "stock/lots.h"
+#include "stock/movement.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What an action did (or why it did nothing).
+struct StockOutcome
+{
+    bool done = false;
+    QString refusal;          // Italian; set when nothing was written
+    QStringList warnings;     // Italian; e.g. the new lot expires before one on the shelf
+    QList<Movement> written;  // the lines appended, in order
+    QList<CardAt> lots;       // the product's lots after the action, in FEFO order
+};
+
+struct Receipt
+{
+    QString code;
+    qint64 quantity = 0; // > 0
+    QDate expiry;        // the lot's expiry
+    QString cost;        // optional: stored on the lot when given (money rule)
+    QString price;       // optional
+    QString document;    // optional: the purchase document, stored on a new lot and in the note
+};
+// Carico: to the lot with that expiry, or a new lot (a copy of the newest lot's card, i.e. the
+// one with the highest record index, with the new expiry, the quantity as its stock, and the
+// given cost, price and document). Refused when the code has no card.
+StockOutcome receiveGoods(const Receipt& receipt, const QString& archive = archivePath());
+
+// Vendita: `quantity` taken FEFO (planSale), expired lots skipped unless `useExpired`.
+StockOutcome sellGoods(const QString& code, qint64 quantity, bool useExpired,
+                       const QString& archive = archivePath());
+
+// Scarto from one lot (record index), with the reason ScartoScaduto, ScartoDanneggiato or
+// ScartoAltro and a note; refused beyond the lot's stock.
+StockOutcome discardGoods(int index, qint64 quantity, MovementReason reason, const QString& note,
+                          const QString& archive = archivePath());
+
+// Annulla ultimo movimento: the reverse (Annullamento) of this workstation's last movement that
+// is not an Annullamento and has not been undone, on the same card; refused when there is none or
+// when the card's stock would go below zero.
+StockOutcome undoLastMovement(const QString& archive = archivePath());
+
+// A stock changed by hand in the card window (Rettifica, or Carico / Vendita when the stock
+// dialog's sign says so): the card's rewrite and its line, one step. `before` is the stock
+// shown when the card was loaded; no line when the stock did not change. Used by the card
+// window's Save in place of a plain WriteCard.
+void writeCardWithMovement(int index, const TSchedaProdotto& card, qint64 before,
+                           MovementReason reason, const QString& archive = archivePath());
