@@ -78,9 +78,11 @@ struct ReadLine
 ReadLine readRecord(const CsvRecord& record)
 {
     const QStringList& f = record.fields;
-    if (f.size() != kFieldCount)
-        return {std::nullopt,
-                QStringLiteral("ha %1 campi invece di %2").arg(f.size()).arg(kFieldCount)};
+    if (f.size() != kFieldCount) {
+        const QString count = f.size() == 1 ? QStringLiteral("un solo campo")
+                                            : QStringLiteral("%1 campi").arg(f.size());
+        return {std::nullopt, QStringLiteral("ha %1 invece di %2").arg(count).arg(kFieldCount)};
+    }
     Movement m;
     const std::optional<QDateTime> at = readMovementTime(f.at(0));
     if (!at)
@@ -131,14 +133,13 @@ MovementLog readMovements(const QString& path)
                                "): " + openFailureDetail(*failure).toStdString(),
                            failure->problem);
     }
-    QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ArchiveError("movement journal read failed (" + path.toStdString() +
                            "): " + file.errorString().toStdString());
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
     const QString name = QFileInfo(path).fileName();
     const QStringList header = movementsHeader().split(u';');
+    // fromUtf8 drops the byte order mark the file starts with.
     const QList<CsvRecord> records = csvRecords(QString::fromUtf8(bytes));
     for (const CsvRecord& record : records) {
         if (record.line == 1 && record.ended && record.fields == header)
