@@ -185,60 +185,62 @@ StockOutcome receiveGoods(const Receipt& receipt, const QString& archive)
     if (found.lots.isEmpty())
         return refused(kMsgCodiceSconosciuto.arg(trimText(receipt.code)));
     const QString journal = journalOf(archive);
-    return runStep(archive, receipt.code, [&](const LockedArchive& locked, ArchiveBatch& batch,
-                                              StockOutcome& outcome) {
-        const QList<CardAt> lots = lotsUnderLock(locked, receipt.code, found.lots, found.count);
-        if (lots.isEmpty()) {
-            outcome.refusal = kMsgCodiceSconosciuto.arg(trimText(receipt.code));
-            return;
-        }
-        const QList<Lot> plainLots = lotsOf(lots);
-        const ReceiptPlan plan = planReceipt(plainLots, receipt.expiry);
-        if (plan.earlierThanShelf) {
-            QDate shelf;
-            for (const Lot& lot : fefoOrder(plainLots)) {
-                if (lot.stock > 0 && lot.expiry.isValid() && lot.expiry > receipt.expiry) {
-                    shelf = lot.expiry;
-                    break;
-                }
+    return runStep(
+        archive, receipt.code,
+        [&](const LockedArchive& locked, ArchiveBatch& batch, StockOutcome& outcome) {
+            const QList<CardAt> lots = lotsUnderLock(locked, receipt.code, found.lots, found.count);
+            if (lots.isEmpty()) {
+                outcome.refusal = kMsgCodiceSconosciuto.arg(trimText(receipt.code));
+                return;
             }
-            outcome.warnings.append(
-                kMsgLottoPiuVecchio.arg(dateText(receipt.expiry), dateText(shelf)));
-        }
-        TSchedaProdotto card;
-        int record = 0;
-        if (plan.index >= 0) {
-            const auto it = std::find_if(lots.cbegin(), lots.cend(),
-                                         [&](const CardAt& at) { return at.index == plan.index; });
-            card = it->card;
-            setStock(card, stockOf(card) + receipt.quantity);
-            record = plan.index + 1;
-        } else {
-            // A new lot: a copy of the newest lot's card.
-            const auto newest = std::max_element(
-                lots.cbegin(), lots.cend(),
-                [](const CardAt& a, const CardAt& b) { return a.index < b.index; });
-            card = newest->card;
-            card.setField(Field::DataSca, dateText(receipt.expiry));
-            setStock(card, receipt.quantity);
-            if (!receipt.document.isEmpty())
-                card.setField(Field::Documento, receipt.document);
-            record = locked.CardCount() + 1;
-        }
-        if (!receipt.cost.isEmpty())
-            card.setField(Field::Costo, moneyRule(receipt.cost));
-        if (!receipt.price.isEmpty())
-            card.setField(Field::Prezzo, moneyRule(receipt.price));
-        if (plan.index >= 0)
-            batch.rewrites.push_back({plan.index, card});
-        else
-            batch.appends.push_back(card);
-        Movement m = movementFor(card, record, MovementReason::Carico, receipt.quantity,
-                                 nowToTheSecond());
-        m.note = receipt.document;
-        outcome.written.append(m);
-        appendLines(batch, journal, outcome.written);
-    });
+            const QList<Lot> plainLots = lotsOf(lots);
+            const ReceiptPlan plan = planReceipt(plainLots, receipt.expiry);
+            if (plan.earlierThanShelf) {
+                QDate shelf;
+                for (const Lot& lot : fefoOrder(plainLots)) {
+                    if (lot.stock > 0 && lot.expiry.isValid() && lot.expiry > receipt.expiry) {
+                        shelf = lot.expiry;
+                        break;
+                    }
+                }
+                outcome.warnings.append(
+                    kMsgLottoPiuVecchio.arg(dateText(receipt.expiry), dateText(shelf)));
+            }
+            TSchedaProdotto card;
+            int record = 0;
+            if (plan.index >= 0) {
+                const auto it = std::find_if(lots.cbegin(), lots.cend(), [&](const CardAt& at) {
+                    return at.index == plan.index;
+                });
+                card = it->card;
+                setStock(card, stockOf(card) + receipt.quantity);
+                record = plan.index + 1;
+            } else {
+                // A new lot: a copy of the newest lot's card.
+                const auto newest = std::max_element(
+                    lots.cbegin(), lots.cend(),
+                    [](const CardAt& a, const CardAt& b) { return a.index < b.index; });
+                card = newest->card;
+                card.setField(Field::DataSca, dateText(receipt.expiry));
+                setStock(card, receipt.quantity);
+                if (!receipt.document.isEmpty())
+                    card.setField(Field::Documento, receipt.document);
+                record = locked.CardCount() + 1;
+            }
+            if (!receipt.cost.isEmpty())
+                card.setField(Field::Costo, moneyRule(receipt.cost));
+            if (!receipt.price.isEmpty())
+                card.setField(Field::Prezzo, moneyRule(receipt.price));
+            if (plan.index >= 0)
+                batch.rewrites.push_back({plan.index, card});
+            else
+                batch.appends.push_back(card);
+            Movement m = movementFor(card, record, MovementReason::Carico, receipt.quantity,
+                                     nowToTheSecond());
+            m.note = receipt.document;
+            outcome.written.append(m);
+            appendLines(batch, journal, outcome.written);
+        });
 }
 
 StockOutcome sellGoods(const QString& code, qint64 quantity, bool useExpired,
@@ -250,34 +252,36 @@ StockOutcome sellGoods(const QString& code, qint64 quantity, bool useExpired,
     if (found.lots.isEmpty())
         return refused(kMsgCodiceSconosciuto.arg(trimText(code)));
     const QString journal = journalOf(archive);
-    return runStep(archive, code, [&](const LockedArchive& locked, ArchiveBatch& batch,
-                                      StockOutcome& outcome) {
-        const QList<CardAt> lots = lotsUnderLock(locked, code, found.lots, found.count);
-        const SalePlan plan = planSale(lotsOf(lots), quantity, today(), useExpired);
-        if (!plan.refusal.isEmpty()) {
-            outcome.refusal = plan.refusal;
-            return;
-        }
-        const QDateTime at = nowToTheSecond();
-        for (const SalePlan::Take& take : plan.takes) {
-            const auto it = std::find_if(lots.cbegin(), lots.cend(),
-                                         [&](const CardAt& c) { return c.index == take.index; });
-            TSchedaProdotto card = it->card;
-            setStock(card, stockOf(card) - take.quantity);
-            batch.rewrites.push_back({take.index, card});
-            outcome.written.append(
-                movementFor(card, take.index + 1, MovementReason::Vendita, -take.quantity, at));
-        }
-        for (int skipped : plan.skippedExpired) {
-            const auto it = std::find_if(lots.cbegin(), lots.cend(),
-                                         [&](const CardAt& c) { return c.index == skipped; });
-            outcome.warnings.append(
-                QStringLiteral("Il lotto scaduto il %1 (%2 pezzi) non è stato venduto.")
-                    .arg(it->card.field(Field::DataSca))
-                    .arg(stockOf(it->card)));
-        }
-        appendLines(batch, journal, outcome.written);
-    });
+    return runStep(
+        archive, code,
+        [&](const LockedArchive& locked, ArchiveBatch& batch, StockOutcome& outcome) {
+            const QList<CardAt> lots = lotsUnderLock(locked, code, found.lots, found.count);
+            const SalePlan plan = planSale(lotsOf(lots), quantity, today(), useExpired);
+            if (!plan.refusal.isEmpty()) {
+                outcome.refusal = plan.refusal;
+                return;
+            }
+            const QDateTime at = nowToTheSecond();
+            for (const SalePlan::Take& take : plan.takes) {
+                const auto it = std::find_if(lots.cbegin(), lots.cend(), [&](const CardAt& c) {
+                    return c.index == take.index;
+                });
+                TSchedaProdotto card = it->card;
+                setStock(card, stockOf(card) - take.quantity);
+                batch.rewrites.push_back({take.index, card});
+                outcome.written.append(
+                    movementFor(card, take.index + 1, MovementReason::Vendita, -take.quantity, at));
+            }
+            for (int skipped : plan.skippedExpired) {
+                const auto it = std::find_if(lots.cbegin(), lots.cend(),
+                                             [&](const CardAt& c) { return c.index == skipped; });
+                outcome.warnings.append(
+                    QStringLiteral("Il lotto scaduto il %1 (%2 pezzi) non è stato venduto.")
+                        .arg(it->card.field(Field::DataSca))
+                        .arg(stockOf(it->card)));
+            }
+            appendLines(batch, journal, outcome.written);
+        });
 }
 
 StockOutcome discardGoods(int index, qint64 quantity, MovementReason reason, const QString& note,
@@ -287,27 +291,27 @@ StockOutcome discardGoods(int index, qint64 quantity, MovementReason reason, con
         return refused(kMsgQuantitaNonValida);
     const QString journal = journalOf(archive);
     QString code;
-    StockOutcome outcome = runStep(archive, QString(), [&](const LockedArchive& locked,
-                                                           ArchiveBatch& batch,
-                                                           StockOutcome& result) {
-        if (index < 0 || index >= locked.CardCount()) {
-            result.refusal = kMsgLottoCambiato;
-            return;
-        }
-        TSchedaProdotto card = locked.ReadCard(index);
-        code = trimText(card.field(Field::Codice));
-        const qint64 stock = stockOf(card);
-        if (quantity > stock) {
-            result.refusal = kMsgScartoOltreGiacenza.arg(quantity).arg(stock);
-            return;
-        }
-        setStock(card, stock - quantity);
-        batch.rewrites.push_back({index, card});
-        Movement m = movementFor(card, index + 1, reason, -quantity, nowToTheSecond());
-        m.note = note;
-        result.written.append(m);
-        appendLines(batch, journal, result.written);
-    });
+    StockOutcome outcome =
+        runStep(archive, QString(),
+                [&](const LockedArchive& locked, ArchiveBatch& batch, StockOutcome& result) {
+                    if (index < 0 || index >= locked.CardCount()) {
+                        result.refusal = kMsgLottoCambiato;
+                        return;
+                    }
+                    TSchedaProdotto card = locked.ReadCard(index);
+                    code = trimText(card.field(Field::Codice));
+                    const qint64 stock = stockOf(card);
+                    if (quantity > stock) {
+                        result.refusal = kMsgScartoOltreGiacenza.arg(quantity).arg(stock);
+                        return;
+                    }
+                    setStock(card, stock - quantity);
+                    batch.rewrites.push_back({index, card});
+                    Movement m = movementFor(card, index + 1, reason, -quantity, nowToTheSecond());
+                    m.note = note;
+                    result.written.append(m);
+                    appendLines(batch, journal, result.written);
+                });
     if (!code.isEmpty())
         outcome.lots = inFefoOrder(findLots(code, archive));
     return outcome;
@@ -317,77 +321,78 @@ StockOutcome undoLastMovement(const QString& archive)
 {
     const QString journal = journalOf(archive);
     QString code;
-    StockOutcome outcome = runStep(archive, QString(), [&](const LockedArchive& locked,
-                                                           ArchiveBatch& batch,
-                                                           StockOutcome& result) {
-        // Read under the lock: no other copy appends meanwhile.
-        const MovementLog log = readMovements(journal);
-        const QString here = workstationName();
-        QList<int> undone; // the 1-based numbers (in the journal's order) already reversed
-        for (const Movement& m : log.movements) {
-            if (m.reason == MovementReason::Annullamento && m.workstation == here) {
-                bool ok = false;
-                const int line = m.note.section(QLatin1Char(' '), -1).toInt(&ok);
-                if (ok)
-                    undone.append(line);
+    StockOutcome outcome = runStep(
+        archive, QString(),
+        [&](const LockedArchive& locked, ArchiveBatch& batch, StockOutcome& result) {
+            // Read under the lock: no other copy appends meanwhile.
+            const MovementLog log = readMovements(journal);
+            const QString here = workstationName();
+            QList<int> undone; // the 1-based numbers (in the journal's order) already reversed
+            for (const Movement& m : log.movements) {
+                if (m.reason == MovementReason::Annullamento && m.workstation == here) {
+                    bool ok = false;
+                    const int line = m.note.section(QLatin1Char(' '), -1).toInt(&ok);
+                    if (ok)
+                        undone.append(line);
+                }
             }
-        }
-        // The last step of this workstation not undone: its lines share time and reason.
-        int last = -1;
-        for (int i = int(log.movements.size()) - 1; i >= 0; --i) {
-            const Movement& m = log.movements.at(i);
-            if (m.workstation == here && m.reason != MovementReason::Annullamento &&
-                !undone.contains(i + 1)) {
-                last = i;
-                break;
+            // The last step of this workstation not undone: its lines share time and reason.
+            int last = -1;
+            for (int i = int(log.movements.size()) - 1; i >= 0; --i) {
+                const Movement& m = log.movements.at(i);
+                if (m.workstation == here && m.reason != MovementReason::Annullamento &&
+                    !undone.contains(i + 1)) {
+                    last = i;
+                    break;
+                }
             }
-        }
-        if (last < 0) {
-            result.refusal = kMsgNienteDaAnnullare;
-            return;
-        }
-        const Movement& lastMove = log.movements.at(last);
-        int first = last;
-        while (first > 0) {
-            const Movement& m = log.movements.at(first - 1);
-            if (m.workstation != here || m.at != lastMove.at || m.reason != lastMove.reason ||
-                undone.contains(first))
-                break;
-            --first;
-        }
-        const QDateTime at = nowToTheSecond();
-        for (int i = first; i <= last; ++i) {
-            const Movement& m = log.movements.at(i);
-            const int index = m.record - 1;
-            if (index < 0 || index >= locked.CardCount()) {
-                result.refusal = kMsgLottoCambiato;
+            if (last < 0) {
+                result.refusal = kMsgNienteDaAnnullare;
                 return;
             }
-            TSchedaProdotto card = locked.ReadCard(index);
-            for (const ArchiveBatch::Rewrite& r : batch.rewrites) {
-                if (r.index == index)
-                    card = r.card;
+            const Movement& lastMove = log.movements.at(last);
+            int first = last;
+            while (first > 0) {
+                const Movement& m = log.movements.at(first - 1);
+                if (m.workstation != here || m.at != lastMove.at || m.reason != lastMove.reason ||
+                    undone.contains(first))
+                    break;
+                --first;
             }
-            const qint64 stock = stockOf(card) - m.quantity;
-            if (stock < 0) {
-                result.refusal = kMsgAnnullamentoSottoZero.arg(m.record);
-                return;
+            const QDateTime at = nowToTheSecond();
+            for (int i = first; i <= last; ++i) {
+                const Movement& m = log.movements.at(i);
+                const int index = m.record - 1;
+                if (index < 0 || index >= locked.CardCount()) {
+                    result.refusal = kMsgLottoCambiato;
+                    return;
+                }
+                TSchedaProdotto card = locked.ReadCard(index);
+                for (const ArchiveBatch::Rewrite& r : batch.rewrites) {
+                    if (r.index == index)
+                        card = r.card;
+                }
+                const qint64 stock = stockOf(card) - m.quantity;
+                if (stock < 0) {
+                    result.refusal = kMsgAnnullamentoSottoZero.arg(m.record);
+                    return;
+                }
+                setStock(card, stock);
+                auto it = std::find_if(
+                    batch.rewrites.begin(), batch.rewrites.end(),
+                    [index](const ArchiveBatch::Rewrite& r) { return r.index == index; });
+                if (it == batch.rewrites.end())
+                    batch.rewrites.push_back({index, card});
+                else
+                    it->card = card;
+                Movement reverse =
+                    movementFor(card, m.record, MovementReason::Annullamento, -m.quantity, at);
+                reverse.note = kNotaAnnullamento.arg(i + 1);
+                result.written.append(reverse);
+                code = m.code;
             }
-            setStock(card, stock);
-            auto it = std::find_if(batch.rewrites.begin(), batch.rewrites.end(),
-                                   [index](const ArchiveBatch::Rewrite& r) { return r.index == index; });
-            if (it == batch.rewrites.end())
-                batch.rewrites.push_back({index, card});
-            else
-                it->card = card;
-            Movement reverse =
-                movementFor(card, m.record, MovementReason::Annullamento, -m.quantity, at);
-            reverse.note = kNotaAnnullamento.arg(i + 1);
-            result.written.append(reverse);
-            code = m.code;
-        }
-        appendLines(batch, journal, result.written);
-    });
+            appendLines(batch, journal, result.written);
+        });
     if (!code.isEmpty())
         outcome.lots = inFefoOrder(findLots(code, archive));
     return outcome;

@@ -14,8 +14,8 @@ inline const QString kMsgLottoPiuVecchio = QStringLiteral(
     "Attenzione: il lotto ricevuto scade il %1, prima di un lotto ancora in magazzino (scadenza "
     "%2). Va venduto per primo.");
 // %1 the quantity, %2 the lot's stock.
-inline const QString kMsgScartoOltreGiacenza = QStringLiteral(
-    "Impossibile scartare %1 pezzi: il lotto ne ha %2.");
+inline const QString kMsgScartoOltreGiacenza =
+    QStringLiteral("Impossibile scartare %1 pezzi: il lotto ne ha %2.");
 inline const QString kMsgLottoCambiato = QStringLiteral(
     "La scheda del lotto è stata cambiata nel frattempo da un'altra postazione: ricaricare i lotti "
     "e riprovare.");
