@@ -66,7 +66,7 @@ foreach(source IN LISTS all_sources)
         elseif(folder STREQUAL "backup" AND (to_ui OR NOT to MATCHES "^(common|archive|access|stock|backup)$"))
             set(broken "a layer the backups do not use")
         elseif(folder STREQUAL "import" AND NOT source_ui AND
-               (to_ui OR NOT to MATCHES "^(common|archive|card|import)$"))
+               (to_ui OR NOT to MATCHES "^(common|archive|card|stock|import)$"))
             set(broken "a layer the import does not use")
         elseif(folder STREQUAL "stock" AND NOT source_ui AND
                (to_ui OR NOT to MATCHES "^(common|archive|card|lists|stock)$"))

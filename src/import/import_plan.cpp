@@ -6,6 +6,7 @@
 #include "archive/record_blocks.h"
 #include "common/text.h"
 #include "import/plan_texts.h"
+#include "stock/stock_actions.h"
 
 #include <QFileInfo>
 
@@ -477,12 +478,14 @@ constexpr qsizetype kUpdateBatch = 500;
 
 // The updated cards of updates [first, end), read under the batch's lock. Another instance may
 // have changed a card since the preview: a card that no longer has the code is left alone and its
-// row becomes a new card; a card that the row no longer changes is not written.
+// row becomes a new card; a card that the row no longer changes is not written. A card whose
+// stock the row changes gets its Importazione line in the movement journal, in the same step.
 ArchiveBatch updateBatch(const ImportPlan& plan, const QList<std::pair<int, int>>& updates,
                          qsizetype first, qsizetype end, const LockedArchive& archive,
-                         QList<int>& additions, ImportResult& result)
+                         QList<int>& additions, ImportResult& result, const QString& journal)
 {
     ArchiveBatch batch;
+    QList<Movement> movements;
     for (qsizetype u = first; u < end; ++u) {
         const auto& [index, row] = updates.at(u);
         TSchedaProdotto card =
@@ -499,14 +502,17 @@ ArchiveBatch updateBatch(const ImportPlan& plan, const QList<std::pair<int, int>
             continue;
         }
         batch.rewrites.push_back({index, card});
+        if (const qint64 change = stockOf(card) - stockOf(before); change != 0)
+            movements.append(movementOn(card, index + 1, MovementReason::Importazione, change));
     }
+    addMovementLines(batch, journal, movements);
     return batch;
 }
 
 // Writes the updates; false when the progress step asked to stop.
 bool writeUpdates(const ImportPlan& plan, const QList<std::pair<int, int>>& updates,
                   Archive& archive, QList<int>& additions, ImportResult& result, WritePacer& pacer,
-                  const ProgressStep& progress)
+                  const ProgressStep& progress, const QString& journal)
 {
     qsizetype size = 1;
     for (qsizetype first = 0; first < updates.size();
@@ -514,7 +520,8 @@ bool writeUpdates(const ImportPlan& plan, const QList<std::pair<int, int>>& upda
         const qsizetype end = std::min(updates.size(), first + size);
         int written = 0;
         archive.WriteBatch([&](const LockedArchive& locked) {
-            ArchiveBatch batch = updateBatch(plan, updates, first, end, locked, additions, result);
+            ArchiveBatch batch =
+                updateBatch(plan, updates, first, end, locked, additions, result, journal);
             written = int(batch.rewrites.size());
             return batch;
         });
@@ -548,8 +555,8 @@ ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const
     int batchStart = -1; // the cards in the archive before the batch being appended
     try {
         archive.emplace(Archive::OpenArchive(archivePath));
-        result.cancelled =
-            !writeUpdates(plan, updates, *archive, additions, result, pacer, progress);
+        result.cancelled = !writeUpdates(plan, updates, *archive, additions, result, pacer,
+                                         progress, movementsPathFor(archivePath));
         std::vector<TSchedaProdotto> batch;
         batch.reserve(kAppendBatch);
         for (qsizetype i = 0; i < additions.size() && !result.cancelled; i += kAppendBatch) {

@@ -15,11 +15,6 @@
 
 namespace {
 
-QString journalOf(const QString& archive)
-{
-    return QFileInfo(archive).dir().filePath(kMovementsFileName);
-}
-
 QDate expiryOf(const TSchedaProdotto& card)
 {
     return dayMonthYearDate(card.field(Field::DataSca)).value_or(QDate());
@@ -116,18 +111,6 @@ Movement movementFor(const TSchedaProdotto& card, int record, MovementReason rea
     return m;
 }
 
-// Appends the movements' lines to the batch, with the journal's start when it has none yet.
-void appendLines(ArchiveBatch& batch, const QString& journal, const QList<Movement>& movements)
-{
-    if (movements.isEmpty())
-        return;
-    batch.appendPath = journal;
-    if (QFileInfo(journal).size() == 0)
-        batch.appendBytes += movementsFileStart();
-    for (const Movement& m : movements)
-        batch.appendBytes += encodeMovement(m);
-}
-
 QDateTime nowToTheSecond()
 {
     QDateTime at = now();
@@ -175,6 +158,28 @@ qint64 stockOf(const TSchedaProdotto& card)
     return quantityRule(card.field(Field::Giacenza)).toLongLong();
 }
 
+QString movementsPathFor(const QString& archive)
+{
+    return QFileInfo(archive).dir().filePath(kMovementsFileName);
+}
+
+Movement movementOn(const TSchedaProdotto& card, int record, MovementReason reason, qint64 quantity)
+{
+    return movementFor(card, record, reason, quantity, nowToTheSecond());
+}
+
+void addMovementLines(ArchiveBatch& batch, const QString& journal, const QList<Movement>& movements)
+{
+    if (movements.isEmpty())
+        return;
+    batch.appendPath = journal;
+    // A step that failed after creating the file may have left it empty.
+    if (QFileInfo(journal).size() == 0)
+        batch.appendBytes += movementsFileStart();
+    for (const Movement& m : movements)
+        batch.appendBytes += encodeMovement(m);
+}
+
 StockOutcome receiveGoods(const Receipt& receipt, const QString& archive)
 {
     if (receipt.quantity <= 0)
@@ -184,7 +189,7 @@ StockOutcome receiveGoods(const Receipt& receipt, const QString& archive)
     const Found found = searchLots(receipt.code, archive);
     if (found.lots.isEmpty())
         return refused(kMsgCodiceSconosciuto.arg(trimText(receipt.code)));
-    const QString journal = journalOf(archive);
+    const QString journal = movementsPathFor(archive);
     return runStep(
         archive, receipt.code,
         [&](const LockedArchive& locked, ArchiveBatch& batch, StockOutcome& outcome) {
@@ -239,7 +244,7 @@ StockOutcome receiveGoods(const Receipt& receipt, const QString& archive)
                                      nowToTheSecond());
             m.note = receipt.document;
             outcome.written.append(m);
-            appendLines(batch, journal, outcome.written);
+            addMovementLines(batch, journal, outcome.written);
         });
 }
 
@@ -251,7 +256,7 @@ StockOutcome sellGoods(const QString& code, qint64 quantity, bool useExpired,
     const Found found = searchLots(code, archive);
     if (found.lots.isEmpty())
         return refused(kMsgCodiceSconosciuto.arg(trimText(code)));
-    const QString journal = journalOf(archive);
+    const QString journal = movementsPathFor(archive);
     return runStep(
         archive, code,
         [&](const LockedArchive& locked, ArchiveBatch& batch, StockOutcome& outcome) {
@@ -280,7 +285,7 @@ StockOutcome sellGoods(const QString& code, qint64 quantity, bool useExpired,
                         .arg(it->card.field(Field::DataSca))
                         .arg(stockOf(it->card)));
             }
-            appendLines(batch, journal, outcome.written);
+            addMovementLines(batch, journal, outcome.written);
         });
 }
 
@@ -289,7 +294,7 @@ StockOutcome discardGoods(int index, qint64 quantity, MovementReason reason, con
 {
     if (quantity <= 0)
         return refused(kMsgQuantitaNonValida);
-    const QString journal = journalOf(archive);
+    const QString journal = movementsPathFor(archive);
     QString code;
     StockOutcome outcome =
         runStep(archive, QString(),
@@ -310,7 +315,7 @@ StockOutcome discardGoods(int index, qint64 quantity, MovementReason reason, con
                     Movement m = movementFor(card, index + 1, reason, -quantity, nowToTheSecond());
                     m.note = note;
                     result.written.append(m);
-                    appendLines(batch, journal, result.written);
+                    addMovementLines(batch, journal, result.written);
                 });
     if (!code.isEmpty())
         outcome.lots = inFefoOrder(findLots(code, archive));
@@ -319,7 +324,7 @@ StockOutcome discardGoods(int index, qint64 quantity, MovementReason reason, con
 
 StockOutcome undoLastMovement(const QString& archive)
 {
-    const QString journal = journalOf(archive);
+    const QString journal = movementsPathFor(archive);
     QString code;
     StockOutcome outcome = runStep(
         archive, QString(),
@@ -391,7 +396,7 @@ StockOutcome undoLastMovement(const QString& archive)
                 result.written.append(reverse);
                 code = m.code;
             }
-            appendLines(batch, journal, result.written);
+            addMovementLines(batch, journal, result.written);
         });
     if (!code.isEmpty())
         outcome.lots = inFefoOrder(findLots(code, archive));
@@ -401,7 +406,7 @@ StockOutcome undoLastMovement(const QString& archive)
 int saveCardWithMovement(int index, const TSchedaProdotto& card, qint64 before,
                          MovementReason reason, const QString& archive)
 {
-    const QString journal = journalOf(archive);
+    const QString journal = movementsPathFor(archive);
     Archive opened = Archive::OpenArchive(archive);
     int record = 0;
     const int first = opened.WriteBatch([&](const LockedArchive& locked) {
@@ -415,8 +420,8 @@ int saveCardWithMovement(int index, const TSchedaProdotto& card, qint64 before,
         }
         const qint64 change = stockOf(card) - before;
         if (change != 0)
-            appendLines(batch, journal,
-                        {movementFor(card, record, reason, change, nowToTheSecond())});
+            addMovementLines(batch, journal,
+                             {movementFor(card, record, reason, change, nowToTheSecond())});
         return batch;
     });
     opened.CloseArchive();

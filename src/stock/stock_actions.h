@@ -62,3 +62,12 @@ int saveCardWithMovement(int index, const TSchedaProdotto& card, qint64 before,
 
 // A card's stock as a whole number (the quantity rule: unreadable or empty is 0).
 qint64 stockOf(const TSchedaProdotto& card);
+
+// For other writers of stock (the import): the journal beside an archive; a movement of
+// `quantity` on a card as it stands after it, dated now; the movements' lines added to a batch
+// (after the journal's start when the file has none yet).
+QString movementsPathFor(const QString& archive);
+Movement movementOn(const TSchedaProdotto& card, int record, MovementReason reason,
+                    qint64 quantity);
+void addMovementLines(ArchiveBatch& batch, const QString& journal,
+                      const QList<Movement>& movements);

@@ -5,6 +5,7 @@
 #include "output/spreadsheet.h"
 #include "output/typed_sheet.h"
 #include "spreadsheet_files.h"
+#include "stock/movement_log.h"
 
 #include "archive_cards.h"
 
@@ -143,6 +144,7 @@ private slots:
     void headerRowIsFound();
     void headerRowCanBeChosen();
     void onlyChangedCardsAreUpdated();
+    void stockChangesWriteTheirMovements();
     void noCodeColumnIsNoKey();
     void columnsLeftOutAreHinted();
     void codesOfTheArchive_data();
@@ -654,6 +656,39 @@ void TestImportPlan::headerRowCanBeChosen()
     QCOMPARE(plan.mapping().value(0), std::optional<Field>(Field::Codice));
     // The header row's own cells are no data: row 2 is now read as a product "Codice".
     QCOMPARE(plan.code(0), u"Codice"_s);
+}
+
+// An update that changes a card's stock writes its Importazione line, in the same step; one that
+// changes only a price writes none.
+void TestImportPlan::stockChangesWriteTheirMovements()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kArchiveFileName);
+    {
+        std::vector<TSchedaProdotto> cards;
+        for (const char* code : {"P1", "P2", "P3"}) {
+            cards.push_back(storedCard(QString::fromLatin1(code), u"Prodotto"_s));
+            cards.back().setField(Field::Giacenza, u"5"_s);
+        }
+        Archive archive = Archive::OpenArchive(path);
+        archive.AppendCards(cards.data(), int(cards.size()));
+        archive.CloseArchive();
+    }
+    const Sheet sheet{{u"Codice"_s, u"Giacenza"_s, u"Prezzo"_s},
+                      {u"P1"_s, u"8"_s, u"10"_s},
+                      {u"P2"_s, u"5"_s, u"12"_s},
+                      {u"P3"_s, u"2"_s, u"10"_s}};
+    ImportPlan plan(sheet, archiveCodes(path));
+    QCOMPARE(plan.counts().updated, 3);
+    const ImportResult result = runImport(plan, path, [] { return true; });
+    QCOMPARE(result.written, 3);
+    QStringList lines;
+    for (const Movement& m : readMovements(dir.filePath(kMovementsFileName)).movements)
+        lines << u"%1 %2 %3 %4"_s.arg(reasonText(m.reason))
+                     .arg(m.record)
+                     .arg(m.quantity)
+                     .arg(m.stockAfter);
+    QCOMPARE(lines, QStringList({u"Importazione 1 3 8"_s, u"Importazione 3 -3 2"_s}));
 }
 
 void TestImportPlan::onlyChangedCardsAreUpdated()

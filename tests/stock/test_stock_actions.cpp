@@ -199,10 +199,10 @@ void TestStockActions::undoTakesBackTheLastStep()
     QVERIFY2(undone.done, qPrintable(undone.refusal));
     QCOMPARE(stocks(archive()), u"3 10 4 9"_s);
     QCOMPARE(undoLastMovement(archive()).refusal, kMsgNienteDaAnnullare);
-    QCOMPARE(lines(m_dir->path()),
-             QStringList({u"Carico 3 2 6"_s, u"Vendita 3 -6 0"_s, u"Vendita 2 -2 8"_s,
-                          u"Annullamento 3 6 6"_s, u"Annullamento 2 2 10"_s,
-                          u"Annullamento 3 -2 4"_s}));
+    QCOMPARE(
+        lines(m_dir->path()),
+        QStringList({u"Carico 3 2 6"_s, u"Vendita 3 -6 0"_s, u"Vendita 2 -2 8"_s,
+                     u"Annullamento 3 6 6"_s, u"Annullamento 2 2 10"_s, u"Annullamento 3 -2 4"_s}));
 }
 
 void TestStockActions::saveWritesItsMovementOnlyWhenTheStockChanged()
@@ -214,8 +214,8 @@ void TestStockActions::saveWritesItsMovementOnlyWhenTheStockChanged()
 
     card.setField(Field::Giacenza, u"7"_s);
     QCOMPARE(saveCardWithMovement(1, card, 10, MovementReason::Vendita, archive()), 2);
-    QCOMPARE(saveCardWithMovement(-1, lot(u"N"_s, {}, u"5"_s, u"E"_s), 0,
-                                  MovementReason::Rettifica, archive()),
+    QCOMPARE(saveCardWithMovement(-1, lot(u"N"_s, {}, u"5"_s, u"E"_s), 0, MovementReason::Rettifica,
+                                  archive()),
              5);
     QCOMPARE(stocks(archive()), u"3 7 4 9 5"_s);
     QCOMPARE(lines(m_dir->path()), QStringList({u"Vendita 2 -3 7"_s, u"Rettifica 5 5 5"_s}));
