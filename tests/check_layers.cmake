@@ -5,7 +5,8 @@ cmake_minimum_required(VERSION 3.25)
 #          <- widgets <- the windows of each folder <- app
 # Checked for every include of one of our headers:
 #  - common includes only common; archive only common and archive; backup (a core module with
-#    no windows) only common, archive, the password store's core and backup; the import's core
+#    no windows) only common, archive, the password store's core, the movement journal's name
+#    (stock) and backup; the import's core
 #    only common, archive, the card's core rules and import (its preview window is a window as
 #    any other);
 #  - a core source (and the report tool) includes no UI source of ours, and no Qt header
@@ -61,7 +62,7 @@ foreach(source IN LISTS all_sources)
             set(broken "a layer above common")
         elseif(folder STREQUAL "archive" AND NOT to MATCHES "^(common|archive)$")
             set(broken "a layer above the archive")
-        elseif(folder STREQUAL "backup" AND (to_ui OR NOT to MATCHES "^(common|archive|access|backup)$"))
+        elseif(folder STREQUAL "backup" AND (to_ui OR NOT to MATCHES "^(common|archive|access|stock|backup)$"))
             set(broken "a layer the backups do not use")
         elseif(folder STREQUAL "import" AND NOT source_ui AND
                (to_ui OR NOT to MATCHES "^(common|archive|card|import)$"))

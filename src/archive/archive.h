@@ -42,11 +42,11 @@ struct ArchiveBatch
         int index = 0; // 0-based, below CardCount
         TSchedaProdotto card;
     };
-    std::vector<Rewrite> rewrites;       // distinct indexes
+    std::vector<Rewrite> rewrites;        // distinct indexes
     std::vector<TSchedaProdotto> appends; // new cards after the last whole one, in order
-    QString appendPath;                  // the file whose end gets appendBytes; empty: none
-    QByteArray appendBytes;              // appended as they are (the caller writes a missing
-                                         // file's header into them)
+    QString appendPath;                   // the file whose end gets appendBytes; empty: none
+    QByteArray appendBytes;               // appended as they are (the caller writes a missing
+                                          // file's header into them)
     bool empty() const { return rewrites.empty() && appends.empty() && appendBytes.isEmpty(); }
 };
 

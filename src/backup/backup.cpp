@@ -11,6 +11,7 @@
 #include "common/clock.h"
 #include "common/file_problem.h"
 #include "common/regular_file.h"
+#include "stock/movement.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -142,6 +143,12 @@ bool snapshot(const QString& dataFolder, Snapshot& taken, QString* message)
         }
         entries.push_back({kStoreFileName, file.readAll(), QString(), true});
     }
+
+    // The movement journal, taken after the archive: a line appended in between (another copy's
+    // sale) is in the backup with its card's change or just ahead of it, never lost.
+    const QString movements = folder.filePath(kMovementsFileName);
+    if (QFileInfo(movements).isFile())
+        entries.push_back({kMovementsFileName, QByteArray(), movements, true});
 
     int photos = 0;
     const QStringList files = folder.entryList(QDir::Files | QDir::NoSymLinks, QDir::Name);

@@ -5,6 +5,7 @@
 #include "backup/zip_handles.h"
 #include "backup/zip_input.h"
 #include "backup/zip_output.h"
+#include "stock/movement.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -48,6 +49,8 @@ Kind kindOf(const QString& name)
         return Kind::Archive;
     if (path == kStoreFileName)
         return Kind::PasswordStore;
+    if (path == kMovementsFileName)
+        return Kind::Movements;
     return isPhotoName(path) ? Kind::Photo : Kind::Foreign;
 }
 

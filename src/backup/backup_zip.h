@@ -23,6 +23,7 @@ enum class Kind {
     Manifest,
     Archive,
     PasswordStore,
+    Movements, // the movement journal
     Photo,
     Attachment,       // a file in the attachments folder
     AttachmentFolder, // the attachments folder or a folder inside it

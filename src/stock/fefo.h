@@ -9,9 +9,9 @@
 
 struct Lot
 {
-    int index = 0;     // 0-based record index of the card
-    QDate expiry;      // invalid when the card has no (readable) expiry date
-    qint64 stock = 0;  // the card's stock as a whole number
+    int index = 0;    // 0-based record index of the card
+    QDate expiry;     // invalid when the card has no (readable) expiry date
+    qint64 stock = 0; // the card's stock as a whole number
 };
 
 // The lots ordered for use: by expiry, soonest first, cards without an expiry last; equal
@@ -22,7 +22,7 @@ struct SalePlan
 {
     struct Take
     {
-        int index = 0;      // the lot's record index
+        int index = 0;       // the lot's record index
         qint64 quantity = 0; // > 0, taken from it
     };
     QList<Take> takes;         // in the order taken
@@ -38,7 +38,7 @@ SalePlan planSale(const QList<Lot>& lots, qint64 quantity, QDate today, bool use
 
 struct ReceiptPlan
 {
-    int index = -1;        // the lot with that expiry, or -1: a new lot
+    int index = -1;                // the lot with that expiry, or -1: a new lot
     bool earlierThanShelf = false; // the expiry is before that of a lot with stock on the shelf
 };
 // Where `expiry` goes: the first lot (in FEFO order) with exactly that expiry, else a new lot;

@@ -19,10 +19,10 @@
 struct StockOutcome
 {
     bool done = false;
-    QString refusal;          // Italian; set when nothing was written
-    QStringList warnings;     // Italian; e.g. the new lot expires before one on the shelf
-    QList<Movement> written;  // the lines appended, in order
-    QList<CardAt> lots;       // the product's lots after the action, in FEFO order
+    QString refusal;         // Italian; set when nothing was written
+    QStringList warnings;    // Italian; e.g. the new lot expires before one on the shelf
+    QList<Movement> written; // the lines appended, in order
+    QList<CardAt> lots;      // the product's lots after the action, in FEFO order
 };
 
 struct Receipt

@@ -13,6 +13,7 @@
 #include "folder_snapshot.h"
 #include "restore_step_hook.h"
 #include "scripted_lock.h"
+#include "stock/movement.h"
 #include "zip_entry.h"
 
 #include <QDir>
@@ -72,6 +73,7 @@ private slots:
     void restoreTellsItsProgressAndCanBeStopped_data();
     void restoreTellsItsProgressAndCanBeStopped();
     void relativeDataFolderRoundTrip();
+    void restoreOfABackupWithoutJournalSetsTheJournalAside();
     void backupHoldsOnlyTheDataFiles();
     void backupOfAnEmptyFolder();
     void backupReadsUnderTheSharedLock();
@@ -271,6 +273,20 @@ void TestBackup::restoreTellsItsProgressAndCanBeStopped()
     }
 }
 
+// The movement journal goes with the archive it describes: a backup made before there was one
+// gives back a folder without it (the one of today is in the automatic backup).
+void TestBackup::restoreOfABackupWithoutJournalSetsTheJournalAside()
+{
+    fillFolder(data());
+    QVERIFY(QFile::remove(QDir(data()).filePath(kMovementsFileName)));
+    const backup::Outcome made = backup::makeUserBackup(data(), out());
+    QVERIFY2(made.ok, qPrintable(made.message));
+    writeFile(QDir(data()).filePath(kMovementsFileName), "Data e ora;Causale\r\n");
+    const backup::Outcome restored = backup::restore(data(), made.zipPath);
+    QVERIFY2(restored.ok, qPrintable(restored.message));
+    QVERIFY(!QFileInfo::exists(QDir(data()).filePath(kMovementsFileName)));
+}
+
 void TestBackup::backupHoldsOnlyTheDataFiles()
 {
     fillFolder(data());
@@ -284,16 +300,16 @@ void TestBackup::backupHoldsOnlyTheDataFiles()
     QVERIFY2(made.ok, qPrintable(made.message));
     QStringList names = zipNames(made.zipPath);
     names.sort();
-    QCOMPARE(
-        names,
-        QStringList({QStringLiteral("1.jpg"), QStringLiteral("3.jpg"),
-                     QStringLiteral("Documenti_Allegati/"),
-                     QStringLiteral("Documenti_Allegati/fattura.pdf"),
-                     QStringLiteral("Documenti_Allegati/listino caff\u00E8.txt"),
-                     QStringLiteral("Documenti_Allegati/vecchi/"),
-                     QStringLiteral("Documenti_Allegati/vecchi/nota.txt"),
-                     QStringLiteral("Documenti_Allegati/vuota/"), QStringLiteral("Magazzino.pro"),
-                     QStringLiteral("Ostrivel-copia.ini"), QStringLiteral("unins000.dll")}));
+    QCOMPARE(names,
+             QStringList({QStringLiteral("1.jpg"), QStringLiteral("3.jpg"),
+                          QStringLiteral("Documenti_Allegati/"),
+                          QStringLiteral("Documenti_Allegati/fattura.pdf"),
+                          QStringLiteral("Documenti_Allegati/listino caff\u00E8.txt"),
+                          QStringLiteral("Documenti_Allegati/vecchi/"),
+                          QStringLiteral("Documenti_Allegati/vecchi/nota.txt"),
+                          QStringLiteral("Documenti_Allegati/vuota/"),
+                          QStringLiteral("Magazzino.pro"), QStringLiteral("Movimenti.csv"),
+                          QStringLiteral("Ostrivel-copia.ini"), QStringLiteral("unins000.dll")}));
 }
 
 void TestBackup::backupOfAnEmptyFolder()

@@ -43,6 +43,8 @@ inline void fillFolder(const QString& data)
     writeFile(dir.filePath(QStringLiteral("Documenti_Allegati/vecchi/nota.txt")), "nota");
     QVERIFY(dir.mkpath(QStringLiteral("Documenti_Allegati/vuota")));
     writeFile(dir.filePath(QStringLiteral("Magazzino.xls")), "export");
+    writeFile(dir.filePath(QStringLiteral("Movimenti.csv")),
+              "Data e ora;Causale\r\n01/03/2026;Carico\r\n");
 }
 
 // The same folder after more work: a card rewritten and one added, a photo gone and another
@@ -61,6 +63,8 @@ inline void changeFolder(const QString& data)
     writeFile(dir.filePath(QStringLiteral("unins000.dll")), storeText("secondo"));
     writeFile(dir.filePath(QStringLiteral("Documenti_Allegati/nuovo.doc")), "nuovo");
     QVERIFY(dir.rmdir(QStringLiteral("Documenti_Allegati/vuota")));
+    writeFile(dir.filePath(QStringLiteral("Movimenti.csv")),
+              "Data e ora;Causale\r\n01/03/2026;Carico\r\n02/03/2026;Vendita\r\n");
 }
 
 // Every file and folder of the data folder, except the automatic backups and a restore's
