@@ -282,9 +282,9 @@ void TestAccessibility::tabReachesEveryButton_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("buttons"); // what Tab must reach, at least
-    // Nine picture buttons, three links and the summary line (whose four links Tab visits one
+    // Nine picture buttons, four links and the summary line (whose four links Tab visits one
     // by one: summaryLineIsFourLinks).
-    QTest::newRow("launcher") << 0 << 13;
+    QTest::newRow("launcher") << 0 << 14;
     // 22 picture buttons, the two stock buttons and the paid mark.
     QTest::newRow("card window") << 1 << 25;
     QTest::newRow("expiry menu") << 2 << 5;
