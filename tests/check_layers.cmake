@@ -1,14 +1,15 @@
 cmake_minimum_required(VERSION 3.25)
 # Keeps the layers apart (run by CTest). The arrows, as the README draws them:
-#   common <- archive <- the core parts of access, card, lists, output, backup, import, and the
-#   report tool
+#   common <- archive <- the core parts of access, card, lists, output, backup, import, stock,
+#   and the report tool
 #          <- widgets <- the windows of each folder <- app
 # Checked for every include of one of our headers:
 #  - common includes only common; archive only common and archive; backup (a core module with
 #    no windows) only common, archive, the password store's core, the movement journal's name
 #    (stock) and backup; the import's core
 #    only common, archive, the card's core rules and import (its preview window is a window as
-#    any other);
+#    any other); the goods' core (lots, first-expired-first-out, the movement journal) only
+#    common, archive, the card's core rules, the lists' scan and stock;
 #  - a core source (and the report tool) includes no UI source of ours, and no Qt header
 #    outside QtCore;
 #  - widgets includes core sources and widgets, never a window;
@@ -67,6 +68,9 @@ foreach(source IN LISTS all_sources)
         elseif(folder STREQUAL "import" AND NOT source_ui AND
                (to_ui OR NOT to MATCHES "^(common|archive|card|import)$"))
             set(broken "a layer the import does not use")
+        elseif(folder STREQUAL "stock" AND NOT source_ui AND
+               (to_ui OR NOT to MATCHES "^(common|archive|card|lists|stock)$"))
+            set(broken "a layer the goods do not use")
         elseif(folder STREQUAL "widgets" AND to_ui AND NOT to STREQUAL "widgets")
             set(broken "a window")
         elseif(to_ui AND NOT to STREQUAL "widgets")

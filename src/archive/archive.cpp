@@ -21,17 +21,6 @@ namespace {
 
 constexpr qint64 kRecord = TSchedaProdotto::Size;
 
-// A restore may have put another file in the archive's place (ReplaceArchive) since this one
-// was opened: a write to this one would be lost. Checked under the write lock, which the
-// restore takes too.
-void checkStillInPlace(const QFile& file)
-{
-    const std::optional<FileId> open = fileIdOf(file);
-    if (open && open != fileIdOf(fileNameOf(file)))
-        throw ArchiveError("archive replaced since it was opened (" + archive_io::pathOf(file) +
-                           ")");
-}
-
 } // namespace
 
 QString archivePath()
@@ -116,7 +105,7 @@ void Archive::WriteCard(int index, const TSchedaProdotto& card)
 {
     checkIndex(index, "write");
     archive_lock::FileLock lock(*m_file, archive_lock::FileLock::Kind::Exclusive);
-    checkStillInPlace(*m_file);
+    archive_io::checkStillInPlace(*m_file);
     archive_journal::complete(*m_file, m_journal);
 
     archive_journal::Entry entry;
@@ -145,7 +134,7 @@ int Archive::AppendCards(const TSchedaProdotto* cards, int count)
     if (count < 1)
         throw ArchiveError("append of " + std::to_string(count) + " cards");
     archive_lock::FileLock lock(file(), archive_lock::FileLock::Kind::Exclusive);
-    checkStillInPlace(*m_file);
+    archive_io::checkStillInPlace(*m_file);
     archive_journal::complete(*m_file, m_journal);
     // The count is taken under the lock, so two instances never write the same record. Stray bytes
     // of an interrupted append are shorter than a record: this write covers them all.

@@ -24,7 +24,8 @@ QString archivePath();
 // ArchiveError when the lock cannot be taken or the file cannot be replaced.
 void ReplaceArchive(const QString& path, const QString& replacement);
 
-// The archive as a batch's plan sees it, under the batch's exclusive lock (see WriteBatch).
+// The archive as a batch's plan sees it, under the batch's exclusive lock (see WriteBatch): read
+// straight from the file, which nothing else writes meanwhile. Valid only during the plan's call.
 class LockedArchive
 {
 public:
@@ -44,9 +45,11 @@ struct ArchiveBatch
     };
     std::vector<Rewrite> rewrites;        // distinct indexes
     std::vector<TSchedaProdotto> appends; // new cards after the last whole one, in order
-    QString appendPath;                   // the file whose end gets appendBytes; empty: none
-    QByteArray appendBytes;               // appended as they are (the caller writes a missing
-                                          // file's header into them)
+    QString appendPath;                   // the file whose end gets appendBytes, in the archive's
+                                          // folder (a journal names it relative to that folder)
+    QByteArray appendBytes;               // appended as they are; the caller writes the header of
+                                          // a missing or empty file into them (a step that
+                                          // failed may leave the file created and empty)
     bool empty() const { return rewrites.empty() && appends.empty() && appendBytes.isEmpty(); }
 };
 
@@ -91,12 +94,15 @@ public:
     int AppendCards(const TSchedaProdotto* cards, int count);
     // One durable step of several cards and lines of a text file beside the archive (the
     // movement journal): after a crash at any point, all of it or none. Under one exclusive
-    // lock, held for the whole step, `plan` is called with the archive as it is (a journal left
-    // by an interrupted step completed first) and returns what to write; nothing is written when
-    // it returns an empty batch or throws (the exception goes on to the caller). The batch is
-    // written to the redo journal and synced, then the records are rewritten and appended, the
-    // bytes appended to `appendPath`, each synced, and the journal removed. Returns the record
-    // number of the first appended card, 0 when none.
+    // lock, held for the whole step, `plan` is called once with the archive as it is (a journal
+    // left by an interrupted step completed first) and returns what to write; nothing is written
+    // when it returns an empty batch or throws (the exception goes on to the caller). A batch
+    // with an index out of range or twice, or text bytes without a file, fails with nothing
+    // written. The batch is written to the redo journal and synced (archive/batch_journal.h), then
+    // the records are rewritten and appended, the bytes appended to `appendPath` (created when
+    // missing), each synced, and the journal removed. A failure after the journal is whole
+    // leaves it for the next writer or opening to complete; reads show its cards meanwhile.
+    // Returns the record number of the first appended card, 0 when none.
     int WriteBatch(const std::function<ArchiveBatch(const LockedArchive&)>& plan);
     // Closes the file, reporting a failing close.
     void CloseArchive();

@@ -25,6 +25,17 @@ enum class Step {
     RecordWritten,  // whole record written in place, not yet synced
     RecordSynced,   // record synced
     JournalRemoved, // journal removed: the rewrite is complete
+    // a batch (Archive::WriteBatch): its journal passes the steps above from JournalOpened to
+    // FolderSynced, then these, then JournalRemoved. Completing a batch's journal passes these
+    // again, then RecoveryRemoved.
+    BatchRecordsHalf,    // half of the batch's rewritten records written in place
+    BatchRecordsWritten, // every rewritten record written, not yet synced
+    BatchAppendHalf,     // half of the batch's new records written after the last whole one
+    BatchAppendWritten,  // every new record written, not yet synced
+    BatchSynced,         // the archive synced
+    TextHalf,            // half of the bytes appended to the text file (when there are any)
+    TextWritten,         // every byte appended, not yet synced
+    TextSynced,          // the text file synced
     // completion of a journal left by an interrupted rewrite
     RecoveryHalf,    // half of the journal's record written in place
     RecoveryWritten, // whole record written, not yet synced

@@ -1,6 +1,7 @@
 #include "archive/journal.h"
 
 #include "archive/archive.h"
+#include "archive/batch_journal.h"
 #include "archive/record_io.h"
 
 #include <QFile>
@@ -21,16 +22,42 @@ constexpr int kPreviousAt = kNextAt + int(kRecord);
 constexpr int kCrcAt = kPreviousAt + int(kRecord);
 static_assert(kCrcAt + 4 == kSize);
 
-// CRC-32 with the IEEE polynomial, bit by bit: a journal is read only after a crash or by a
-// reader that meets one, so a table buys nothing.
+// The tables of a CRC-32 that takes eight bytes a step (slicing by eight): a batch's journal
+// may hold tens of megabytes, checked once when written and once when read.
+struct CrcTables
+{
+    std::uint32_t t[8][256]{};
+    constexpr CrcTables()
+    {
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t crc = n;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            t[0][n] = crc;
+        }
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            for (int k = 1; k < 8; ++k)
+                t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFFu];
+        }
+    }
+};
+constexpr CrcTables kCrc;
+
+} // namespace
+
 std::uint32_t crc32(const char* data, qsizetype size)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    const auto& t = kCrc.t;
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < size; ++i) {
-        crc ^= std::uint8_t(data[i]);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    for (; size >= 8; size -= 8, p += 8) {
+        const std::uint32_t low = crc ^ (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                                         std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
+        crc = t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^
+              t[4][low >> 24] ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
     }
+    for (; size > 0; --size, ++p)
+        crc = (crc >> 8) ^ t[0][(crc ^ *p) & 0xFFu];
     return ~crc;
 }
 
@@ -48,7 +75,16 @@ std::uint32_t getU32(const char* at)
     return value;
 }
 
-} // namespace
+void putU64(char* at, std::uint64_t value)
+{
+    putU32(at, std::uint32_t(value));
+    putU32(at + 4, std::uint32_t(value >> 32));
+}
+
+std::uint64_t getU64(const char* at)
+{
+    return std::uint64_t(getU32(at)) | std::uint64_t(getU32(at + 4)) << 32;
+}
 
 QString journalPath(const QString& archivePath)
 {
@@ -86,41 +122,61 @@ std::optional<Entry> decode(QByteArrayView bytes)
     return entry;
 }
 
-bool explains(const Entry& entry, const char* disk)
+bool explains(const char* next, const char* previous, const char* disk)
 {
     for (qsizetype i = 0; i < kRecord; ++i) {
-        if (disk[i] != entry.next[std::size_t(i)] && disk[i] != entry.previous[std::size_t(i)])
+        if (disk[i] != next[i] && disk[i] != previous[i])
             return false;
     }
     return true;
 }
 
-std::optional<Entry> readValid(const QString& path)
+bool explains(const Entry& entry, const char* disk)
 {
-    // Not a regular file (a pipe in its place): no journal a reader could use, and no wait.
-    QFile file;
-    if (openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
-    // One byte more than a journal: a longer file is not one.
-    QByteArray bytes(kSize + 1, '\0');
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.read(bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    bytes.truncate(done);
-    return decode(bytes);
+    return explains(entry.next.data(), entry.previous.data(), disk);
 }
 
 namespace {
 
-void writeJournal(const QString& path, const Entry& entry)
+// The whole journal file; empty when it is missing or cannot be read. Never waits: anything
+// but a regular file in its place reads as empty.
+QByteArray readForReader(const QString& path)
 {
-    const QByteArray bytes = encode(entry);
+    QFile file;
+    if (openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    QByteArray bytes;
+    try {
+        bytes.resize(file.size());
+        bytes.truncate(archive_io::readAt(file, 0, bytes.data(), bytes.size()));
+    } catch (const ArchiveError&) {
+        return {};
+    }
+    return bytes;
+}
+
+} // namespace
+
+void layOver(const QString& path, qint64 cards, int first, int count, char* out)
+{
+    const QByteArray bytes = readForReader(path);
+    if (bytes.isEmpty())
+        return;
+    if (const std::optional<Entry> entry = decode(bytes)) {
+        if (entry->index >= first && entry->index - first < count) {
+            char* at = out + qint64(entry->index - first) * kRecord;
+            if (explains(*entry, at))
+                std::memcpy(at, entry->next.data(), kRecord);
+        }
+    } else if (const std::optional<Batch> batch = decodeBatch(bytes)) {
+        layBatchOver(*batch, cards, first, count, out);
+    }
+}
+
+namespace {
+
+void writeJournal(const QString& path, const QByteArray& bytes)
+{
     QFile file;
     if (const std::optional<OpenFailure> failure = openRegularFile(
             file, path, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
@@ -143,8 +199,13 @@ void writeJournal(const QString& path, const Entry& entry)
 
 void write(const QString& path, const Entry& entry)
 {
+    writeBytes(path, encode(entry));
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
     try {
-        writeJournal(path, entry);
+        writeJournal(path, bytes);
     } catch (const ArchiveError&) {
         // The record was not touched yet: a journal that could not be written whole (a full
         // disk) is only clutter, and is taken away if it can be.
@@ -169,12 +230,12 @@ void complete(QFile& archive, const QString& path)
     if (const std::optional<OpenFailure> failure =
             openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered))
         archive_io::failOpen(path, "journal open failed", *failure);
-    QByteArray bytes(kSize + 1, '\0');
-    const qint64 done = archive_io::readAt(file, 0, bytes.data(), bytes.size());
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    bytes.truncate(archive_io::readAt(file, 0, bytes.data(), bytes.size()));
     file.close();
-    bytes.truncate(done);
 
-    // A half-written journal was never followed by a write in place: the record is as it was.
+    // A half-written journal was never followed by a write in place: the records are as they
+    // were.
     if (const std::optional<Entry> entry = decode(bytes)) {
         const qint64 offset = qint64(entry->index) * kRecord;
         std::array<char, TSchedaProdotto::Size> disk{};
@@ -186,6 +247,8 @@ void complete(QFile& archive, const QString& path)
             archive_io::syncToDisk(archive);
         }
         archive_io::reach(archive_io::Step::RecoverySynced);
+    } else if (const std::optional<Batch> batch = decodeBatch(bytes)) {
+        applyBatch(archive, *batch, path, true);
     }
     remove(path);
     archive_io::reach(archive_io::Step::RecoveryRemoved);

@@ -19,6 +19,11 @@
 // prove that it belongs to the record on disk: it is applied only while every byte of that
 // record is the old or the new byte (untouched, torn or complete), never over a record that
 // something else wrote since, nor over another archive restored in place of this one.
+//
+// A batch (Archive::WriteBatch) writes a journal of a second kind, "OSTVJNL2", under the same
+// name: several rewrites, new records and bytes for a text file at once (archive/batch_journal.h).
+// Completing and reading a journal go by its magic; a file of either kind that is not whole and
+// valid is a half-written journal of a step that has touched nothing yet.
 
 #include "archive/record.h"
 
@@ -27,6 +32,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 class QFile;
@@ -51,18 +57,31 @@ std::optional<Entry> decode(QByteArrayView bytes);
 
 // True when every byte of the record on disk is the entry's old or new byte.
 bool explains(const Entry& entry, const char* disk);
+// The same for a record's new and old bytes.
+bool explains(const char* next, const char* previous, const char* disk);
 
-// For readers: the valid journal at the path; nothing when it is missing, half-written or
+// CRC-32 (IEEE) of the bytes, and the little-endian integers of both kinds of journal.
+std::uint32_t crc32(const char* data, qsizetype size);
+void putU32(char* at, std::uint32_t value);
+std::uint32_t getU32(const char* at);
+void putU64(char* at, std::uint64_t value);
+std::uint64_t getU64(const char* at);
+
+// For readers: lays the new records of a valid journal at the path (of either kind) over the
+// `count` records from the 0-based `first` in `out`, where they belong to the records there,
+// in an archive of `cards` whole records. Nothing when the journal is missing, half-written or
 // cannot be read. Never writes.
-std::optional<Entry> readValid(const QString& path);
+void layOver(const QString& path, qint64 cards, int first, int count, char* out);
 
 // The writer's steps; each runs under the archive's exclusive lock.
 // Creates or replaces the journal with the entry, synced together with its folder.
 void write(const QString& path, const Entry& entry);
+// The same for the bytes of a journal of any kind.
+void writeBytes(const QString& path, const QByteArray& bytes);
 // Removes the journal; throws ArchiveError when it stays.
 void remove(const QString& path);
-// Completes or discards a journal left by an interrupted rewrite, then removes it. Nothing to
-// do when there is none; throws ArchiveError when it cannot be read, applied or removed.
+// Completes or discards a journal (of either kind) left by an interrupted step, then removes it.
+// Nothing to do when there is none; throws ArchiveError when it cannot be read, applied or removed.
 void complete(QFile& archive, const QString& path);
 
 } // namespace archive_journal

@@ -57,6 +57,22 @@ const char* stepName(Step step)
         return "record synced";
     case Step::JournalRemoved:
         return "journal removed";
+    case Step::BatchRecordsHalf:
+        return "batch records half written";
+    case Step::BatchRecordsWritten:
+        return "batch records written";
+    case Step::BatchAppendHalf:
+        return "batch append half written";
+    case Step::BatchAppendWritten:
+        return "batch append written";
+    case Step::BatchSynced:
+        return "batch synced";
+    case Step::TextHalf:
+        return "text half appended";
+    case Step::TextWritten:
+        return "text appended";
+    case Step::TextSynced:
+        return "text synced";
     case Step::RecoveryHalf:
         return "completion half written";
     case Step::RecoveryWritten:
@@ -157,17 +173,22 @@ qint64 readAt(const QFile& file, qint64 offset, char* out, qint64 size)
 
 void writeAt(QFile& file, qint64 offset, const char* data, qint64 size, Step half, Step done)
 {
-    if (!file.seek(offset))
-        fail(file, "seek failed");
-    if (g_hook) {
-        const qint64 first = size / 2;
-        writeAll(file, data, first, 0, size);
-        reach(half);
-        writeAll(file, data + first, size - first, first, size);
+    if (!g_hook) {
+        writeWholeAt(file, offset, data, size);
     } else {
-        writeAll(file, data, size, 0, size);
+        const qint64 first = size / 2;
+        writeWholeAt(file, offset, data, first);
+        reach(half);
+        writeWholeAt(file, offset + first, data + first, size - first);
     }
     reach(done);
+}
+
+void writeWholeAt(QFile& file, qint64 offset, const char* data, qint64 size)
+{
+    if (!file.seek(offset))
+        fail(file, "seek failed");
+    writeAll(file, data, size, 0, size);
 }
 
 void syncToDisk(QFile& file)
@@ -216,16 +237,16 @@ int readBlockUnlocked(const QFile& archive, qint64 size, const QString& journalP
     if (done != bytes)
         failShort(archive, "read failed", done, bytes, errno);
     // Checked once for the whole block, after the read: a rewrite interrupted by a crash left
-    // its record here, maybe torn, and the journal holds the whole new one.
-    if (const std::optional<archive_journal::Entry> entry =
-            archive_journal::readValid(journalPath)) {
-        if (entry->index >= first && entry->index < first + n) {
-            char* at = out + qint64(entry->index - first) * kRecord;
-            if (archive_journal::explains(*entry, at))
-                std::memcpy(at, entry->next.data(), kRecord);
-        }
-    }
+    // its records here, maybe torn, and the journal holds the whole new ones.
+    archive_journal::layOver(journalPath, cards, first, n, out);
     return n;
+}
+
+void checkStillInPlace(const QFile& file)
+{
+    const std::optional<FileId> open = fileIdOf(file);
+    if (open && open != fileIdOf(fileNameOf(file)))
+        throw ArchiveError("archive replaced since it was opened (" + pathOf(file) + ")");
 }
 
 int readBlock(QFile& archive, const QString& journalPath, int first, int count, char* out)

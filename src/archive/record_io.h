@@ -46,6 +46,14 @@ qint64 readAt(const QFile& file, qint64 offset, char* out, qint64 size);
 // Throws ArchiveError on a short or failing write.
 void writeAt(QFile& file, qint64 offset, const char* data, qint64 size, Step half, Step done);
 
+// Writes all `size` bytes at `offset` in one go, passing no step.
+void writeWholeAt(QFile& file, qint64 offset, const char* data, qint64 size);
+
+// A restore may have put another file in the archive's place (ReplaceArchive) since this one
+// was opened: a write to this one would be lost. Checked under the write lock, which the
+// restore takes too.
+void checkStillInPlace(const QFile& file);
+
 // Flushes and syncs the file's data to disk; throws ArchiveError when it cannot.
 void syncToDisk(QFile& file);
 

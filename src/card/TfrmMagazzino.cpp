@@ -23,6 +23,7 @@
 #include "output/TfrmStampaMag.h"
 #include "stock/TfrmCaricoScarico.h"
 #include "stock/TfrmMovimenti.h"
+#include "stock/stock_actions.h"
 #include "ui_TfrmMagazzino.h"
 #include "widgets/caller_mark.h"
 #include "widgets/file_dialogs.h"
@@ -107,6 +108,8 @@ void TfrmMagazzino::ShowCard(const TSchedaProdotto& card, int number)
     m_form->fill(card, number);
     m_photo->load(m_ui->lblPosizione->text());
     m_form->markUnchanged();
+    m_storedStock = stockOf(card);
+    m_lastStockOperation.reset();
 }
 
 void TfrmMagazzino::ClearCard()
@@ -115,6 +118,8 @@ void TfrmMagazzino::ClearCard()
     m_photo->clear();
     m_ui->txtCodice->setFocus();
     m_form->markUnchanged();
+    m_storedStock = 0;
+    m_lastStockOperation.reset();
 }
 
 std::optional<TfrmMagazzino::Found> TfrmMagazzino::findCard(Arrow arrow, const QString& position)
@@ -202,6 +207,7 @@ void TfrmMagazzino::openStockAdjustment(StockOperation operation)
     if (const std::optional<QString> total = TfrmGiacenza::adjust(this, operation, stock->text())) {
         stock->setText(*total);
         stock->setCursorPosition(0);
+        m_lastStockOperation = operation;
     }
 }
 
@@ -249,6 +255,16 @@ void TfrmMagazzino::endEdit()
     setFocus(Qt::OtherFocusReason);
 }
 
+MovementReason TfrmMagazzino::movementReason(qint64 change) const
+{
+    // The stock dialog's sign names the movement when the change goes its way.
+    if (m_lastStockOperation == StockOperation::Add && change > 0)
+        return MovementReason::Carico;
+    if (m_lastStockOperation == StockOperation::Subtract && change < 0)
+        return MovementReason::Vendita;
+    return MovementReason::Rettifica;
+}
+
 void TfrmMagazzino::btnSalvaClick()
 {
     saveCard();
@@ -267,16 +283,12 @@ bool TfrmMagazzino::saveCard()
     const int shown = recordNumberOf(m_ui->lblPosizione->text());
     int number = 0;
     try {
-        Archive archive = Archive::OpenArchive();
-        if (shown > 0) {
-            archive.WriteCard(shown - 1, card);
-            number = shown;
-        } else {
-            number = archive.AppendCard(card);
-        }
-        // The card is in the archive from here on, even if closing fails.
+        // The card and, when its stock changed, the movement: one step.
+        number = saveCardWithMovement(shown > 0 ? shown - 1 : -1, card, m_storedStock,
+                                      movementReason(stockOf(card) - m_storedStock));
         m_ui->lblPosizione->setText(QString::number(number));
-        archive.CloseArchive();
+        m_storedStock = stockOf(card);
+        m_lastStockOperation.reset();
     } catch (const ArchiveError& error) {
         qWarning("Saving the card failed: %s", error.what());
         messages::show(this, messages::Kind::Error, archiveFailureText(error.problem()));
@@ -306,6 +318,9 @@ void TfrmMagazzino::btnDuplicaClick()
         return;
     }
     m_form->detachFromArchive();
+    // The copy is a new lot: its whole stock is a movement when it is saved.
+    m_storedStock = 0;
+    m_lastStockOperation.reset();
     m_photo->showDefault();
     m_ui->txtCodice->setFocus();
     // The copy starts as shown: only what is typed into it from now on counts as a change.

@@ -3,6 +3,7 @@
 #include "archive/record.h"
 #include "card/navigation.h"
 #include "card/stock_adjustment.h"
+#include "stock/movement.h"
 
 #include <QWidget>
 
@@ -78,6 +79,8 @@ private:
     void endEdit();
     // Save's steps; false when nothing was saved (a required field, the archive).
     bool saveCard();
+    // The reason of a movement of `change` pieces saved now.
+    MovementReason movementReason(qint64 change) const;
 
     // What became of the card shown before it is replaced or left.
     enum class Changes {
@@ -115,4 +118,9 @@ private:
     std::unique_ptr<Ui::TfrmMagazzino> m_ui;
     std::unique_ptr<CardForm> m_form;
     std::unique_ptr<CardPhoto> m_photo;
+    // The stock of the card as last read from or written to the archive (0 for a card not in
+    // it), and the way the stock dialog last changed it: a Save whose stock differs writes
+    // that movement to the journal.
+    qint64 m_storedStock = 0;
+    std::optional<StockOperation> m_lastStockOperation;
 };

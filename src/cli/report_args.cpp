@@ -1,6 +1,7 @@
 #include "cli/report_args.h"
 
 #include "common/formats.h"
+#include "common/text.h"
 #include "lists/summary_counts.h"
 
 #include <QList>
@@ -42,6 +43,7 @@ struct FinalRule
         NoTextFormat,   // --formato, when given, is not testo
         NoWorkbook,     // not xlsx nor ods: they are the export's alone
         WorkbookToFile, // xlsx and ods go into a --file
+        DaysInOrder,    // --dal, when given with --al, is not after it
     };
     Kind kind;
     QString text = {}; // the complaint; the workbook rules say their own
@@ -151,6 +153,39 @@ Complaint takeCategory(ReportOptions& options, const QString& text)
     return std::nullopt;
 }
 
+// A day of movimenti's --dal or --al.
+template <std::optional<QDate> ReportOptions::*Day>
+Complaint takeDay(ReportOptions& options, const QString& text)
+{
+    options.*Day = readDate(text);
+    if (!(options.*Day))
+        return QStringLiteral("data non valida per %1 (GG/MM/AAAA): %2")
+            .arg(Day == &ReportOptions::from ? u"--dal" : u"--al", text);
+    return std::nullopt;
+}
+
+Complaint takeMovementCode(ReportOptions& options, const QString& text)
+{
+    options.movementCode = trimText(text);
+    return std::nullopt;
+}
+
+// A reason by its journal text, letters a-z folded.
+Complaint takeReason(ReportOptions& options, const QString& text)
+{
+    QStringList names;
+    for (int r = 0; r <= int(MovementReason::Annullamento); ++r) {
+        const QString name = reasonText(MovementReason(r));
+        if (upperAZ(name) == upperAZ(trimText(text))) {
+            options.reason = MovementReason(r);
+            return std::nullopt;
+        }
+        names << name;
+    }
+    return QStringLiteral("causale sconosciuta: %1 (le causali sono: %2)")
+        .arg(text, names.join(QStringLiteral(", ")));
+}
+
 template <std::size_t Field> Complaint takeSearch(ReportOptions& options, const QString& text)
 {
     options.search[Field] = text;
@@ -241,6 +276,16 @@ QList<CommandRule> makeCommandRules()
          {noWorkbook,
           {FinalRule::ArgumentGiven, importUsage},
           {FinalRule::OptionGiven, importUsage, u"--anteprima"}}},
+        {u"movimenti",
+         ReportCommand::Movimenti,
+         {{u"--dal", takeDay<&ReportOptions::from>},
+          {u"--al", takeDay<&ReportOptions::to>},
+          {u"--codice", takeMovementCode},
+          {u"--causale", takeReason}},
+         {},
+         {noWorkbook,
+          {FinalRule::DaysInOrder,
+           QStringLiteral("il giorno di --dal viene dopo quello di --al")}}},
     };
 }
 
@@ -341,6 +386,10 @@ Complaint broken(const FinalRule& rule, const Reading& r)
             return QStringLiteral("il formato %1 \u00E8 solo del comando esporta")
                 .arg(formatName(r.options.format));
         break;
+    case FinalRule::DaysInOrder:
+        if (r.options.from && r.options.to && *r.options.from > *r.options.to)
+            return rule.text;
+        break;
     case FinalRule::WorkbookToFile:
         if (workbook && !r.options.file)
             return QStringLiteral("il formato %1 scrive un file: indicare --file PERCORSO")
@@ -390,8 +439,8 @@ QString reportUsage()
         "                     [--formato testo|csv|json|xlsx|ods] COMANDO [OPZIONI]\n"
         "\n"
         "Elenca le schede dell'archivio dei prodotti come le finestre di riepilogo del\n"
-        "programma, e ne fa copie di sicurezza. Non scrive e non crea nulla nella cartella\n"
-        "dei dati.\n"
+        "programma e i movimenti di magazzino, e fa copie di sicurezza dei dati. Non scrive\n"
+        "e non crea nulla nella cartella dei dati.\n"
         "\n"
         "Comandi:\n"
         "  scadenze --giorni N [--categoria TESTO]\n"
@@ -441,6 +490,14 @@ QString reportUsage()
         "      scrivere nulla: la riga delle intestazioni, il campo di ogni colonna, poi ogni\n"
         "      riga del foglio con il suo numero e l'esito (nuova, aggiornata, invariata,\n"
         "      ambigua, scartata) con il motivo o le modifiche, infine i conteggi\n"
+        "  movimenti [--dal GG/MM/AAAA] [--al GG/MM/AAAA] [--codice CODICE] [--causale C]\n"
+        "      i movimenti di magazzino del file Movimenti.csv, nell'ordine del file: dal\n"
+        "      giorno --dal al giorno --al (compresi), di un codice (intero, esatto) e di una\n"
+        "      causale (Carico, Vendita, Scarto scaduto, Scarto danneggiato, Scarto altro,\n"
+        "      Rettifica, Importazione, Annullamento; lettere a-z senza distinzione tra\n"
+        "      maiuscole e minuscole); in testo, alla fine, i totali delle entrate e delle\n"
+        "      uscite. Le righe del file che non si possono leggere sono saltate e segnalate\n"
+        "      sullo standard error\n"
         "\n"
         "Opzioni:\n"
         "  --cartella CARTELLA  cartella dell'archivio; senza questa opzione, la cartella\n"
@@ -452,16 +509,17 @@ QString reportUsage()
         "  --formato FORMATO    testo: le righe di riepilogo della finestra (predefinito);\n"
         "                       csv o json: numero di scheda e campi di ogni scheda elencata\n"
         "                       (riepilogo: i conteggi con i loro nomi; avvisi: i conteggi,\n"
-        "                       poi le schede); xlsx o ods: solo per esporta --file\n"
+        "                       poi le schede; movimenti: i campi di ogni movimento);\n"
+        "                       xlsx o ods: solo per esporta --file\n"
         "  -h, --help           mostra questo aiuto\n"
         "\n"
         "Codici di uscita:\n"
         "  0  elenco completo (anche quando chi legge l'uscita smette prima della fine, e\n"
         "     quando la notifica di avvisi --notifica non \u00E8 stata inviata); per verifica,\n"
         "     copia di sicurezza integra\n"
-        "  1  cartella o archivio illeggibile, oppure uscita o file non scrivibile (anche la\n"
-        "     copia di sicurezza), oppure copia da verificare illeggibile, oppure foglio da\n"
-        "     importare illeggibile o rifiutato\n"
+        "  1  cartella, archivio o file dei movimenti illeggibile, oppure uscita o file non\n"
+        "     scrivibile (anche la copia di sicurezza), oppure copia da verificare\n"
+        "     illeggibile, oppure foglio da importare illeggibile o rifiutato\n"
         "  2  uso errato del comando, oppure --file o --destinazione indicano un file o una\n"
         "     cartella nella cartella dell'archivio\n"
         "  3  elenco interrotto a una scheda danneggiata (sono stampate le schede precedenti),\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stock/movement.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -19,7 +21,8 @@ enum class ReportCommand {
     Avvisi,
     Copia,
     Verifica,
-    Importa
+    Importa,
+    Movimenti
 };
 // The output's format: the text lines, csv or json; for esporta also a typed spreadsheet file.
 enum class ReportFormat { Testo, Csv, Json, Xlsx, Ods };
@@ -40,6 +43,11 @@ struct ReportOptions
     QString zip;                    // verifica: the backup to check
     QString sheet;                  // importa: the spreadsheet to preview
     bool preview = false;           // importa --anteprima
+    // movimenti: the first and last days (included), the trimmed code, the reason
+    std::optional<QDate> from;
+    std::optional<QDate> to;
+    QString movementCode;
+    std::optional<MovementReason> reason;
 };
 
 // The options, or the reason the command line is wrong (a usage error).

@@ -7,6 +7,7 @@
 #include "cli/report_args.h"
 #include "cli/report_import.h"
 #include "cli/report_io.h"
+#include "cli/report_movements.h"
 #include "cli/report_scan.h"
 #include "cli/report_summary.h"
 #include "cli/report_target.h"
@@ -294,6 +295,7 @@ ListQuery listQueryOf(const ReportOptions& options)
     case ReportCommand::Copia:
     case ReportCommand::Verifica:
     case ReportCommand::Importa:
+    case ReportCommand::Movimenti:
         break;
     }
     return {};
@@ -386,6 +388,8 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
         return runBackup(options, *folder, out, err);
     if (options.command == ReportCommand::Importa)
         return runImportPreview(options, *folder, out, err);
+    if (options.command == ReportCommand::Movimenti)
+        return runMovements(options, *folder, out, err);
     const QString archive = QDir(*folder).filePath(kArchiveFileName);
     if (options.command == ReportCommand::Esporta)
         return runExport(options, *folder, archive, out, err);

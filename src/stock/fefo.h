@@ -26,7 +26,8 @@ struct SalePlan
         qint64 quantity = 0; // > 0, taken from it
     };
     QList<Take> takes;         // in the order taken
-    QList<int> skippedExpired; // record indexes of expired lots with stock passed over
+    QList<int> skippedExpired; // record indexes of expired lots with stock passed over (also
+                               // when refused)
     QString refusal;           // Italian; non-empty when the sale cannot be made (nothing taken)
 };
 // Takes `quantity` (> 0) from the lots in FEFO order, spilling into the next lot when one runs
@@ -42,5 +43,6 @@ struct ReceiptPlan
     bool earlierThanShelf = false; // the expiry is before that of a lot with stock on the shelf
 };
 // Where `expiry` goes: the first lot (in FEFO order) with exactly that expiry, else a new lot;
-// warns when it expires before a lot that still has stock.
+// warns when it expires before a lot that still has stock (lots without an expiry never count).
+// An invalid `expiry` joins no lot: a card without a readable date is never merged into.
 ReceiptPlan planReceipt(const QList<Lot>& lots, QDate expiry);

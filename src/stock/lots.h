@@ -7,8 +7,9 @@
 #include <QString>
 
 // The lots of one product: the cards whose trimmed code equals the trimmed `code` (compared
-// exactly, as the import compares codes), with their 0-based record index, in record order.
-// Uses the shared block scan of the lists; throws ArchiveError when the archive cannot be read.
+// exactly, as the import compares codes), with their 0-based record index, in record order; none
+// for an empty code, and none when the archive is not made yet. Read-only, through the shared
+// scan of the lists; throws ArchiveError when the archive cannot be read.
 struct CardAt
 {
     int index = 0;

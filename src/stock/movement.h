@@ -47,8 +47,20 @@ struct Movement
 
 // The header line, without its line end.
 QString movementsHeader();
-// One journal line for the movement, ending in "\r\n"; fields holding ";", quotes or line breaks
-// are quoted as CSV does.
+// One journal line for the movement, UTF-8, ending in "\r\n"; fields holding ";", quotes or line
+// breaks are quoted as CSV does (in double quotes, a quote inside doubled). The fields are those
+// of Movement in its order, the date and time and the quantity in the forms below, the record and
+// the stock after as plain whole numbers ("12", "-2").
 QByteArray encodeMovement(const Movement& movement);
+
+// The journal's date and time, "dd/MM/yyyy HH:mm:ss" (never a locale's; milliseconds dropped),
+// and back: exactly that form naming a real date and time, or nothing.
+QString movementTimeText(const QDateTime& at);
+std::optional<QDateTime> readMovementTime(const QString& text);
+// A quantity as the journal writes it: a whole number, with "+" before a positive one ("+5",
+// "-3", "0"), which a spreadsheet reads as a number; and back: an optional sign and 1 to 18
+// ASCII digits, nothing else, or nothing.
+QString quantityText(qint64 quantity);
+std::optional<qint64> readQuantity(const QString& text);
 // What a new journal file starts with: a UTF-8 byte order mark and the header line.
 QByteArray movementsFileStart();

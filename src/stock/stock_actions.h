@@ -53,9 +53,12 @@ StockOutcome discardGoods(int index, qint64 quantity, MovementReason reason, con
 // when the card's stock would go below zero.
 StockOutcome undoLastMovement(const QString& archive = archivePath());
 
-// A stock changed by hand in the card window (Rettifica, or Carico / Vendita when the stock
-// dialog's sign says so): the card's rewrite and its line, one step. `before` is the stock
-// shown when the card was loaded; no line when the stock did not change. Used by the card
-// window's Save in place of a plain WriteCard.
-void writeCardWithMovement(int index, const TSchedaProdotto& card, qint64 before,
-                           MovementReason reason, const QString& archive = archivePath());
+// The card window's Save: the card's rewrite (`index` >= 0) or append (`index` < 0) and, when
+// its stock differs from `before` (the stock shown when the card was loaded; 0 for a new card),
+// the movement line with `reason` (Rettifica, or Carico / Vendita when the stock dialog's sign
+// says so), one durable step. Returns the card's record number; throws ArchiveError.
+int saveCardWithMovement(int index, const TSchedaProdotto& card, qint64 before,
+                         MovementReason reason, const QString& archive = archivePath());
+
+// A card's stock as a whole number (the quantity rule: unreadable or empty is 0).
+qint64 stockOf(const TSchedaProdotto& card);

@@ -20,7 +20,8 @@ struct CursorAccess : QAbstractItemView
 class TableKeys final : public QObject
 {
 public:
-    explicit TableKeys(QAbstractItemView* view) : QObject(view), m_view(view)
+    explicit TableKeys(QAbstractItemView* view)
+        : QObject(view), m_view(view), m_viewport(view->viewport())
     {
         view->setTabKeyNavigation(false);
         view->installEventFilter(this);
@@ -37,6 +38,9 @@ private:
     void leaveTable(bool forward);
 
     QAbstractItemView* m_view;
+    // Kept from the start: while the view is destroyed its children's events still come here,
+    // when the view is no longer a view to ask.
+    QWidget* m_viewport;
 };
 
 bool isTab(const QKeyEvent* key)
@@ -46,11 +50,11 @@ bool isTab(const QKeyEvent* key)
 
 bool TableKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool inCell = watched != m_view && watched != m_view->viewport();
+    const bool inCell = watched != m_view && watched != m_viewport;
     switch (event->type()) {
     case QEvent::ChildAdded:
         // An editor or a cell's control: its keys pass here too.
-        if (watched == m_view->viewport()) {
+        if (watched == m_viewport) {
             QObject* child = static_cast<QChildEvent*>(event)->child();
             if (child->isWidgetType())
                 child->installEventFilter(this);

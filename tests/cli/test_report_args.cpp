@@ -25,9 +25,10 @@ QString outcome(const ParsedArguments& parsed)
 {
     if (!parsed.options)
         return u"! "_s + parsed.error;
-    static const std::array<QString, 10> commands = {
-        u"scadenze"_s,  u"sottoscorta"_s, u"da-saldare"_s, u"cerca"_s,    u"esporta"_s,
-        u"riepilogo"_s, u"avvisi"_s,      u"copia"_s,      u"verifica"_s, u"importa"_s};
+    static const std::array<QString, 11> commands = {
+        u"scadenze"_s, u"sottoscorta"_s, u"da-saldare"_s, u"cerca"_s,
+        u"esporta"_s,  u"riepilogo"_s,   u"avvisi"_s,     u"copia"_s,
+        u"verifica"_s, u"importa"_s,     u"movimenti"_s};
     static const std::array<QString, 5> formats = {u"testo"_s, u"csv"_s, u"json"_s, u"xlsx"_s,
                                                    u"ods"_s};
     static const std::array<QString, 10> search = {
@@ -65,6 +66,14 @@ QString outcome(const ParsedArguments& parsed)
         parts << u"sheet="_s + o.sheet;
     if (o.preview)
         parts << u"preview"_s;
+    if (o.from)
+        parts << u"from="_s + o.from->toString(Qt::ISODate);
+    if (o.to)
+        parts << u"to="_s + o.to->toString(Qt::ISODate);
+    if (!o.movementCode.isEmpty())
+        parts << u"code="_s + o.movementCode;
+    if (o.reason)
+        parts << u"reason="_s + reasonText(*o.reason);
     return parts.join(u' ');
 }
 
@@ -128,6 +137,16 @@ void TestReportArgs::commandLines_data()
     addRow(u"--oggi 01/02/2024 verifica c.zip"_s, u"verifica today=2024-02-01 zip=c.zip"_s);
     addRow(u"verifica -x"_s, u"verifica zip=-x"_s);
     addRow(u"importa foglio.csv --anteprima"_s, u"importa sheet=foglio.csv preview"_s);
+    addRow(u"movimenti"_s, u"movimenti"_s);
+    addRow(u"movimenti --dal 01/03/2026 --al=31/03/2026"_s,
+           u"movimenti from=2026-03-01 to=2026-03-31"_s);
+    addRow(u"movimenti --al 05/03/2026 --dal 05/03/2026"_s,
+           u"movimenti from=2026-03-05 to=2026-03-05"_s);
+    addRow(u"movimenti --codice LATTE1 --causale vendita --formato csv"_s,
+           u"movimenti format=csv code=LATTE1 reason=Vendita"_s);
+    addRow(u"--formato json movimenti --causale ANNULLAMENTO"_s,
+           u"movimenti format=json reason=Annullamento"_s);
+    addRow(u"movimenti --codice= --causale=Rettifica"_s, u"movimenti reason=Rettifica"_s);
     addRow(u"importa --anteprima foglio.xlsx --formato json"_s,
            u"importa format=json sheet=foglio.xlsx preview"_s);
     addRow(u"--formato testo sottoscorta"_s, u"sottoscorta"_s);
@@ -248,6 +267,19 @@ void TestReportArgs::commandLines_data()
     addRow(u"importa"_s, importUsage);
     addRow(u"importa a.csv"_s, importUsage);
     addRow(u"importa --anteprima"_s, importUsage);
+    addRow(u"movimenti --dal 31/03/2026 --al 01/03/2026"_s,
+           u"! il giorno di --dal viene dopo quello di --al"_s);
+    addRow(u"movimenti --dal 2026-03-01"_s,
+           u"! data non valida per --dal (GG/MM/AAAA): 2026-03-01"_s);
+    addRow(u"movimenti --al 32/03/2026"_s,
+           u"! data non valida per --al (GG/MM/AAAA): 32/03/2026"_s);
+    addRow(u"movimenti --dal"_s, u"! manca il valore dell'opzione --dal"_s);
+    addRow(u"movimenti --causale reso"_s,
+           u"! causale sconosciuta: reso (le causali sono: Carico, Vendita, Scarto scaduto, "
+           u"Scarto danneggiato, Scarto altro, Rettifica, Importazione, Annullamento)"_s);
+    addRow(u"movimenti --giorni 3"_s, u"! opzione non valida: --giorni"_s);
+    addRow(u"movimenti --formato ods"_s, u"! il formato ods \u00E8 solo del comando esporta"_s);
+    addRow(u"cerca --dal 01/03/2026"_s, u"! opzione non valida: --dal"_s);
 }
 
 void TestReportArgs::commandLines()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "cli/report_args.h"
+#include "stock/movement.h"
+
+#include <QByteArray>
+#include <QList>
+
+class QIODevice;
+
+// The report tool's movimenti: the movement journal's lines that pass the command's filters, in
+// file order; it reads the journal and writes nothing.
+
+// Whether the movement passes --dal and --al (days included), --codice (the trimmed code,
+// exactly) and --causale.
+bool movementListed(const ReportOptions& options, const Movement& movement);
+
+// The movements in a format: testo, a line each and the totals in and out; csv, a header and a
+// record each; json, an array of objects.
+QByteArray movementsBytes(const QList<Movement>& movements, ReportFormat format);
+
+// Runs movimenti on the journal of the data folder `folder`; the exit code.
+int runMovements(const ReportOptions& options, const QString& folder, QIODevice& out,
+                 QIODevice& err);

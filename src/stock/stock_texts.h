@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// The texts of the goods' actions. "%1".. as each says.
+inline const QString kMsgCodiceSconosciuto =
+    QStringLiteral("Nessuna scheda in archivio ha il codice %1.");
+inline const QString kMsgQuantitaNonValida =
+    QStringLiteral("Indicare una quantità maggiore di zero.");
+inline const QString kMsgScadenzaNonValida =
+    QStringLiteral("Indicare la data di scadenza del lotto nel formato gg/mm/aaaa.");
+// %1 the new lot's expiry, %2 the earliest expiry of a lot with stock.
+inline const QString kMsgLottoPiuVecchio = QStringLiteral(
+    "Attenzione: il lotto ricevuto scade il %1, prima di un lotto ancora in magazzino (scadenza "
+    "%2). Va venduto per primo.");
+// %1 the quantity, %2 the lot's stock.
+inline const QString kMsgScartoOltreGiacenza =
+    QStringLiteral("Impossibile scartare %1 pezzi: il lotto ne ha %2.");
+inline const QString kMsgLottoCambiato = QStringLiteral(
+    "La scheda del lotto è stata cambiata nel frattempo da un'altra postazione: ricaricare i lotti "
+    "e riprovare.");
+inline const QString kMsgNienteDaAnnullare =
+    QStringLiteral("Non c'è nessun movimento di questa postazione da annullare.");
+// %1 the record number.
+inline const QString kMsgAnnullamentoSottoZero = QStringLiteral(
+    "Il movimento non può essere annullato: la giacenza della scheda %1 scenderebbe sotto zero.");
+// The note of a reverse line: %1 the number of the movement it undoes (its place among the
+// journal's movements, the first being 1).
+inline const QString kNotaAnnullamento = QStringLiteral("Annulla il movimento n. %1");
