@@ -236,7 +236,7 @@ qint64 TfrmCaricoScarico::quantity()
 {
     const qint64 typed = trimText(m_ui->txtQuantita->text()).toLongLong();
     if (typed <= 0) {
-        messages::show(this, messages::Kind::Warning, kMsgQuantitaMancante);
+        messages::show(this, messages::Kind::Warning, kMsgQuantitaNonValida);
         focusOn(m_ui->txtQuantita);
     }
     return std::max<qint64>(typed, 0);

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "stock/stock_texts.h"
+
 #include <QString>
 
-// The messages of the goods windows. "%1" is the code or the file.
-inline const QString kMsgCodiceSconosciuto =
-    QStringLiteral("Nessuna scheda in archivio ha il codice %1.");
-inline const QString kMsgQuantitaMancante =
-    QStringLiteral("Scrivere la quantit\u00E0: un numero intero maggiore di zero.");
-inline const QString kMsgScadenzaNonValida = QStringLiteral(
-    "Scrivere la data di scadenza del lotto nella forma gg/mm/aaaa (per esempio 05/01/2027).");
+// The messages of the goods windows, beside those of the actions (stock_texts.h). "%1" is the
+// file.
 inline const QString kMsgLottoNonScelto =
     QStringLiteral("Scegliere nella tabella il lotto da cui scartare.");
 inline const QString kMsgNotaMancante =

@@ -3,10 +3,7 @@
 #include "card/entry_rules.h"
 #include "common/formats.h"
 #include "common/text.h"
-
-#include <QHash>
-
-#include <cmath>
+#include "stock/stock_actions.h"
 
 LotState lotState(const QString& expiry, QDate today)
 {
@@ -29,35 +26,6 @@ QString lotStateText(LotState state)
         break;
     }
     return {};
-}
-
-qint64 stockOf(const TSchedaProdotto& card)
-{
-    const std::optional<double> stock = readNumber(card.field(Field::Giacenza));
-    if (!stock || !std::isfinite(*stock) || std::fabs(*stock) > 1e15)
-        return 0;
-    return std::llround(*stock);
-}
-
-Lot lotOf(const CardAt& lot)
-{
-    return {.index = lot.index,
-            .expiry = readDate(lot.card.field(Field::DataSca)).value_or(QDate()),
-            .stock = stockOf(lot.card)};
-}
-
-QList<CardAt> inFefoOrder(const QList<CardAt>& lots)
-{
-    QList<Lot> plain;
-    QHash<int, qsizetype> position;
-    for (qsizetype i = 0; i < lots.size(); ++i) {
-        plain.append(lotOf(lots[i]));
-        position.insert(lots[i].index, i);
-    }
-    QList<CardAt> ordered;
-    for (const Lot& lot : fefoOrder(plain))
-        ordered.append(lots[position.value(lot.index)]);
-    return ordered;
 }
 
 QString piecesText(qint64 pieces)
@@ -87,16 +55,33 @@ QString lotText(const Movement& line, bool first)
         .arg(expiry);
 }
 
-// "2 dal lotto in scadenza il ..., 1 dal lotto del ...": each line's quantity and lot.
-QString takenFrom(const QList<Movement>& written)
+// "2 dal lotto in scadenza il ..., 1 dal lotto del ...": each line's quantity and lot, with
+// `preposition` ("dal", "nel") before the lot.
+QString perLot(const QList<Movement>& written, const QString& preposition)
 {
     QStringList parts;
     for (const Movement& line : written) {
-        parts.append(QStringLiteral("%1 dal %2")
+        parts.append(QStringLiteral("%1 %2 %3")
                          .arg(std::llabs(line.quantity))
-                         .arg(lotText(line, parts.isEmpty())));
+                         .arg(preposition, lotText(line, parts.isEmpty())));
     }
     return parts.join(QStringLiteral(", "));
+}
+
+// The reverse of a step: the units back in (or out again), lot by lot when there are several.
+QString undoneText(const QList<Movement>& written, qint64 total)
+{
+    const bool back = written.first().quantity > 0;
+    const bool one = total == 1;
+    const QString moved = back ? (one ? QStringLiteral("tornato") : QStringLiteral("tornati"))
+                               : (one ? QStringLiteral("tolto") : QStringLiteral("tolti"));
+    const QString preposition = back ? QStringLiteral("nel") : QStringLiteral("dal");
+    if (written.size() == 1) {
+        return QStringLiteral("Annullato l'ultimo movimento: %1 %2 %3 %4.")
+            .arg(piecesText(total), moved, preposition, lotText(written.first(), true));
+    }
+    return QStringLiteral("Annullato l'ultimo movimento (%1 %2): %3.")
+        .arg(piecesText(total), moved, perLot(written, preposition));
 }
 
 QString discardReason(MovementReason reason)
@@ -130,7 +115,7 @@ QString outcomeText(const QList<Movement>& written)
                 .arg(one ? QStringLiteral("Venduto") : QStringLiteral("Venduti"), pieces,
                      lotText(first, true));
         }
-        return QStringLiteral("Venduti %1: %2.").arg(pieces, takenFrom(written));
+        return QStringLiteral("Venduti %1: %2.").arg(pieces, perLot(written, QStringLiteral("dal")));
     case MovementReason::Carico:
         return QStringLiteral("%1 %2 nel %3 (giacenza del lotto: %4).")
             .arg(one ? QStringLiteral("Caricato") : QStringLiteral("Caricati"), pieces,
@@ -143,13 +128,7 @@ QString outcomeText(const QList<Movement>& written)
             .arg(one ? QStringLiteral("Scartato") : QStringLiteral("Scartati"), pieces,
                  lotText(first, true), discardReason(first.reason));
     case MovementReason::Annullamento:
-        return QStringLiteral("Annullato l'ultimo movimento: %1 %2 %3.")
-            .arg(pieces,
-                 first.quantity > 0 ? (one ? QStringLiteral("tornato nel")
-                                           : QStringLiteral("tornati nel"))
-                                    : (one ? QStringLiteral("tolto dal")
-                                           : QStringLiteral("tolti dal")),
-                 lotText(first, true));
+        return undoneText(written, total);
     default:
         return QStringLiteral("Giacenza aggiornata: %1 nel %2.").arg(pieces, lotText(first, true));
     }

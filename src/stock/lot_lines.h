@@ -1,10 +1,9 @@
 #pragma once
 
-// What the goods window shows of a product's lots and of what an action did: the lots in
-// first-expired-first-out order, each lot's state by its expiry, the total line and the outcome
-// line. Plain rules on cards and journal lines; no file is touched.
+// What the goods window shows of a product's lots and of what an action did: each lot's state
+// by its expiry, the total line and the outcome line. Plain rules on cards and journal lines;
+// no file is touched.
 
-#include "stock/fefo.h"
 #include "stock/lots.h"
 #include "stock/movement.h"
 
@@ -25,13 +24,6 @@ enum class LotState {
 LotState lotState(const QString& expiry, QDate today);
 // "scaduto", "in scadenza", or an empty text.
 QString lotStateText(LotState state);
-
-// The card's stock as a whole number (rounded half away from zero); 0 when it cannot be read.
-qint64 stockOf(const TSchedaProdotto& card);
-// The card as the FEFO rules see it.
-Lot lotOf(const CardAt& lot);
-// The lots in the order fefoOrder gives.
-QList<CardAt> inFefoOrder(const QList<CardAt>& lots);
 
 // "Totale: 12 pezzi in 3 lotti" (the stocks below zero counted as none; "1 pezzo", "1 lotto").
 QString lotsTotalText(const QList<CardAt>& lots);

@@ -718,6 +718,9 @@ void TestTfrmMagazzino::goodsKeys()
     QCOMPARE(control<QLineEdit>(*m_window, QStringLiteral("txtGiacenza"))->text(), u"3"_s);
     QCOMPARE(position()->text(), u"1"_s);
 
+    // Back in the card window, as the desktop gives it back the keyboard.
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QString subject;
     int lines = 0;
     QTimer::singleShot(0, [&] {

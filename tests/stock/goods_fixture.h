@@ -5,6 +5,7 @@
 #include "common_seam_guards.h"
 #include "program_folder_fixture.h"
 #include "stock/lot_lines.h"
+#include "stock/stock_actions.h"
 #include "stock/movement_log.h"
 
 // The goods windows' fixture: today is 01/01/2027 and product A1 has three lots, one expired

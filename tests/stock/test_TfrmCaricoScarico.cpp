@@ -191,7 +191,7 @@ void TestTfrmCaricoScarico::missingQuantity()
     w.enter(u"A1"_s);
     // Letters do not reach the field: only digits do.
     w.enter(u"x"_s);
-    QCOMPARE(recorder.texts(), QStringList{kMsgQuantitaMancante});
+    QCOMPARE(recorder.texts(), QStringList{kMsgQuantitaNonValida});
     QCOMPARE(w.focus(), w.field("txtQuantita"));
     QVERIFY(GoodsFolder::journal().isEmpty());
 }
@@ -349,16 +349,19 @@ void TestTfrmCaricoScarico::undoLastMovement()
         QCOMPARE(GoodsFolder::stocks(), (QList<qint64>{4, 0, 4, 9}));
         return;
     }
-    // The last line of the sale (1 from record 1) is reversed by a line of its own.
-    QTRY_COMPARE(GoodsFolder::journal().size(), 3);
-    const Movement undone = GoodsFolder::journal().last();
-    QCOMPARE(undone.reason, MovementReason::Annullamento);
-    QCOMPARE(undone.record, 1);
-    QCOMPARE(undone.quantity, qint64(1));
-    QCOMPARE(GoodsFolder::stocks(), (QList<qint64>{5, 0, 4, 9}));
-    QCOMPARE(w.text("lblEsito"),
-             u"Annullato l'ultimo movimento: 1 pezzo tornato nel lotto in scadenza il 12/01/2027."_s);
-    QCOMPARE(w.column(1), (QStringList{u"4"_s, u"0"_s, u"5"_s}));
+    // The whole sale is reversed, a line for each of its lines, in their order.
+    QTRY_COMPARE(GoodsFolder::journal().size(), 4);
+    const QList<Movement> reversed = GoodsFolder::journal().mid(2);
+    QCOMPARE(reversed[0].reason, MovementReason::Annullamento);
+    QCOMPARE(reversed[0].record, 2);
+    QCOMPARE(reversed[0].quantity, qint64(2));
+    QCOMPARE(reversed[1].reason, MovementReason::Annullamento);
+    QCOMPARE(reversed[1].record, 1);
+    QCOMPARE(reversed[1].quantity, qint64(1));
+    QCOMPARE(GoodsFolder::stocks(), (QList<qint64>{5, 2, 4, 9}));
+    QCOMPARE(w.text("lblEsito"), u"Annullato l'ultimo movimento (3 pezzi tornati): 2 nel lotto in "
+                                 "scadenza il 05/01/2027, 1 nel lotto del 12/01/2027."_s);
+    QCOMPARE(w.column(1), (QStringList{u"4"_s, u"2"_s, u"5"_s}));
     QCOMPARE(w.focus(), w.field("txtCodice"));
 }
 

@@ -56,6 +56,9 @@ struct Shown
     {
         window.setSubject(subject);
         window.show();
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            qFatal("the movements window did not become active");
     }
     QTableWidget* table() const { return control<QTableWidget>(window, "grdMovimenti"); }
     QStringList column(int c) const

@@ -1,5 +1,6 @@
 #include "archive_cards.h"
 #include "stock/lot_lines.h"
+#include "stock/stock_actions.h"
 #include "stock/movement_history.h"
 
 #include <QtTest>
@@ -39,8 +40,6 @@ class TestLotLines : public QObject
 private slots:
     void lotStates_data();
     void lotStates();
-    void stocks_data();
-    void stocks();
     void lotsInFefoOrder();
     void totals_data();
     void totals();
@@ -77,24 +76,6 @@ void TestLotLines::lotStates()
     QFETCH(QString, expiry);
     QFETCH(int, state);
     QCOMPARE(int(lotState(expiry, QDate(2027, 1, 1))), state);
-}
-
-void TestLotLines::stocks_data()
-{
-    QTest::addColumn<QString>("stock");
-    QTest::addColumn<qint64>("whole");
-    QTest::newRow("plain") << u"12"_s << qint64(12);
-    QTest::newRow("empty") << QString() << qint64(0);
-    QTest::newRow("unreadable") << u"abc"_s << qint64(0);
-    QTest::newRow("half up") << u"2,5"_s << qint64(3);
-    QTest::newRow("negative") << u"-3"_s << qint64(-3);
-}
-
-void TestLotLines::stocks()
-{
-    QFETCH(QString, stock);
-    QFETCH(qint64, whole);
-    QCOMPARE(stockOf(cardWith({{Field::Giacenza, stock}})), whole);
 }
 
 void TestLotLines::lotsInFefoOrder()
@@ -161,6 +142,11 @@ void TestLotLines::outcomes_data()
     QTest::newRow("undo of a receipt")
         << QList<Movement>{line(1, u"A1"_s, R::Annullamento, -5, u"12/01/2027"_s)}
         << u"Annullato l'ultimo movimento: 5 pezzi tolti dal lotto in scadenza il 12/01/2027."_s;
+    QTest::newRow("undo of a sale from two lots")
+        << QList<Movement>{line(2, u"A1"_s, R::Annullamento, 2, u"05/01/2027"_s),
+                           line(1, u"A1"_s, R::Annullamento, 1, u"12/01/2027"_s)}
+        << u"Annullato l'ultimo movimento (3 pezzi tornati): 2 nel lotto in scadenza il "
+           "05/01/2027, 1 nel lotto del 12/01/2027."_s;
     QTest::newRow("nothing written") << QList<Movement>{} << QString();
 }
 
