@@ -25,7 +25,8 @@ public:
     void btnCaricoScaricoClick();
 
 signals:
-    // A restore, an import or a goods movement changed the archive: what the launcher shows of it is out of date.
+    // A restore, an import or a goods movement changed the archive: what the launcher shows of it
+    // is out of date.
     void archiveChanged();
 
 private:

@@ -25,8 +25,7 @@ namespace {
 
 // The fields' kinds: digits only for the quantity, the card's money keys for cost and price;
 // both may stay empty.
-constexpr NumberRules kQuantity{quantityKeyAccepted, insertsCharacter, optionalQuantityRule,
-                                false};
+constexpr NumberRules kQuantity{quantityKeyAccepted, insertsCharacter, optionalQuantityRule, false};
 constexpr NumberRules kMoney{moneyKeyAccepted, insertsCharacter, optionalMoneyRule, true};
 
 enum Column { Scadenza, Giacenza, Collocazione, Costo, Prezzo, Stato, kColumns };
@@ -87,8 +86,8 @@ TfrmCaricoScarico::TfrmCaricoScarico(QWidget* parent)
     enter->add(m_ui->txtCodice, [this] { txtCodiceEnter(); });
     enter->add(m_ui->txtScadenza, [this] { focusOn(m_ui->txtQuantita); });
     enter->add(m_ui->grdLotti, [this] { focusOn(m_ui->txtQuantita); });
-    for (QLineEdit* field : {m_ui->txtQuantita, m_ui->txtCosto, m_ui->txtPrezzo,
-                             m_ui->txtDocumento, m_ui->txtNota})
+    for (QLineEdit* field :
+         {m_ui->txtQuantita, m_ui->txtCosto, m_ui->txtPrezzo, m_ui->txtDocumento, m_ui->txtNota})
         enter->add(field, [this] { cmdEseguiClick(); });
 
     for (QRadioButton* option : {m_ui->optVendita, m_ui->optCarico, m_ui->optScarto}) {
@@ -220,9 +219,9 @@ void TfrmCaricoScarico::fillRow(int row, const CardAt& lot)
     const TSchedaProdotto& card = lot.card;
     const LotState state = lotState(card.field(Field::DataSca), today());
     const QString texts[kColumns] = {
-        trimText(card.field(Field::DataSca)), QString::number(stockOf(card)),
+        trimText(card.field(Field::DataSca)),      QString::number(stockOf(card)),
         trimText(card.field(Field::Collocazione)), trimText(card.field(Field::Costo)),
-        trimText(card.field(Field::Prezzo)),    lotStateText(state)};
+        trimText(card.field(Field::Prezzo)),       lotStateText(state)};
     for (int c = 0; c < kColumns; ++c) {
         auto* item = new QTableWidgetItem(texts[c]);
         if (c == Giacenza || c == Costo || c == Prezzo)
@@ -347,8 +346,8 @@ void TfrmCaricoScarico::showOutcome(const StockOutcome& outcome)
         outcome.written.isEmpty() ? m_code : trimText(outcome.written.first().code);
     m_ui->txtCodice->setText(code);
     showLots(code, outcome.lots);
-    for (QLineEdit* field : {m_ui->txtQuantita, m_ui->txtScadenza, m_ui->txtCosto,
-                             m_ui->txtPrezzo, m_ui->txtDocumento, m_ui->txtNota})
+    for (QLineEdit* field : {m_ui->txtQuantita, m_ui->txtScadenza, m_ui->txtCosto, m_ui->txtPrezzo,
+                             m_ui->txtDocumento, m_ui->txtNota})
         field->clear();
 }
 

@@ -67,7 +67,7 @@ private:
     void fillRow(int row, const CardAt& lot);
 
     std::unique_ptr<Ui::TfrmCaricoScarico> m_ui;
-    QString m_code;        // the code whose lots the table shows; empty: none
-    QList<CardAt> m_lots;  // the table's rows, in FEFO order
+    QString m_code;       // the code whose lots the table shows; empty: none
+    QList<CardAt> m_lots; // the table's rows, in FEFO order
     bool m_changed = false;
 };

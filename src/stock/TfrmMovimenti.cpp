@@ -95,8 +95,8 @@ void TfrmMovimenti::FormShow()
 
 void TfrmMovimenti::fillRow(int row, const Movement& line)
 {
-    const QString quantity =
-        line.quantity > 0 ? QStringLiteral("+%1").arg(line.quantity) : QString::number(line.quantity);
+    const QString quantity = line.quantity > 0 ? QStringLiteral("+%1").arg(line.quantity)
+                                               : QString::number(line.quantity);
     const QString texts[kColumns] = {line.at.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
                                      reasonText(line.reason),
                                      quantity,

@@ -8,11 +8,11 @@
 // file.
 inline const QString kMsgLottoNonScelto =
     QStringLiteral("Scegliere nella tabella il lotto da cui scartare.");
-inline const QString kMsgNotaMancante =
-    QStringLiteral("Per lo scarto con motivo \u00ABAltro\u00BB scrivere una nota che dica perch\u00E9.");
-inline const QString kMsgConfermaAnnullo = QStringLiteral(
-    "Annullare l'ultimo movimento registrato da questa postazione?\n\r\n\r"
-    "Il movimento resta nel registro, seguito dal movimento inverso.");
+inline const QString kMsgNotaMancante = QStringLiteral(
+    "Per lo scarto con motivo \u00ABAltro\u00BB scrivere una nota che dica perch\u00E9.");
+inline const QString kMsgConfermaAnnullo =
+    QStringLiteral("Annullare l'ultimo movimento registrato da questa postazione?\n\r\n\r"
+                   "Il movimento resta nel registro, seguito dal movimento inverso.");
 inline const QString kTextPronto =
     QStringLiteral("Leggere o scrivere il codice del prodotto e premere Invio.");
 inline const QString kMsgEsportaMovimentiFallita =

@@ -38,8 +38,8 @@ QString lotsTotalText(const QList<CardAt>& lots)
     qint64 pieces = 0;
     for (const CardAt& lot : lots)
         pieces += std::max<qint64>(0, stockOf(lot.card));
-    const QString count = lots.size() == 1 ? QStringLiteral("1 lotto")
-                                           : QStringLiteral("%1 lotti").arg(lots.size());
+    const QString count =
+        lots.size() == 1 ? QStringLiteral("1 lotto") : QStringLiteral("%1 lotti").arg(lots.size());
     return QStringLiteral("Totale: %1 in %2").arg(piecesText(pieces), count);
 }
 
@@ -115,7 +115,8 @@ QString outcomeText(const QList<Movement>& written)
                 .arg(one ? QStringLiteral("Venduto") : QStringLiteral("Venduti"), pieces,
                      lotText(first, true));
         }
-        return QStringLiteral("Venduti %1: %2.").arg(pieces, perLot(written, QStringLiteral("dal")));
+        return QStringLiteral("Venduti %1: %2.")
+            .arg(pieces, perLot(written, QStringLiteral("dal")));
     case MovementReason::Carico:
         return QStringLiteral("%1 %2 nel %3 (giacenza del lotto: %4).")
             .arg(one ? QStringLiteral("Caricato") : QStringLiteral("Caricati"), pieces,

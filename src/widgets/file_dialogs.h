@@ -7,8 +7,8 @@ class QFileDialog;
 class QWidget;
 
 // The file dialogs of the card window, the webcam window, the attachments dialog, the
-// launcher's backups and the movements' export. Every dialog goes through here, so tests can answer them without a real
-// dialog (card/card_seams.h).
+// launcher's backups and the movements' export. Every dialog goes through here, so tests can answer
+// them without a real dialog (card/card_seams.h).
 namespace fileDialogs {
 
 enum class Mode { Open, Save, Folder };

@@ -14,9 +14,9 @@
 #include "folder_snapshot.h"
 #include "import/TfrmImporta.h"
 #include "import_file_chooser.h"
-#include "stock/TfrmCaricoScarico.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
+#include "stock/TfrmCaricoScarico.h"
 #include "summary_scan_override.h"
 #include "widgets/file_dialogs.h"
 

@@ -5,8 +5,8 @@
 #include "common_seam_guards.h"
 #include "program_folder_fixture.h"
 #include "stock/lot_lines.h"
-#include "stock/stock_actions.h"
 #include "stock/movement_log.h"
+#include "stock/stock_actions.h"
 
 // The goods windows' fixture: today is 01/01/2027 and product A1 has three lots, one expired
 // (record 3), one expiring within the week (record 2) and one later (record 1); B2 has one.

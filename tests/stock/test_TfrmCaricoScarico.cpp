@@ -154,8 +154,9 @@ void TestTfrmCaricoScarico::saleTakesFromTheLotsInOrder()
         QCOMPARE(line.reason, MovementReason::Vendita);
         QCOMPARE(line.code, u"A1"_s);
     }
-    QCOMPARE(w.text("lblEsito"),
-             u"Venduti 3 pezzi: 2 dal lotto in scadenza il 05/01/2027, 1 dal lotto del 12/01/2027."_s);
+    QCOMPARE(
+        w.text("lblEsito"),
+        u"Venduti 3 pezzi: 2 dal lotto in scadenza il 05/01/2027, 1 dal lotto del 12/01/2027."_s);
     // The warnings of the sale (the expired lot skipped) are messages; no refusal.
     for (const MessageRecorder::Shown& shown : std::as_const(recorder.shown))
         QCOMPARE(shown.kind, messages::Kind::Warning);
@@ -204,8 +205,7 @@ void TestTfrmCaricoScarico::receipt_data()
     QTest::addColumn<int>("record");
     // To the lot with that expiry; a new lot expiring before those on the shelf is one more
     // card, and a warning.
-    QTest::newRow("existing expiry") << u"12/01/2027"_s << QList<qint64>{11, 2, 4, 9} << false
-                                     << 1;
+    QTest::newRow("existing expiry") << u"12/01/2027"_s << QList<qint64>{11, 2, 4, 9} << false << 1;
     QTest::newRow("new earlier expiry")
         << u"03/01/2027"_s << QList<qint64>{5, 2, 4, 9, 6} << true << 5;
 }
@@ -243,8 +243,9 @@ void TestTfrmCaricoScarico::receipt()
     QCOMPARE(journal[0].record, record);
     QCOMPARE(journal[0].expiry, expiry);
     QCOMPARE(GoodsFolder::card(record - 1).field(Field::Costo), u"1,20"_s);
-    QVERIFY2(w.text("lblEsito").startsWith(u"Caricati 6 pezzi nel lotto in scadenza il "_s + expiry),
-             qPrintable(w.text("lblEsito")));
+    QVERIFY2(
+        w.text("lblEsito").startsWith(u"Caricati 6 pezzi nel lotto in scadenza il "_s + expiry),
+        qPrintable(w.text("lblEsito")));
     QCOMPARE(w.lots()->rowCount(), int(stocks.size()) - 1);
     QCOMPARE(w.focus(), w.field("txtCodice"));
     QCOMPARE(w.field("txtScadenza")->text(), QString());

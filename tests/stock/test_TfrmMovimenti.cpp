@@ -17,8 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Movement line(int minute, int record, const QString& code, MovementReason reason,
-              qint64 quantity, qint64 after, const QString& note = {})
+Movement line(int minute, int record, const QString& code, MovementReason reason, qint64 quantity,
+              qint64 after, const QString& note = {})
 {
     Movement m;
     m.at = QDateTime(QDate(2027, 1, 2), QTime(10, minute, 5));
@@ -42,9 +42,9 @@ void writeJournal()
     using R = MovementReason;
     QByteArray bytes = movementsFileStart();
     for (const Movement& m :
-         {line(1, 1, u"A1"_s, R::Carico, 5, 10, u"DDT 14"_s), line(2, 4, u"B2"_s, R::Vendita, -1, 8),
-          line(3, 2, u"A1"_s, R::Vendita, -2, 0), line(4, 1, u"A1"_s, R::Vendita, -1, 9),
-          line(5, 1, u"A1"_s, R::Annullamento, 1, 10)})
+         {line(1, 1, u"A1"_s, R::Carico, 5, 10, u"DDT 14"_s),
+          line(2, 4, u"B2"_s, R::Vendita, -1, 8), line(3, 2, u"A1"_s, R::Vendita, -2, 0),
+          line(4, 1, u"A1"_s, R::Vendita, -1, 9), line(5, 1, u"A1"_s, R::Annullamento, 1, 10)})
         bytes += encodeMovement(m);
     bytes += "02/01/2027 10:06";
     QCOMPARE(file.write(bytes), bytes.size());
@@ -143,7 +143,8 @@ void TestTfrmMovimenti::exportWritesTheLinesShown()
     dialogs.answers.enqueue(target);
     Shown w({.record = 0, .code = u"A1"_s});
     QTest::keyClick(&w.window, Qt::Key_E, Qt::AltModifier);
-    QTRY_COMPARE(recorder.texts(), QStringList{kMsgMovimentiEsportati.arg(QDir::toNativeSeparators(target))});
+    QTRY_COMPARE(recorder.texts(),
+                 QStringList{kMsgMovimentiEsportati.arg(QDir::toNativeSeparators(target))});
     QCOMPARE(dialogs.asked.size(), 1);
     QCOMPARE(dialogs.asked.first().proposedName, u"Movimenti_A1.csv"_s);
     // The file is a journal of the four lines shown, newest first.

@@ -1,7 +1,7 @@
 #include "archive_cards.h"
 #include "stock/lot_lines.h"
-#include "stock/stock_actions.h"
 #include "stock/movement_history.h"
+#include "stock/stock_actions.h"
 
 #include <QtTest>
 
@@ -25,9 +25,9 @@ Movement line(int record, const QString& code, MovementReason reason, qint64 qua
 
 CardAt lotAt(int index, const QString& expiry, const QString& stock)
 {
-    return {index, cardWith({{Field::Codice, u"A1"_s},
-                             {Field::DataSca, expiry},
-                             {Field::Giacenza, stock}})};
+    return {
+        index,
+        cardWith({{Field::Codice, u"A1"_s}, {Field::DataSca, expiry}, {Field::Giacenza, stock}})};
 }
 
 } // namespace
@@ -179,8 +179,7 @@ void TestLotLines::historyOfACardOrACode()
         return quantities;
     };
     // Newest first: the journal's last lines first.
-    QCOMPARE(records(historyOf(journal, {.record = 1, .code = u"A1"_s})),
-             (QList<qint64>{-3, 5}));
+    QCOMPARE(records(historyOf(journal, {.record = 1, .code = u"A1"_s})), (QList<qint64>{-3, 5}));
     // By code: every lot of it, and only that code (not A10).
     QCOMPARE(records(historyOf(journal, {.record = 0, .code = u" A1 "_s})),
              (QList<qint64>{-3, 2, 5}));
