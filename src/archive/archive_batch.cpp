@@ -122,7 +122,18 @@ int Archive::WriteBatch(const std::function<ArchiveBatch(const LockedArchive&)>&
     const archive_journal::Batch journal = journalOf(*m_file, m_journal, batch, count);
 
     archive_journal::writeBytes(m_journal, archive_journal::encodeBatch(journal));
-    archive_journal::applyBatch(*m_file, journal, m_journal, false);
+    try {
+        archive_journal::applyBatch(*m_file, journal, m_journal, false);
+    } catch (const ArchiveError&) {
+        // Reported as failed, so taken back; where that fails too, the journal stays and the
+        // next writer finishes the step (the files are never left half-way).
+        try {
+            archive_journal::undoBatch(*m_file, journal, m_journal);
+            archive_journal::remove(m_journal);
+        } catch (const ArchiveError&) {
+        }
+        throw;
+    }
     archive_journal::remove(m_journal);
     archive_io::reach(archive_io::Step::JournalRemoved);
     return batch.appends.empty() ? 0 : count + 1;

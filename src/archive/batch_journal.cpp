@@ -280,4 +280,28 @@ void applyBatch(QFile& archive, const Batch& batch, const QString& journalPath, 
         appendText(textPathOf(journalPath, batch.textName), batch);
 }
 
+void undoBatch(QFile& archive, const Batch& batch, const QString& journalPath)
+{
+    for (std::size_t i = 0; i < batch.indexes.size(); ++i) {
+        const qint64 offset = qint64(batch.indexes[i]) * kRecord;
+        const char* previous = batch.previous.constData() + qint64(i) * kRecord;
+        archive_io::writeWholeAt(archive, offset, previous, kRecord);
+    }
+    const qint64 before = qint64(batch.firstAppend) * kRecord;
+    if (batch.appendCount() > 0 && archive.size() > before && !archive.resize(before))
+        archive_io::fail(archive, "truncate failed");
+    archive_io::syncToDisk(archive);
+    if (batch.textName.isEmpty())
+        return;
+    const QString path = textPathOf(journalPath, batch.textName);
+    QFile text;
+    if (QFileInfo(path).size() > batch.textLength) {
+        openText(text, path);
+        if (!text.resize(batch.textLength))
+            archive_io::fail(text, "truncate failed");
+        archive_io::syncToDisk(text);
+        closeText(text);
+    }
+}
+
 } // namespace archive_journal

@@ -84,4 +84,10 @@ void layBatchOver(const Batch& batch, qint64 cards, int first, int count, char* 
 // both to hold. Throws ArchiveError.
 void applyBatch(QFile& archive, const Batch& batch, const QString& journalPath, bool completing);
 
+// Takes back what the writer of a step wrote before it failed in its own process (a full disk, a
+// failing write), still under the lock: the old records in place, the archive and the text file
+// cut back to their lengths before the step, synced. The caller then removes the journal, so a
+// step reported as failed is not finished later by the next writer. Throws ArchiveError.
+void undoBatch(QFile& archive, const Batch& batch, const QString& journalPath);
+
 } // namespace archive_journal

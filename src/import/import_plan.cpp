@@ -468,6 +468,68 @@ ArchiveCodes archiveCodes(const QString& archivePath)
     return codes;
 }
 
+namespace {
+
+// Updates are rewritten in batches, each one durable step (one lock, one journal, a few syncs).
+// The first batches are small, each twice the last up to kUpdateBatch, so that the progress step
+// hears soon after the start and a stop asked early writes little.
+constexpr qsizetype kUpdateBatch = 500;
+
+// The updated cards of updates [first, end), read under the batch's lock. Another instance may
+// have changed a card since the preview: a card that no longer has the code is left alone and its
+// row becomes a new card; a card that the row no longer changes is not written.
+ArchiveBatch updateBatch(const ImportPlan& plan, const QList<std::pair<int, int>>& updates,
+                         qsizetype first, qsizetype end, const LockedArchive& archive,
+                         QList<int>& additions, ImportResult& result)
+{
+    ArchiveBatch batch;
+    for (qsizetype u = first; u < end; ++u) {
+        const auto& [index, row] = updates.at(u);
+        TSchedaProdotto card =
+            index < archive.CardCount() ? archive.ReadCard(index) : TSchedaProdotto{};
+        if (trimText(card.field(Field::Codice)) != plan.code(row)) {
+            if (plan.newCardsComplete())
+                additions.append(row);
+            continue;
+        }
+        const TSchedaProdotto before = card;
+        plan.fillCard(row, card, false);
+        if (card.bytes == before.bytes) {
+            --result.total;
+            continue;
+        }
+        batch.rewrites.push_back({index, card});
+    }
+    return batch;
+}
+
+// Writes the updates; false when the progress step asked to stop.
+bool writeUpdates(const ImportPlan& plan, const QList<std::pair<int, int>>& updates,
+                  Archive& archive, QList<int>& additions, ImportResult& result, WritePacer& pacer,
+                  const ProgressStep& progress)
+{
+    qsizetype size = 1;
+    for (qsizetype first = 0; first < updates.size();
+         first += size, size = std::min(2 * size, kUpdateBatch)) {
+        const qsizetype end = std::min(updates.size(), first + size);
+        int written = 0;
+        archive.WriteBatch([&](const LockedArchive& locked) {
+            ArchiveBatch batch = updateBatch(plan, updates, first, end, locked, additions, result);
+            written = int(batch.rewrites.size());
+            return batch;
+        });
+        if (written == 0)
+            continue;
+        result.written += written;
+        pacer.betweenWrites();
+        if (progress && !progress(result.written, result.total))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const BackupStep& backup,
                        const ProgressStep& progress)
 {
@@ -486,31 +548,8 @@ ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const
     int batchStart = -1; // the cards in the archive before the batch being appended
     try {
         archive.emplace(Archive::OpenArchive(archivePath));
-        for (const auto& [index, row] : updates) {
-            // Another instance may have changed the card since the preview: a card that no longer
-            // has the code is left alone and the row becomes a new card.
-            TSchedaProdotto card =
-                index < archive->CardCount() ? archive->ReadCard(index) : TSchedaProdotto{};
-            if (trimText(card.field(Field::Codice)) != plan.code(row)) {
-                if (plan.newCardsComplete())
-                    additions.append(row);
-                continue;
-            }
-            const TSchedaProdotto before = card;
-            plan.fillCard(row, card, false);
-            // Changed meanwhile so that the row changes nothing any more: nothing to write.
-            if (card.bytes == before.bytes) {
-                --result.total;
-                continue;
-            }
-            archive->WriteCard(index, card);
-            ++result.written;
-            pacer.betweenWrites();
-            if (progress && !progress(result.written, result.total)) {
-                result.cancelled = true;
-                break;
-            }
-        }
+        result.cancelled =
+            !writeUpdates(plan, updates, *archive, additions, result, pacer, progress);
         std::vector<TSchedaProdotto> batch;
         batch.reserve(kAppendBatch);
         for (qsizetype i = 0; i < additions.size() && !result.cancelled; i += kAppendBatch) {

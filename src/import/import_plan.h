@@ -172,12 +172,12 @@ struct ImportResult
 // not be made (the import then writes nothing).
 using BackupStep = std::function<bool()>;
 
-// Makes the backup, then writes the plan into the archive: the updates through its journaled
+// Makes the backup, then writes the plan into the archive: the updates in journaled batches of
 // rewrites (a card whose code changed meanwhile is added instead, one the row no longer changes
 // is not written), then the new cards through its locked appends, in batches. Stops at the first
 // failure.
-// Told the cards written so far and the cards to write, after each write; false stops the
-// import there (the caller then rolls it back: an import is whole or absent).
+// Told the cards written so far and the cards to write, after each batch written; false stops
+// the import there (the caller then rolls it back: an import is whole or absent).
 using ProgressStep = std::function<bool(int written, int total)>;
 
 ImportResult runImport(const ImportPlan& plan, const QString& archivePath, const BackupStep& backup,

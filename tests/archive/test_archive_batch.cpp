@@ -270,9 +270,10 @@ void TestArchiveBatch::interruptedBatch_data()
     for (Step step : steps) {
         for (bool kill : {true, false}) {
             // A killed step has the whole journal from the moment it is written; a failing one
-            // takes a journal it could not write and sync whole away again, files untouched.
+            // is reported as failed, so it takes back whatever it wrote and leaves the files as
+            // before, unless all that was left was removing its journal.
             const bool journalMade =
-                kill ? step >= Step::JournalWritten : step > Step::FolderSynced;
+                kill ? step >= Step::JournalWritten : step == Step::JournalRemoved;
             QTest::addRow("%s, %s", archive_io::stepName(step), kill ? "killed" : "failed")
                 << step << kill << journalMade;
         }
@@ -303,7 +304,12 @@ void TestArchiveBatch::interruptedBatch()
                 }).has_value());
         QVERIFY(StopAt::reached);
     }
-    const Files outcome = isAfter ? filesAfter() : filesBefore();
+    // A failing step that wrote to the files takes its writes back: the cards and the text as
+    // before; stray bytes an older interrupted append had left go with the new cards' room.
+    const bool takenBack = !kill && !isAfter && step >= Step::BatchRecordsHalf;
+    const Files outcome = isAfter     ? filesAfter()
+                          : takenBack ? Files{cardsBytes("ABCD"), kTextBefore}
+                                      : filesBefore();
     const Files left = filesIn(folder);
     const int shownCount = int(left.archive.size() / kRecord);
 

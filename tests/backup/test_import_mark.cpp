@@ -82,9 +82,10 @@ void TestImportMark::killedImportIsRolledBackAtStart_data()
     QTest::addColumn<archive_io::Step>("step");
     QTest::addColumn<int>("nth"); // the program dies at the n-th time it reaches the step
     using archive_io::Step;
-    QTest::newRow("the first update half written") << Step::RecordHalf << 1;
-    QTest::newRow("the 20th update synced") << Step::RecordSynced << 20;
-    QTest::newRow("the last update's journal removed") << Step::JournalRemoved << 30;
+    // The 30 updates go in batches of 1, 2, 4, 8 and 15 cards.
+    QTest::newRow("the second batch of updates half written") << Step::BatchRecordsHalf << 2;
+    QTest::newRow("the third batch of updates synced") << Step::BatchSynced << 3;
+    QTest::newRow("the last batch of updates' journal removed") << Step::JournalRemoved << 5;
     QTest::newRow("the first batch of new cards half written") << Step::AppendHalf << 1;
     QTest::newRow("the second batch of new cards synced") << Step::AppendSynced << 2;
     QTest::newRow("the last batch written") << Step::AppendWritten << 3;
