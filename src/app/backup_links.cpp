@@ -6,6 +6,7 @@
 #include "common/program_folder.h"
 #include "import/TfrmImporta.h"
 #include "import/import_texts.h"
+#include "stock/TfrmCaricoScarico.h"
 #include "widgets/accessibility.h"
 #include "widgets/file_dialogs.h"
 #include "widgets/messages.h"
@@ -49,11 +50,13 @@ BackupLinks::BackupLinks(QWidget* panel) : QWidget(panel)
     m_restore =
         makeLink(this, QStringLiteral("btnRipristinaCopia"), QStringLiteral("Ripristina copia"));
     m_import = makeLink(this, QStringLiteral("btnImporta"), kTextImporta);
+    m_goods =
+        makeLink(this, QStringLiteral("btnCaricoScarico"), QStringLiteral("Carico e scarico"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addStretch();
-    for (QPushButton* link : {m_copy, m_restore, m_import}) {
+    for (QPushButton* link : {m_copy, m_restore, m_import, m_goods}) {
         if (link != m_copy) {
             auto* dot = new QLabel(QStringLiteral("\u00B7"), this);
             dot->setStyleSheet(QStringLiteral("color: #1F2F4A;"));
@@ -76,6 +79,7 @@ BackupLinks::BackupLinks(QWidget* panel) : QWidget(panel)
     connect(m_copy, &QPushButton::clicked, this, &BackupLinks::btnCopiaSicurezzaClick);
     connect(m_restore, &QPushButton::clicked, this, &BackupLinks::btnRipristinaCopiaClick);
     connect(m_import, &QPushButton::clicked, this, &BackupLinks::btnImportaClick);
+    connect(m_goods, &QPushButton::clicked, this, &BackupLinks::btnCaricoScaricoClick);
 }
 
 QString BackupLinks::chooseBackupFolder()
@@ -177,5 +181,11 @@ void BackupLinks::btnRipristinaCopiaClick()
 void BackupLinks::btnImportaClick()
 {
     if (TfrmImporta::importInto(window()))
+        emit archiveChanged();
+}
+
+void BackupLinks::btnCaricoScaricoClick()
+{
+    if (TfrmCaricoScarico::open(window()))
         emit archiveChanged();
 }

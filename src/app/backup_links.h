@@ -8,7 +8,8 @@ class QPushButton;
 // The launcher's discreet links below its panel's layout: "Copia di sicurezza" writes a backup
 // of the data folder into a folder the user chooses outside it; "Ripristina copia" shows what a
 // chosen backup holds and, once confirmed, puts it in place of the data folder's files;
-// "Importa..." brings cards in from a spreadsheet, as the export window's button does.
+// "Importa..." brings cards in from a spreadsheet, as the export window's button does; "Carico e
+// scarico" opens the goods window (sales, receipts and discards by lot).
 class BackupLinks final : public QWidget
 {
     Q_OBJECT
@@ -21,9 +22,11 @@ public:
     void btnCopiaSicurezzaClick();
     void btnRipristinaCopiaClick();
     void btnImportaClick();
+    void btnCaricoScaricoClick();
 
 signals:
-    // A restore or an import changed the archive: what the launcher shows of it is out of date.
+    // A restore, an import or a goods movement changed the archive: what the launcher shows of it
+    // is out of date.
     void archiveChanged();
 
 private:
@@ -34,6 +37,7 @@ private:
     QPushButton* m_copy;
     QPushButton* m_restore;
     QPushButton* m_import;
+    QPushButton* m_goods;
     // The folder the last backup of this run went into, where the next one is proposed. Kept
     // for the run: the launcher lives as long as the program.
     QString m_lastBackupFolder;

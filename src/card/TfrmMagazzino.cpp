@@ -21,6 +21,8 @@
 #include "output/TfrmAnteprimaMag.h"
 #include "output/TfrmExpMagazzino.h"
 #include "output/TfrmStampaMag.h"
+#include "stock/TfrmCaricoScarico.h"
+#include "stock/TfrmMovimenti.h"
 #include "stock/stock_actions.h"
 #include "ui_TfrmMagazzino.h"
 #include "widgets/caller_mark.h"
@@ -93,6 +95,10 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
     };
     for (const auto& [button, sequence] : keys)
         pressOnKeys(button, sequence);
+    // The goods of the card's code and the card's movements have keys and no button, so that
+    // nothing placed on the card moves.
+    runOnKeys(this, QKeySequence(Qt::CTRL | Qt::Key_M), [this] { openGoods(); });
+    runOnKeys(this, QKeySequence(Qt::CTRL | Qt::Key_H), [this] { openHistory(); });
 }
 
 TfrmMagazzino::~TfrmMagazzino() = default;
@@ -203,6 +209,42 @@ void TfrmMagazzino::openStockAdjustment(StockOperation operation)
         stock->setCursorPosition(0);
         m_lastStockOperation = operation;
     }
+}
+
+void TfrmMagazzino::openGoods()
+{
+    // The goods window rewrites stocks: a changed card is settled first, and the card shown is
+    // read again afterwards, so that a later Save does not write back the stock it had.
+    if (!mayReplaceCard())
+        return;
+    if (TfrmCaricoScarico::open(this, m_ui->txtCodice->text()))
+        reloadCard();
+}
+
+void TfrmMagazzino::openHistory()
+{
+    const HistorySubject subject{.record = recordNumberOf(m_ui->lblPosizione->text()),
+                                 .code = trimText(m_ui->txtCodice->text())};
+    if (subject.record > 0 || !subject.code.isEmpty())
+        TfrmMovimenti::open(this, subject);
+}
+
+void TfrmMagazzino::reloadCard()
+{
+    const int number = recordNumberOf(m_ui->lblPosizione->text());
+    if (number <= 0)
+        return;
+    TSchedaProdotto card;
+    try {
+        Archive archive = Archive::OpenArchive();
+        card = archive.ReadCard(number - 1);
+        archive.CloseArchive();
+    } catch (const ArchiveError& error) {
+        qWarning("Reading the card again failed: %s", error.what());
+        messages::show(this, messages::Kind::Error, archiveFailureText(error.problem()));
+        return;
+    }
+    ShowCard(card, number);
 }
 
 void TfrmMagazzino::endEdit()

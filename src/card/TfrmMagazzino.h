@@ -69,6 +69,11 @@ private:
     // A key in txtDataSca other than Backspace, Delete, Tab or a modifier: the date picker.
     void openDatePicker();
     void openStockAdjustment(StockOperation operation);
+    // Ctrl+M: the goods window on the card's code; Ctrl+H: the card's movements.
+    void openGoods();
+    void openHistory();
+    // Shows the card of the record number shown again, as the archive now holds it.
+    void reloadCard();
 
     // Save's first step: the field being edited is left, so that its leaving rules have run.
     void endEdit();

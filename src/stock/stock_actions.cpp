@@ -33,7 +33,8 @@ QList<Lot> lotsOf(const QList<CardAt>& cards)
     return lots;
 }
 
-// The cards in FEFO order.
+} // namespace
+
 QList<CardAt> inFefoOrder(const QList<CardAt>& cards)
 {
     QList<CardAt> ordered;
@@ -45,6 +46,8 @@ QList<CardAt> inFefoOrder(const QList<CardAt>& cards)
     }
     return ordered;
 }
+
+namespace {
 
 // The product's lots as they are under the batch's lock: the cards found before it that still
 // carry the code, and any card with it added since (by another copy).

@@ -60,6 +60,9 @@ StockOutcome undoLastMovement(const QString& archive = archivePath());
 int saveCardWithMovement(int index, const TSchedaProdotto& card, qint64 before,
                          MovementReason reason, const QString& archive = archivePath());
 
+// The lots in first-expired-first-out order (fefoOrder), the cards along with them.
+QList<CardAt> inFefoOrder(const QList<CardAt>& cards);
+
 // A card's stock as a whole number (the quantity rule: unreadable or empty is 0).
 qint64 stockOf(const TSchedaProdotto& card);
 

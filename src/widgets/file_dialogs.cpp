@@ -71,6 +71,17 @@ Request openBackup(const QString& folder)
     return r;
 }
 
+Request saveMovements(const QString& proposedName)
+{
+    Request r;
+    r.mode = Mode::Save;
+    r.title = QStringLiteral("Selezionare dove salvare i movimenti.");
+    r.filter = QStringLiteral("File CSV (*.csv) (*.csv)");
+    r.proposedName = proposedName;
+    r.defaultSuffix = QStringLiteral("csv");
+    return r;
+}
+
 void prepare(QFileDialog& dialog, const Request& request)
 {
     if (!request.filter.isEmpty())

@@ -6,9 +6,9 @@
 class QFileDialog;
 class QWidget;
 
-// The file dialogs of the card window, the webcam window, the attachments dialog and the
-// launcher's backups. Every dialog goes through here, so tests can answer them without a real
-// dialog (card/card_seams.h).
+// The file dialogs of the card window, the webcam window, the attachments dialog, the
+// launcher's backups and the movements' export. Every dialog goes through here, so tests can answer
+// them without a real dialog (card/card_seams.h).
 namespace fileDialogs {
 
 enum class Mode { Open, Save, Folder };
@@ -39,6 +39,9 @@ Request attachFile();
 Request backupFolder(const QString& folder, const QStringList& drives);
 // The launcher's restore: the backup zip to restore, looked for first among `folder`'s.
 Request openBackup(const QString& folder);
+
+// The movements window's export: the CSV file to write, proposed `proposedName`.
+Request saveMovements(const QString& proposedName);
 
 // Sets `dialog` up as `request` asks; choose does it before it shows the dialog.
 void prepare(QFileDialog& dialog, const Request& request);

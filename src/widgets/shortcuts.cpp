@@ -42,9 +42,8 @@ private:
 
 } // namespace
 
-void pressOnKeys(QAbstractButton* button, const QKeySequence& keys)
+void runOnKeys(QWidget* window, const QKeySequence& keys, std::function<void()> action)
 {
-    QWidget* window = button->window();
     auto* windowKeys =
         window->findChild<WindowKeys*>(QStringLiteral("windowKeys"), Qt::FindDirectChildrenOnly);
     if (!windowKeys)
@@ -53,9 +52,13 @@ void pressOnKeys(QAbstractButton* button, const QKeySequence& keys)
 
     auto* shortcut = new QShortcut(keys, window);
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, button,
-                     [target = QPointer<QAbstractButton>(button)] {
-                         if (target && target->isEnabled() && target->isVisible())
-                             target->click();
-                     });
+    QObject::connect(shortcut, &QShortcut::activated, window, std::move(action));
+}
+
+void pressOnKeys(QAbstractButton* button, const QKeySequence& keys)
+{
+    runOnKeys(button->window(), keys, [target = QPointer<QAbstractButton>(button)] {
+        if (target && target->isEnabled() && target->isVisible())
+            target->click();
+    });
 }

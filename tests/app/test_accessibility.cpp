@@ -23,6 +23,8 @@
 #include "output/TfrmExpMagazzino.h"
 #include "output/TfrmStampaMag.h"
 #include "program_folder_fixture.h"
+#include "stock/TfrmCaricoScarico.h"
+#include "stock/TfrmMovimenti.h"
 #include "summary_scan_override.h"
 #include "widgets/accessibility.h"
 #include "widgets/picture_button.h"
@@ -84,6 +86,8 @@ const Window kWindows[] = {
     {"TfrmStampaMag", make<TfrmStampaMag>()},
     {"TfrmScad_07_Giorni_Tutti", make<TfrmScad_07_Giorni_Tutti>()},
     {"TfrmScad_00_Giorni_Cat", make<TfrmScad_00_Giorni_Cat>()},
+    {"TfrmCaricoScarico", make<TfrmCaricoScarico>()},
+    {"TfrmMovimenti", make<TfrmMovimenti>()},
 };
 
 // The role a control of this kind must have for assistive technology.
@@ -282,9 +286,9 @@ void TestAccessibility::tabReachesEveryButton_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("buttons"); // what Tab must reach, at least
-    // Nine picture buttons, three links and the summary line (whose four links Tab visits one
+    // Nine picture buttons, four links and the summary line (whose four links Tab visits one
     // by one: summaryLineIsFourLinks).
-    QTest::newRow("launcher") << 0 << 13;
+    QTest::newRow("launcher") << 0 << 14;
     // 22 picture buttons, the two stock buttons and the paid mark.
     QTest::newRow("card window") << 1 << 25;
     QTest::newRow("expiry menu") << 2 << 5;

@@ -16,6 +16,7 @@
 #include "import_file_chooser.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
+#include "stock/TfrmCaricoScarico.h"
 #include "summary_scan_override.h"
 #include "widgets/file_dialogs.h"
 
@@ -23,6 +24,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -127,6 +129,8 @@ private slots:
     void importOpensThePreviewOfTheChosenFile();
     void importCancelledOpensNothing();
     void importCountsTheSummaryAgain();
+    void goodsLinkOpensTheGoodsWindow_data();
+    void goodsLinkOpensTheGoodsWindow();
 };
 
 void TestBackupLinks::linksStandBelowTheLauncherPanel()
@@ -151,10 +155,13 @@ void TestBackupLinks::linksStandBelowTheLauncherPanel()
     QCOMPARE(link(launcher, "btnCopiaSicurezza")->focusPolicy(), Qt::TabFocus);
     QCOMPARE(link(launcher, "btnImporta")->text(), QStringLiteral("Importa..."));
     QCOMPARE(link(launcher, "btnImporta")->focusPolicy(), Qt::TabFocus);
+    QCOMPARE(link(launcher, "btnCaricoScarico")->text(), QStringLiteral("Carico e scarico"));
+    QCOMPARE(link(launcher, "btnCaricoScarico")->focusPolicy(), Qt::TabFocus);
     // One row, left to right, every link whole inside it.
     links->layout()->activate();
     int left = 0;
-    for (const char* name : {"btnCopiaSicurezza", "btnRipristinaCopia", "btnImporta"}) {
+    for (const char* name :
+         {"btnCopiaSicurezza", "btnRipristinaCopia", "btnImporta", "btnCaricoScarico"}) {
         const QRect at = link(launcher, name)->geometry();
         QVERIFY2(at.left() >= left && links->rect().contains(at), name);
         left = at.right();
@@ -514,6 +521,43 @@ void TestBackupLinks::importCountsTheSummaryAgain()
     link(launcher, "btnImporta")->click();
     QCOMPARE(messages.shown.size(), 1); // the import is done
     QTRY_COMPARE(scans.load(), 1);
+}
+
+// The goods link opens the goods window; the launcher's summary is counted again only when a
+// movement was written there.
+void TestBackupLinks::goodsLinkOpensTheGoodsWindow_data()
+{
+    QTest::addColumn<bool>("sold");
+    QTest::newRow("a sale") << true;
+    QTest::newRow("nothing done") << false;
+}
+
+void TestBackupLinks::goodsLinkOpensTheGoodsWindow()
+{
+    QFETCH(bool, sold);
+    TempProgramFolder data;
+    appendCards({listedCard(u"A1"_s, u"Latticini"_s, u"12/01/2099"_s, u"5"_s, u"1"_s, u"No"_s)});
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<TfrmCaricoScarico*>(QApplication::activeModalWidget()));
+        QWidget* goods = QApplication::activeModalWidget();
+        opened = true;
+        if (sold) {
+            goods->findChild<QLineEdit*>(u"txtCodice"_s)->setText(u"A1"_s);
+            goods->findChild<QLineEdit*>(u"txtQuantita"_s)->setText(u"2"_s);
+            goods->findChild<QAbstractButton*>(u"cmdEsegui"_s)->click();
+        }
+        goods->findChild<QAbstractButton*>(u"cmdEsci"_s)->click();
+    });
+    QSignalSpy changed(launcher.findChild<BackupLinks*>(), &BackupLinks::archiveChanged);
+    link(launcher, "btnCaricoScarico")->click();
+    QVERIFY(opened);
+    QCOMPARE(changed.size(), sold ? 1 : 0);
+    Archive archive = Archive::OpenArchive();
+    QCOMPARE(archive.ReadCard(0).field(Field::Giacenza), sold ? u"3"_s : u"5"_s);
+    archive.CloseArchive();
 }
 
 QTEST_MAIN(TestBackupLinks)

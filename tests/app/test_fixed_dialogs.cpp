@@ -17,6 +17,8 @@
 #include "output/TfrmExpMagazzino.h"
 #include "output/TfrmStampaMag.h"
 #include "program_folder_fixture.h"
+#include "stock/TfrmCaricoScarico.h"
+#include "stock/TfrmMovimenti.h"
 #include "widgets/resources.h"
 #include "widgets/screen_fit.h"
 #include "widgets/window_style.h"
@@ -66,6 +68,8 @@ const FixedWindow kWindows[] = {
     {"TfrmStampaMag", make<TfrmStampaMag>(), {364, 361}},
     {"TfrmScad_07_Giorni_Tutti", make<TfrmScad_07_Giorni_Tutti>(), {930, 632}},
     {"TfrmScad_00_Giorni_Cat", make<TfrmScad_00_Giorni_Cat>(), {930, 632}},
+    {"TfrmCaricoScarico", make<TfrmCaricoScarico>(), {780, 620}},
+    {"TfrmMovimenti", make<TfrmMovimenti>(), {820, 560}},
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "controls.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
+#include "stock/TfrmCaricoScarico.h"
+#include "stock/TfrmMovimenti.h"
 #include "widgets/photo_view.h"
 #include "widgets/resources.h"
 
@@ -14,7 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -131,6 +136,7 @@ private slots:
     void mouseMoveClearsOnlyOverAreas();
     void pointerMovingOverTheWindow();
     void focusButtonTrimsTheCode();
+    void goodsKeys();
 
 private:
     QStringList shownTexts() const;
@@ -683,6 +689,51 @@ void TestTfrmMagazzino::focusButtonTrimsTheCode()
     codice->setText(QStringLiteral(" \tA-12  "));
     click(QStringLiteral("btnFocus"));
     QCOMPARE(codice->text(), QStringLiteral("A-12"));
+}
+
+// Ctrl+M opens the goods window on the card's code, and the card shows its stock as the goods
+// window left it; Ctrl+H the card's movements. Both keys work from inside a field.
+void TestTfrmMagazzino::goodsKeys()
+{
+    appendCards({listedCard(u"A1"_s, u"Latticini"_s, u"12/01/2099"_s, u"5"_s, u"1"_s, u"No"_s),
+                 listedCard(u"A1"_s, u"Latticini"_s, u"01/06/2099"_s, u"4"_s, u"1"_s, u"No"_s)});
+    showCard(1);
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QLineEdit* codice = control<QLineEdit>(*m_window, QStringLiteral("txtCodice"));
+    codice->setFocus();
+
+    int lots = 0;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<TfrmCaricoScarico*>(QApplication::activeModalWidget()));
+        QWidget* goods = QApplication::activeModalWidget();
+        QTRY_COMPARE(control<QTableWidget>(*goods, "grdLotti")->rowCount(), 2);
+        lots = 2;
+        control<QLineEdit>(*goods, "txtQuantita")->setText(u"2"_s);
+        control<QAbstractButton>(*goods, "cmdEsegui")->click();
+        control<QAbstractButton>(*goods, "cmdEsci")->click();
+    });
+    QTest::keyClick(codice, Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(lots, 2);
+    QCOMPARE(control<QLineEdit>(*m_window, QStringLiteral("txtGiacenza"))->text(), u"3"_s);
+    QCOMPARE(position()->text(), u"1"_s);
+
+    // Back in the card window, as the desktop gives it back the keyboard.
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QString subject;
+    int lines = 0;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<TfrmMovimenti*>(QApplication::activeModalWidget()));
+        QWidget* history = QApplication::activeModalWidget();
+        subject = control<QLabel>(*history, "lblSoggetto")->text();
+        lines = control<QTableWidget>(*history, "grdMovimenti")->rowCount();
+        control<QAbstractButton>(*history, "cmdEsci")->click();
+    });
+    QTest::keyClick(codice, Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(subject, u"Scheda n. 1 - codice A1"_s);
+    QCOMPARE(lines, 1);
+    QVERIFY(m_messages->shown.isEmpty());
 }
 
 QTEST_MAIN(TestTfrmMagazzino)

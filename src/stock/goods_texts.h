@@ -1,0 +1,22 @@
+#pragma once
+
+#include "stock/stock_texts.h"
+
+#include <QString>
+
+// The messages of the goods windows, beside those of the actions (stock_texts.h). "%1" is the
+// file.
+inline const QString kMsgLottoNonScelto =
+    QStringLiteral("Scegliere nella tabella il lotto da cui scartare.");
+inline const QString kMsgNotaMancante = QStringLiteral(
+    "Per lo scarto con motivo \u00ABAltro\u00BB scrivere una nota che dica perch\u00E9.");
+inline const QString kMsgConfermaAnnullo =
+    QStringLiteral("Annullare l'ultimo movimento registrato da questa postazione?\n\r\n\r"
+                   "Il movimento resta nel registro, seguito dal movimento inverso.");
+inline const QString kTextPronto =
+    QStringLiteral("Leggere o scrivere il codice del prodotto e premere Invio.");
+inline const QString kMsgEsportaMovimentiFallita =
+    QStringLiteral("Non \u00E8 stato possibile scrivere il file %1.");
+inline const QString kMsgMovimentiEsportati = QStringLiteral("Movimenti esportati nel file %1.");
+inline const QString kMsgMovimentiSuiDati = QStringLiteral(
+    "Il file %1 \u00E8 uno dei file dei dati del programma: scegliere un altro nome.");
