@@ -48,9 +48,10 @@ StockOutcome sellGoods(const QString& code, qint64 quantity, bool useExpired,
 StockOutcome discardGoods(int index, qint64 quantity, MovementReason reason, const QString& note,
                           const QString& archive = archivePath());
 
-// Annulla ultimo movimento: the reverse (Annullamento) of this workstation's last movement that
-// is not an Annullamento and has not been undone, on the same card; refused when there is none or
-// when the card's stock would go below zero.
+// Annulla ultimo movimento: the reverse (Annullamento lines) of this workstation's last step not
+// yet undone: every line it wrote (a sale taken from several lots is one step: its lines share
+// their time and reason), each on its card; refused when there is none or when a card's stock
+// would go below zero. A second undo takes back the step before.
 StockOutcome undoLastMovement(const QString& archive = archivePath());
 
 // The card window's Save: the card's rewrite (`index` >= 0) or append (`index` < 0) and, when
