@@ -22,7 +22,7 @@
 namespace {
 
 enum Column { DataOra, Causale, Quantita, GiacenzaDopo, Scadenza, Nota, Postazione, kColumns };
-constexpr int kColumnWidths[kColumns] = {130, 130, 70, 90, 96, 130, 120};
+constexpr int kColumnWidths[kColumns] = {145, 115, 65, 105, 100, 105, 90};
 constexpr int kRowHeight = 21;
 
 } // namespace

@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 #include <limits>
 
 namespace {
@@ -166,5 +171,12 @@ QString workstationName()
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = qEnvironmentVariable("USERNAME");
+#ifdef Q_OS_UNIX
+    // A service or a desktop session may start the program without USER.
+    if (user.isEmpty()) {
+        if (const passwd* entry = ::getpwuid(::getuid()))
+            user = QString::fromLocal8Bit(entry->pw_name);
+    }
+#endif
     return QSysInfo::machineHostName() + u'/' + user;
 }
