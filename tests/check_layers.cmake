@@ -14,8 +14,8 @@ cmake_minimum_required(VERSION 3.25)
 #    outside QtCore;
 #  - widgets includes core sources and widgets, never a window;
 #  - a window includes core sources, widgets and the windows of its own folder; besides, the
-#    card window opens the list, output and goods (stock) windows, the list windows print
-#    through output, and the export window opens the import's preview;
+#    card window opens the list, output and goods (stock) windows, the list windows and the
+#    movements window print through output, and the export window opens the import's preview;
 #  - only src/app, the build's tools of src/tools and the entry point src/main.cpp include
 #    "app/...".
 # Called with SRC_DIR, QT_HEADERS (the Qt include root), CORE_SOURCES and UI_SOURCES
@@ -26,6 +26,7 @@ set(failures "")
 
 # The windows a window of each folder may include besides its own folder's.
 set(windows_of_card lists output stock)
+set(windows_of_stock output)
 set(windows_of_lists output)
 set(windows_of_output import)
 

@@ -3,6 +3,8 @@
 #include "archive/archive.h"
 #include "archive/archive_texts.h"
 #include "common/regular_file.h"
+#include "output/report_model.h"
+#include "output/report_painter.h"
 #include "stock/goods_texts.h"
 #include "stock/movement_log.h"
 #include "ui_TfrmMovimenti.h"
@@ -10,6 +12,7 @@
 #include "widgets/messages.h"
 #include "widgets/modal.h"
 #include "widgets/palette.h"
+#include "widgets/shortcuts.h"
 #include "widgets/table_keys.h"
 #include "widgets/window_style.h"
 
@@ -51,6 +54,8 @@ TfrmMovimenti::TfrmMovimenti(QWidget* parent)
     setTableKeys(grid);
 
     connect(m_ui->cmdEsporta, &QPushButton::clicked, this, &TfrmMovimenti::cmdEsportaClick);
+    connect(m_ui->cmdStampa, &QPushButton::clicked, this, &TfrmMovimenti::cmdStampaClick);
+    pressOnKeys(m_ui->cmdStampa, QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(m_ui->cmdEsci, &QPushButton::clicked, this, &TfrmMovimenti::cmdEsciClick);
 }
 
@@ -90,6 +95,7 @@ void TfrmMovimenti::FormShow()
     m_ui->lblTotali->setText(totalsText(totalsOf(m_shown)));
     m_ui->lblAvvisi->setText(skippedLinesText(log.warnings));
     m_ui->cmdEsporta->setEnabled(!m_shown.isEmpty());
+    m_ui->cmdStampa->setEnabled(!m_shown.isEmpty());
     grid->setFocus(Qt::OtherFocusReason);
 }
 
@@ -110,6 +116,15 @@ void TfrmMovimenti::fillRow(int row, const Movement& line)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_ui->grdMovimenti->setItem(row, c, item);
     }
+}
+
+// On A4 as the lists print: the subject as the title, the lines in fixed-width columns.
+void TfrmMovimenti::cmdStampaClick()
+{
+    report::Report r = report::listReportTemplate();
+    report::fillListReport(r, QStringLiteral("Movimenti - ") + subjectText(m_subject),
+                           historyReportLines(m_shown));
+    report::printWithDialog(r, this);
 }
 
 void TfrmMovimenti::cmdEsportaClick()

@@ -33,6 +33,7 @@ protected:
 private:
     void FormShow();
     void cmdEsportaClick();
+    void cmdStampaClick();
     void cmdEsciClick();
     void fillRow(int row, const Movement& line);
 

@@ -80,3 +80,30 @@ QByteArray historyFile(const QList<Movement>& movements)
         bytes += encodeMovement(line);
     return bytes;
 }
+
+QStringList historyReportLines(const QList<Movement>& movements)
+{
+    const QString gap = QStringLiteral("  ");
+    const auto line = [&gap](const QString& at, const QString& reason, const QString& quantity,
+                             const QString& after, const QString& expiry, const QString& where,
+                             const QString& note) {
+        return (at.leftJustified(19, u' ', true) + gap + reason.leftJustified(18, u' ', true) +
+                quantity.rightJustified(8, u' ', true) + after.rightJustified(9, u' ', true) + gap +
+                expiry.leftJustified(10, u' ', true) + gap + where.leftJustified(20, u' ', true) +
+                gap + note.left(60))
+            .trimmed();
+    };
+    QStringList lines{line(QStringLiteral("Data e ora"), QStringLiteral("Causale"),
+                           QStringLiteral("Quantit\u00E0"), QStringLiteral("Giacenza"),
+                           QStringLiteral("Scadenza"), QStringLiteral("Postazione"),
+                           QStringLiteral("Note"))};
+    for (const Movement& m : movements) {
+        QString note = m.note;
+        note.replace(u'\r', u' ').replace(u'\n', u' ');
+        lines.append(line(movementTimeText(m.at), reasonText(m.reason), quantityText(m.quantity),
+                          QString::number(m.stockAfter), m.expiry, m.workstation, note));
+    }
+    lines.append(QString());
+    lines.append(totalsText(totalsOf(movements)));
+    return lines;
+}

@@ -45,3 +45,7 @@ QString exportFileName(const HistorySubject& subject);
 // The export of the movements shown: a journal file of those lines (what Movimenti.csv holds,
 // for a spreadsheet).
 QByteArray historyFile(const QList<Movement>& movements);
+
+// The printed history: a heading line, one line per movement in fixed-width columns (date and
+// time, reason, quantity, stock after, the lot's expiry, workstation, note), then the totals.
+QStringList historyReportLines(const QList<Movement>& movements);

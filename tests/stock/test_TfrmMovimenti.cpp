@@ -2,6 +2,7 @@
 #include "file_dialog_recorder.h"
 #include "goods_fixture.h"
 #include "message_recorder.h"
+#include "output_seam_guards.h"
 #include "stock/TfrmMovimenti.h"
 #include "stock/goods_texts.h"
 #include "widgets/resources.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -86,6 +88,7 @@ private slots:
     void noJournal();
     void exportWritesTheLinesShown();
     void exportNeverReplacesTheJournal();
+    void printsWithCtrlP();
 };
 
 void TestTfrmMovimenti::linesOfACard()
@@ -173,6 +176,28 @@ void TestTfrmMovimenti::exportNeverReplacesTheJournal()
              QStringList{kMsgMovimentiSuiDati.arg(QDir::toNativeSeparators(movementsPath()))});
     QVERIFY(journal.open(QIODevice::ReadOnly));
     QCOMPARE(journal.readAll(), before);
+}
+
+// Ctrl+P (or Stampa) prints the lines shown, through the print dialog, on A4 as the lists do.
+void TestTfrmMovimenti::printsWithCtrlP()
+{
+    GoodsFolder goods;
+    MessageRecorder recorder;
+    writeJournal();
+    QTemporaryDir out;
+    const QString pdf = out.filePath(u"movimenti.pdf"_s);
+    int asked = 0;
+    PrintDialogGuard dialog([&](QPrinter& printer) {
+        ++asked;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    Shown w({.record = 1, .code = u"A1"_s});
+    QTest::keySequence(w.table(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(asked, 1);
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+    QVERIFY(recorder.shown.isEmpty());
 }
 
 QTEST_MAIN(TestTfrmMovimenti)

@@ -52,6 +52,7 @@ private slots:
     void exportNames_data();
     void exportNames();
     void exportHoldsTheLinesShown();
+    void printedLinesStandInColumns();
 };
 
 void TestLotLines::lotStates_data()
@@ -240,6 +241,30 @@ void TestLotLines::exportHoldsTheLinesShown()
     QVERIFY(file.startsWith(movementsFileStart()));
     QCOMPARE(file.mid(movementsFileStart().size()),
              encodeMovement(shown[0]) + encodeMovement(shown[1]));
+}
+
+// The printed history: a heading, the movements in columns that line up whatever their lengths
+// (a long reason, a note with a line break), the totals last.
+void TestLotLines::printedLinesStandInColumns()
+{
+    Movement sale = line(1, u"A1"_s, MovementReason::Vendita, -3, u"12/01/2027"_s, 7);
+    sale.workstation = u"cassa/anna"_s;
+    Movement waste = line(2, u"A1"_s, MovementReason::ScartoDanneggiato, -12, u"20/01/2027"_s, 0);
+    waste.workstation = u"magazzino/piero"_s;
+    waste.note = u"confezione\nrotta"_s;
+    const QStringList lines = historyReportLines({sale, waste});
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[1], u"02/01/2027 10:01:00  Vendita                 -3        7  12/01/2027  "
+                       u"cassa/anna"_s);
+    QCOMPARE(lines[2], u"02/01/2027 10:02:00  Scarto danneggiato     -12        0  20/01/2027  "
+                       u"magazzino/piero       confezione rotta"_s);
+    // Each column begins where the heading's does.
+    for (const QString& word : {u"Causale"_s, u"Scadenza"_s, u"Postazione"_s})
+        QVERIFY(lines[0].indexOf(word) > 0);
+    QCOMPARE(lines[0].indexOf(u"Scadenza"_s), lines[1].indexOf(u"12/01/2027"_s));
+    QCOMPARE(lines[0].indexOf(u"Postazione"_s), lines[2].indexOf(u"magazzino"_s));
+    QCOMPARE(lines[3], QString());
+    QCOMPARE(lines[4], totalsText({0, 15}));
 }
 
 QTEST_GUILESS_MAIN(TestLotLines)
