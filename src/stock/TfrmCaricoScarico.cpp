@@ -162,6 +162,7 @@ QWidget* TfrmCaricoScarico::firstField() const
 
 void TfrmCaricoScarico::actionChosen()
 {
+    m_ui->chkScaduti->setVisible(action() == Action::Vendita);
     m_ui->panCarico->setVisible(action() == Action::Carico);
     m_ui->panScarto->setVisible(action() == Action::Scarto);
     focusOn(m_code.isEmpty() ? m_ui->txtCodice : firstField());
@@ -265,7 +266,11 @@ void TfrmCaricoScarico::cmdEseguiClick()
 void TfrmCaricoScarico::sell(qint64 quantity)
 {
     const QString code = m_code;
-    perform([code, quantity] { return sellGoods(code, quantity, false); }, m_ui->txtQuantita);
+    // Expired lots are passed over, unless the user asks for them this once.
+    const bool useExpired = m_ui->chkScaduti->isChecked();
+    m_ui->chkScaduti->setChecked(false);
+    perform([code, quantity, useExpired] { return sellGoods(code, quantity, useExpired); },
+            m_ui->txtQuantita);
 }
 
 void TfrmCaricoScarico::receive(qint64 quantity)

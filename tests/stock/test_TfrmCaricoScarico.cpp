@@ -6,6 +6,7 @@
 #include "typing.h"
 #include "widgets/resources.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,7 @@ private slots:
     void scanShowsTheLotsFirstToExpireFirst();
     void unknownCode();
     void saleTakesFromTheLotsInOrder();
+    void saleFromExpiredLotsWhenAsked();
     void saleRefused();
     void missingQuantity();
     void receipt_data();
@@ -167,6 +169,31 @@ void TestTfrmCaricoScarico::saleTakesFromTheLotsInOrder()
     QCOMPARE(w.focus(), w.field("txtCodice"));
     QCOMPARE(w.field("txtCodice")->selectedText(), u"A1"_s);
     QVERIFY(w.window.archiveChanged());
+}
+
+// Asked for by its box (Alt+T), a sale takes from the expired lot first, that once.
+void TestTfrmCaricoScarico::saleFromExpiredLotsWhenAsked()
+{
+    GoodsFolder goods;
+    MessageRecorder recorder;
+    GoodsWindow w;
+    w.enter(u"A1"_s);
+    auto* expired = control<QCheckBox>(w.window, "chkScaduti");
+    QVERIFY(expired->isVisible());
+    w.key(Qt::Key_T, Qt::AltModifier);
+    QTRY_VERIFY(expired->isChecked());
+    w.field("txtQuantita")->setFocus();
+    w.enter(u"6"_s);
+    QCOMPARE(GoodsFolder::stocks(), (QList<qint64>{5, 0, 0, 9}));
+    const QList<Movement> journal = GoodsFolder::journal();
+    QCOMPARE(journal.size(), 2);
+    QCOMPARE(journal[0].record, 3);
+    QCOMPARE(journal[0].quantity, qint64(-4));
+    QVERIFY(recorder.shown.isEmpty());
+    QVERIFY(!expired->isChecked());
+    // Only a sale takes from expired lots.
+    QVERIFY(w.choose(Qt::Key_C, "optCarico"));
+    QVERIFY(!expired->isVisible());
 }
 
 void TestTfrmCaricoScarico::saleRefused()
