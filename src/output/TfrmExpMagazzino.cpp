@@ -1,12 +1,9 @@
 #include "output/TfrmExpMagazzino.h"
 
-#include "access/password_store.h"
 #include "archive/archive.h"
 #include "archive/archive_reader.h"
-#include "archive/journal.h"
 #include "common/file_problem.h"
 #include "common/program_folder.h"
-#include "common/regular_file.h"
 #include "common/text.h"
 #include "import/TfrmImporta.h"
 #include "import/import_texts.h"
@@ -16,6 +13,7 @@
 #include "output/spreadsheet.h"
 #include "output/typed_sheet.h"
 #include "ui_TfrmExpMagazzino.h"
+#include "widgets/data_files.h"
 #include "widgets/help.h"
 #include "widgets/messages.h"
 #include "widgets/progress_window.h"
@@ -171,14 +169,9 @@ void TfrmExpMagazzino::cmdEsportaFoglioClick()
         return;
     const QString shown = QDir::toNativeSeparators(choice->path);
     // The file is replaced where a link leads: never one of the data files.
-    const QString written = writtenPath(choice->path);
-    const QString archive = archivePath();
-    for (const QString& data : {archive, archive_journal::journalPath(archive),
-                                QDir(programFolder()).filePath(kStoreFileName)}) {
-        if (isSameFileOrFolder(written, data)) {
-            messages::show(this, messages::Kind::Warning, kMsgFoglioSuiDati.arg(shown));
-            return;
-        }
+    if (isDataFile(choice->path)) {
+        messages::show(this, messages::Kind::Warning, kMsgFoglioSuiDati.arg(shown));
+        return;
     }
     TypedSheetResult result;
     try {

@@ -2,12 +2,12 @@
 
 #include "archive/archive.h"
 #include "archive/archive_texts.h"
-#include "common/regular_file.h"
 #include "output/report_model.h"
 #include "output/report_painter.h"
 #include "stock/goods_texts.h"
 #include "stock/movement_log.h"
 #include "ui_TfrmMovimenti.h"
+#include "widgets/data_files.h"
 #include "widgets/file_dialogs.h"
 #include "widgets/messages.h"
 #include "widgets/modal.h"
@@ -134,13 +134,10 @@ void TfrmMovimenti::cmdEsportaClick()
     if (path.isEmpty())
         return;
     const QString shown = QDir::toNativeSeparators(path);
-    // The export never replaces the journal itself or the archive.
-    const QString written = writtenPath(path);
-    for (const QString& data : {movementsPath(), archivePath()}) {
-        if (isSameFileOrFolder(written, data)) {
-            messages::show(this, messages::Kind::Warning, kMsgMovimentiSuiDati.arg(shown));
-            return;
-        }
+    // The export never replaces the journal itself or another data file.
+    if (isDataFile(path)) {
+        messages::show(this, messages::Kind::Warning, kMsgMovimentiSuiDati.arg(shown));
+        return;
     }
     QSaveFile file(path);
     file.setDirectWriteFallback(true);

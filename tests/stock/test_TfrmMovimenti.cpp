@@ -1,3 +1,6 @@
+#include "access/password_store.h"
+#include "archive/archive.h"
+#include "common/program_folder.h"
 #include "controls.h"
 #include "file_dialog_recorder.h"
 #include "goods_fixture.h"
@@ -88,6 +91,8 @@ private slots:
     void noJournal();
     void exportWritesTheLinesShown();
     void exportNeverReplacesTheJournal();
+    void exportNeverReplacesADataFile_data();
+    void exportNeverReplacesADataFile();
     void printsWithCtrlP();
 };
 
@@ -176,6 +181,42 @@ void TestTfrmMovimenti::exportNeverReplacesTheJournal()
              QStringList{kMsgMovimentiSuiDati.arg(QDir::toNativeSeparators(movementsPath()))});
     QVERIFY(journal.open(QIODevice::ReadOnly));
     QCOMPARE(journal.readAll(), before);
+}
+
+void TestTfrmMovimenti::exportNeverReplacesADataFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("archive") << kArchiveFileName;
+    QTest::newRow("password store") << kStoreFileName;
+}
+
+// Nor any other file of the data folder.
+void TestTfrmMovimenti::exportNeverReplacesADataFile()
+{
+    QFETCH(QString, name);
+    GoodsFolder goods;
+    MessageRecorder recorder;
+    FileDialogRecorder dialogs;
+    writeJournal();
+    const QString path = QDir(programFolder()).filePath(name);
+    {
+        QFile file(path);
+        if (!file.exists()) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("dati");
+        }
+    }
+    QFile data(path);
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    const QByteArray before = data.readAll();
+    data.close();
+    dialogs.answers.enqueue(path);
+    Shown w({.record = 0, .code = u"B2"_s});
+    control<QPushButton>(w.window, "cmdEsporta")->click();
+    QCOMPARE(recorder.texts(),
+             QStringList{kMsgMovimentiSuiDati.arg(QDir::toNativeSeparators(path))});
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    QCOMPARE(data.readAll(), before);
 }
 
 // Ctrl+P (or Stampa) prints the lines shown, through the print dialog, on A4 as the lists do.
