@@ -1,11 +1,13 @@
 #include "archive_cards.h"
-#include "child_process.h"
 #include "common_seam_guards.h"
 #include "stock/movement_log.h"
 #include "stock/stock_actions.h"
 #include "stock/stock_texts.h"
 
+#include <QProcess>
 #include <QtTest>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -222,26 +224,26 @@ void TestStockActions::saveWritesItsMovementOnlyWhenTheStockChanged()
 }
 
 // Two copies of the program, each selling one piece 500 times from the same lot at the same
-// moments: every piece and every line is accounted for.
+// moments: every piece and every line is accounted for. Each copy is a process of its own (this
+// test's program started again to sell), as two workstations on one shared folder are.
 void TestStockActions::twoCopiesSellingTheSameLotLoseNothing()
 {
     constexpr int kEach = 500;
     appendCards({lot(u"DUE"_s, u"30/01/2027"_s, QString::number(2 * kEach), u"F"_s)}, archive());
-    const QString path = archive();
-    const auto sell = [path] {
-        for (int i = 0; i < kEach; ++i) {
-            if (!sellGoods(u"DUE"_s, 1, false, path).done)
-                return 1;
-        }
-        return 0;
-    };
-    std::optional<int> first;
-    std::thread other([&] { first = exitCodeInChild(sell, std::chrono::minutes(3)); });
-    const std::optional<int> second = exitCodeInChild(sell, std::chrono::minutes(3));
-    other.join();
-    QCOMPARE(first, std::optional<int>(0));
-    QCOMPARE(second, std::optional<int>(0));
-    Archive opened = Archive::OpenArchive(path);
+    QList<QProcess*> copies;
+    for (int i = 0; i < 2; ++i) {
+        auto* copy = new QProcess(this);
+        copy->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copy->start(QCoreApplication::applicationFilePath(),
+                    {u"--sell"_s, archive(), u"DUE"_s, QString::number(kEach)});
+        copies.append(copy);
+    }
+    for (QProcess* copy : std::as_const(copies)) {
+        QVERIFY(copy->waitForFinished(600000));
+        QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy->exitCode(), 0);
+    }
+    Archive opened = Archive::OpenArchive(archive());
     QCOMPARE(opened.ReadCard(4).field(Field::Giacenza), u"0"_s);
     opened.CloseArchive();
     const MovementLog log = readMovements(journal());
@@ -252,5 +254,30 @@ void TestStockActions::twoCopiesSellingTheSameLotLoseNothing()
         QCOMPARE(log.movements.at(i).stockAfter, qint64(2 * kEach - 1 - i));
 }
 
-QTEST_GUILESS_MAIN(TestStockActions)
+// The selling copy of twoCopiesSellingTheSameLotLoseNothing: `count` sales of one piece.
+int sellingCopy(const QString& archive, const QString& code, int count)
+{
+    const FixedClock clock(QDateTime(kToday, QTime(9, 30, 0)));
+    for (int i = 0; i < count; ++i) {
+        try {
+            if (!sellGoods(code, 1, false, archive).done)
+                return 1;
+        } catch (const ArchiveError& error) {
+            std::fprintf(stderr, "sale %d: %s\n", i, error.what());
+            return 2;
+        }
+    }
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--sell") == 0)
+        return sellingCopy(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           QByteArray(argv[4]).toInt());
+    TestStockActions test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_stock_actions.moc"
