@@ -94,35 +94,6 @@ int writeTheBatch(const QString& folder)
     return first;
 }
 
-// Ends the step at one point: the process kills itself there (a crash, a power cut), or the
-// step throws there (a failing disk) and the same process goes on.
-struct StopAt
-{
-    static inline Step step = Step::JournalOpened;
-    static inline bool kill = false;
-    static inline bool reached = false;
-    static void hook(Step s)
-    {
-        if (s != step)
-            return;
-        reached = true;
-        if (kill)
-            ::kill(::getpid(), SIGKILL);
-        throw ArchiveError(std::string("stopped at ") + archive_io::stepName(s));
-    }
-};
-
-class ScopedStop final : public StepHookGuard
-{
-public:
-    ScopedStop(Step step, bool kill) : StepHookGuard(&StopAt::hook)
-    {
-        StopAt::step = step;
-        StopAt::kill = kill;
-        StopAt::reached = false;
-    }
-};
-
 // Child process: writes the batch (or only opens the archive) and kills itself at the step.
 int stopChild(int step, bool batch, const QString& folder)
 {

@@ -47,36 +47,6 @@ void writeOldArchive(const QString& path)
     QVERIFY(writeArchiveFile(path, cards));
 }
 
-// Ends the save at one step: the process kills itself there, as a crash or a power cut would,
-// or the step throws, as a failing disk would, and the same process goes on.
-struct StopAt
-{
-    static inline Step step = Step::JournalOpened;
-    static inline bool kill = false;
-    static inline bool reached = false;
-
-    static void hook(Step s)
-    {
-        if (s != step)
-            return;
-        reached = true;
-        if (kill)
-            ::kill(::getpid(), SIGKILL);
-        throw ArchiveError(std::string("stopped at ") + archive_io::stepName(s));
-    }
-};
-
-class ScopedStop final : public StepHookGuard
-{
-public:
-    ScopedStop(Step step, bool kill) : StepHookGuard(&StopAt::hook)
-    {
-        StopAt::step = step;
-        StopAt::kill = kill;
-        StopAt::reached = false;
-    }
-};
-
 // The action a child process runs until it is killed at its step.
 enum class Action { Rewrite, Append, Open };
 
