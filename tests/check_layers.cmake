@@ -6,16 +6,17 @@ cmake_minimum_required(VERSION 3.25)
 # Checked for every include of one of our headers:
 #  - common includes only common; archive only common and archive; backup (a core module with
 #    no windows) only common, archive, the password store's core, the movement journal's name
-#    (stock) and backup; the import's core
-#    only common, archive, the card's core rules and import (its preview window is a window as
-#    any other); the goods' core (lots, first-expired-first-out, the movement journal) only
-#    common, archive, the card's core rules, the lists' scan and stock;
+#    (stock) and backup; the import's core only common, archive, the card's core rules, the
+#    barcodes' check digits and import (its preview window is a window as any other); the goods' core (lots, first-expired-first-out, the movement journal) only
+#    common, archive, the card's core rules, the lists' scan and stock; the barcodes' core (check
+#    digits, GS1, reading and drawing codes, label sheets) only common and codes;
 #  - a core source (and the report tool) includes no UI source of ours, and no Qt header
 #    outside QtCore;
 #  - widgets includes core sources and widgets, never a window;
 #  - a window includes core sources, widgets and the windows of its own folder; besides, the
-#    card window opens the list, output and goods (stock) windows, the list windows and the
-#    movements window print through output, and the export window opens the import's preview;
+#    card window opens the list, output, goods (stock) and label (codes) windows, the list
+#    windows and the movements window print through output, the list windows open the goods
+#    and label windows, the goods window the webcam reader and the labels, and the export window opens the import's preview;
 #  - only src/app, the build's tools of src/tools and the entry point src/main.cpp include
 #    "app/...".
 # Called with SRC_DIR, QT_HEADERS (the Qt include root), CORE_SOURCES and UI_SOURCES
@@ -25,9 +26,9 @@ string(REPLACE "|" ";" ui_sources "${UI_SOURCES}")
 set(failures "")
 
 # The windows a window of each folder may include besides its own folder's.
-set(windows_of_card lists output stock)
-set(windows_of_stock output)
-set(windows_of_lists output)
+set(windows_of_card lists output stock codes)
+set(windows_of_stock output codes)
+set(windows_of_lists output stock codes)
 set(windows_of_output import)
 
 function(is_ui path out)
@@ -67,11 +68,14 @@ foreach(source IN LISTS all_sources)
         elseif(folder STREQUAL "backup" AND (to_ui OR NOT to MATCHES "^(common|archive|access|stock|backup)$"))
             set(broken "a layer the backups do not use")
         elseif(folder STREQUAL "import" AND NOT source_ui AND
-               (to_ui OR NOT to MATCHES "^(common|archive|card|stock|import)$"))
+               (to_ui OR NOT to MATCHES "^(common|archive|card|stock|codes|import)$"))
             set(broken "a layer the import does not use")
         elseif(folder STREQUAL "stock" AND NOT source_ui AND
                (to_ui OR NOT to MATCHES "^(common|archive|card|lists|stock)$"))
             set(broken "a layer the goods do not use")
+        elseif(folder STREQUAL "codes" AND NOT source_ui AND
+               (to_ui OR NOT to MATCHES "^(common|codes)$"))
+            set(broken "a layer the barcodes do not use")
         elseif(folder STREQUAL "widgets" AND to_ui AND NOT to STREQUAL "widgets")
             set(broken "a window")
         elseif(to_ui AND NOT to STREQUAL "widgets")
