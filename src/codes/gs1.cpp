@@ -162,11 +162,11 @@ bool readElements(QStringView text, QDate today, Gs1Data& data)
 
 } // namespace
 
-std::optional<Gs1Data> readGs1(const QString& input, QDate today)
+std::optional<Gs1Data> readGs1(const QString& input, QDate today, bool isGs1)
 {
     QString text = trimText(input);
     // A separator anywhere, the first one too (trimmed with the blanks), marks a GS1 string.
-    bool marked = input.contains(kGroupSeparator);
+    bool marked = isGs1 || input.contains(kGroupSeparator);
     static const QStringList kSymbologies = {QStringLiteral("]d2"), QStringLiteral("]C1"),
                                              QStringLiteral("]Q3"), QStringLiteral("]e0"),
                                              QStringLiteral("]J1")};
@@ -207,10 +207,10 @@ std::optional<Gs1Data> readGs1(const QString& input, QDate today)
     return data;
 }
 
-ScannedCode readScan(const QString& text, QDate today)
+ScannedCode readScan(const QString& text, QDate today, bool isGs1)
 {
     ScannedCode scan;
-    if (const std::optional<Gs1Data> gs1 = readGs1(text, today)) {
+    if (const std::optional<Gs1Data> gs1 = readGs1(text, today, isGs1)) {
         scan.expiry = gs1->expiry;
         scan.batch = gs1->batch;
         scan.problem = gs1->problem;

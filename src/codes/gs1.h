@@ -22,8 +22,9 @@ struct Gs1Data
 };
 
 // Reads `text` as a GS1 element string: nothing when it is not one. `today` picks the century
-// of two-digit years, as GS1 says (up to 49 years back and 50 ahead).
-std::optional<Gs1Data> readGs1(const QString& text, QDate today);
+// of two-digit years, as GS1 says (up to 49 years back and 50 ahead). With `isGs1` (a decoder
+// said so) the text is read as one even without a mark.
+std::optional<Gs1Data> readGs1(const QString& text, QDate today, bool isGs1 = false);
 
 // What a scan gives the goods windows: the product's code and, from a GS1 string, the lot's
 // expiry and batch.
@@ -40,4 +41,4 @@ struct ScannedCode
 // is the code as typed (trimmed), checked for its check digit. The GTIN's forms are the 13
 // digits of an EAN-13 (a GTIN-14 starting with 0), the 14 digits, the UPC-A's 12 and the EAN-8's
 // 8, as far as its leading zeros allow.
-ScannedCode readScan(const QString& text, QDate today);
+ScannedCode readScan(const QString& text, QDate today, bool isGs1 = false);

@@ -85,6 +85,17 @@ private slots:
         QCOMPARE(!data->problem.isEmpty(), problem);
     }
 
+    // A decoder that says the content is GS1 needs no mark: the bare string with (01) alone.
+    void decodedGs1()
+    {
+        const ScannedCode scan =
+            ::readScan(QStringLiteral("0108001234567897"), QDate(2027, 1, 2), true);
+        QCOMPARE(scan.code, QStringLiteral("8001234567897"));
+        QVERIFY(scan.problem.isEmpty());
+        QCOMPARE(::readScan(QStringLiteral("0108001234567897"), QDate(2027, 1, 2)).code,
+                 QStringLiteral("0108001234567897"));
+    }
+
     void readScan_data()
     {
         QTest::addColumn<QString>("text");
