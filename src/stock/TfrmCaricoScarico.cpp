@@ -8,6 +8,7 @@
 #include "stock/TfrmMovimenti.h"
 #include "stock/goods_texts.h"
 #include "stock/lot_lines.h"
+#include "stock/scan_box.h"
 #include "ui_TfrmCaricoScarico.h"
 #include "widgets/enter_key.h"
 #include "widgets/messages.h"
@@ -84,6 +85,7 @@ TfrmCaricoScarico::TfrmCaricoScarico(QWidget* parent)
     // the optional fields after it, performs the action.
     auto* enter = new EnterKeyFilter(this);
     enter->add(m_ui->txtCodice, [this] { txtCodiceEnter(); });
+    acceptGroupSeparator(m_ui->txtCodice);
     enter->add(m_ui->txtScadenza, [this] { focusOn(m_ui->txtQuantita); });
     enter->add(m_ui->grdLotti, [this] { focusOn(m_ui->txtQuantita); });
     for (QLineEdit* field :
@@ -120,6 +122,22 @@ bool TfrmCaricoScarico::open(QWidget* parent, const QString& code)
     return changed;
 }
 
+bool TfrmCaricoScarico::open(QWidget* parent, const ScanLookup& found)
+{
+    bool changed = false;
+    openModal<TfrmCaricoScarico>(parent, [&](TfrmCaricoScarico& window) {
+        window.setStartingScan(found);
+        QObject::connect(&window, &QDialog::finished, &window,
+                         [&changed, &window] { changed = window.archiveChanged(); });
+    });
+    return changed;
+}
+
+void TfrmCaricoScarico::setStartingScan(const ScanLookup& found)
+{
+    m_startingScan = found;
+}
+
 void TfrmCaricoScarico::setStartingCode(const QString& code)
 {
     m_ui->txtCodice->setText(trimText(code));
@@ -132,6 +150,12 @@ void TfrmCaricoScarico::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     centerOnScreen(this);
+    if (m_startingScan) {
+        applyScan(*m_startingScan);
+        m_startingScan.reset();
+        focusOn(firstField());
+        return;
+    }
     // A code given by the opener is looked up as if scanned, once the window is on the screen.
     if (!trimText(m_ui->txtCodice->text()).isEmpty() && m_code.isEmpty())
         QMetaObject::invokeMethod(this, &TfrmCaricoScarico::txtCodiceEnter, Qt::QueuedConnection);
@@ -176,28 +200,45 @@ void TfrmCaricoScarico::txtCodiceEnter()
 
 bool TfrmCaricoScarico::lookUp()
 {
-    const QString code = trimText(m_ui->txtCodice->text());
-    if (code.isEmpty()) {
+    const QString typed = m_ui->txtCodice->text();
+    if (trimText(typed).isEmpty()) {
         focusOn(m_ui->txtCodice);
         return false;
     }
-    QList<CardAt> lots;
+    ScanLookup found;
     try {
-        lots = findLots(code);
+        found = lookUpScan(typed);
     } catch (const ArchiveError& error) {
         qWarning("Reading the lots failed: %s", error.what());
         messages::show(this, messages::Kind::Error, archiveFailureText(error.problem()));
         focusOn(m_ui->txtCodice);
         return false;
     }
-    if (lots.isEmpty()) {
-        showLots({}, {});
-        messages::show(this, messages::Kind::Plain, kMsgCodiceSconosciuto.arg(code));
+    if (!found.scan.problem.isEmpty() &&
+        messages::show(this, messages::Kind::Confirmation,
+                       kMsgProcedereComunque.arg(found.scan.problem)) != messages::Answer::Yes) {
         focusOn(m_ui->txtCodice);
         return false;
     }
-    showLots(code, inFefoOrder(lots));
+    if (found.lots.isEmpty()) {
+        showLots({}, {});
+        m_ui->txtCodice->setText(found.code);
+        messages::show(this, messages::Kind::Plain, kMsgCodiceSconosciuto.arg(found.code));
+        focusOn(m_ui->txtCodice);
+        return false;
+    }
+    applyScan(found);
     return true;
+}
+
+void TfrmCaricoScarico::applyScan(const ScanLookup& found)
+{
+    // A GS1 string gives way to the product's code; its expiry waits in the carico's field.
+    m_ui->txtCodice->setText(found.code);
+    m_ui->txtCodice->setCursorPosition(0);
+    m_ui->txtScadenza->setText(found.scan.expiry ? dateText(*found.scan.expiry) : QString());
+    m_batch = found.scan.batch;
+    showLots(found.code, inFefoOrder(found.lots));
 }
 
 void TfrmCaricoScarico::showLots(const QString& code, const QList<CardAt>& lots)
@@ -286,7 +327,8 @@ void TfrmCaricoScarico::receive(qint64 quantity)
                           .expiry = *expiry,
                           .cost = optionalMoneyRule(m_ui->txtCosto->text()),
                           .price = optionalMoneyRule(m_ui->txtPrezzo->text()),
-                          .document = trimText(m_ui->txtDocumento->text())};
+                          .document = trimText(m_ui->txtDocumento->text()),
+                          .batch = m_batch};
     perform([receipt] { return receiveGoods(receipt); }, m_ui->txtQuantita);
 }
 
@@ -354,6 +396,7 @@ void TfrmCaricoScarico::showOutcome(const StockOutcome& outcome)
     for (QLineEdit* field : {m_ui->txtQuantita, m_ui->txtScadenza, m_ui->txtCosto, m_ui->txtPrezzo,
                              m_ui->txtDocumento, m_ui->txtNota})
         field->clear();
+    m_batch.clear();
 }
 
 void TfrmCaricoScarico::cmdStoricoClick()

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "stock/lots.h"
+#include "stock/scan_lookup.h"
 #include "stock/stock_actions.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TfrmCaricoScarico;
@@ -29,9 +31,13 @@ public:
     // Opens the window, showing the lots of `code` when it is not empty. True when an action
     // changed the archive while it was open.
     static bool open(QWidget* parent, const QString& code = {});
+    // Opens the window on a scan already looked up (a scanner field elsewhere): its lots, and
+    // the expiry and batch a GS1 code carried, for a carico.
+    static bool open(QWidget* parent, const ScanLookup& found);
 
     // Written by the opener before the window is shown: the code whose lots it opens on.
     void setStartingCode(const QString& code);
+    void setStartingScan(const ScanLookup& found);
     bool archiveChanged() const { return m_changed; }
 
 protected:
@@ -48,8 +54,11 @@ private:
     void actionChosen();
 
     Action action() const;
-    // Reads the lots of the code typed; false, after a message, when there are none.
+    // Reads the lots of the code typed or scanned; false, after a message, when there are none
+    // (or when the user does not want a code whose check digit is wrong).
     bool lookUp();
+    // Shows what a scan found: its code, its lots, and the expiry and batch of a GS1 code.
+    void applyScan(const ScanLookup& found);
     void showLots(const QString& code, const QList<CardAt>& lots);
     // The focus in `field`, its text selected.
     static void focusOn(QWidget* field);
@@ -69,5 +78,7 @@ private:
     std::unique_ptr<Ui::TfrmCaricoScarico> m_ui;
     QString m_code;       // the code whose lots the table shows; empty: none
     QList<CardAt> m_lots; // the table's rows, in FEFO order
+    QString m_batch;      // the batch a GS1 code gave, for the next carico's note
+    std::optional<ScanLookup> m_startingScan;
     bool m_changed = false;
 };

@@ -20,3 +20,10 @@ inline const QString kMsgEsportaMovimentiFallita =
 inline const QString kMsgMovimentiEsportati = QStringLiteral("Movimenti esportati nel file %1.");
 inline const QString kMsgMovimentiSuiDati = QStringLiteral(
     "Il file %1 \u00E8 uno dei file dei dati del programma: scegliere un altro nome.");
+// A code whose check digit is wrong (%1, codes/check_digit.h's warning), before it is used.
+inline const QString kMsgProcedereComunque =
+    QStringLiteral("%1\n\r\n\rUsare comunque questo codice?");
+// A scanned code with no card: %1 the code.
+inline const QString kMsgNuovaSchedaConCodice = QStringLiteral(
+    "Nessuna scheda in archivio ha il codice %1.\n\r\n\rCreare una nuova scheda con questo codice?");
+inline const QString kTextCodiceABarre = QStringLiteral("Codice a barre:");

@@ -245,7 +245,12 @@ StockOutcome receiveGoods(const Receipt& receipt, const QString& archive)
                 batch.appends.push_back(card);
             Movement m = movementFor(card, record, MovementReason::Carico, receipt.quantity,
                                      nowToTheSecond());
-            m.note = receipt.document;
+            QStringList note;
+            if (!receipt.document.isEmpty())
+                note << receipt.document;
+            if (!receipt.batch.isEmpty())
+                note << kNotaLotto.arg(receipt.batch);
+            m.note = note.join(QStringLiteral(", "));
             outcome.written.append(m);
             addMovementLines(batch, journal, outcome.written);
         });

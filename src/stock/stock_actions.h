@@ -33,6 +33,7 @@ struct Receipt
     QString cost;        // optional: stored on the lot when given (money rule)
     QString price;       // optional
     QString document;    // optional: the purchase document, stored on a new lot and in the note
+    QString batch;       // optional: the producer's batch (a GS1 code's (10)), in the note
 };
 // Carico: to the lot with that expiry, or a new lot (a copy of the newest lot's card, i.e. the
 // one with the highest record index, with the new expiry, the quantity as its stock, and the

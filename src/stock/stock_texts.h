@@ -27,3 +27,5 @@ inline const QString kMsgAnnullamentoSottoZero = QStringLiteral(
 // The note of a reverse line: %1 the number of the movement it undoes (its place among the
 // journal's movements, the first being 1).
 inline const QString kNotaAnnullamento = QStringLiteral("Annulla il movimento n. %1");
+// The note of a carico whose code gave the producer's batch: %1 the batch.
+inline const QString kNotaLotto = QStringLiteral("Lotto %1");

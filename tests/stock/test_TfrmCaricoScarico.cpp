@@ -93,6 +93,9 @@ private slots:
     void undoLastMovement_data();
     void undoLastMovement();
     void openerCodeIsLookedUp();
+    void gs1ScanFillsTheReceipt();
+    void wrongCheckDigitIsQuestioned_data();
+    void wrongCheckDigitIsQuestioned();
 };
 
 void TestTfrmCaricoScarico::scanShowsTheLotsFirstToExpireFirst()
@@ -404,6 +407,60 @@ void TestTfrmCaricoScarico::openerCodeIsLookedUp()
     QTRY_COMPARE(lots->rowCount(), 1);
     QCOMPARE(lots->item(0, 0)->text(), u"01/03/2027"_s);
     QCOMPARE(control<QLineEdit>(window, "txtCodice")->text(), u"B2"_s);
+}
+
+// A scanner's GS1 string, its separator sent as Ctrl+]: the card's EAN-13 is found, the expiry
+// waits in the carico's field and the batch goes into the movement's note.
+void TestTfrmCaricoScarico::gs1ScanFillsTheReceipt()
+{
+    GoodsFolder goods;
+    appendCards({listedCard(u"8001234567897"_s, u"Farmaci"_s, u"01/06/2027"_s, u"3"_s, u"1"_s,
+                            kPagatoSi)});
+    MessageRecorder recorder;
+    GoodsWindow w;
+    typeText(w.focus(), u"0108001234567897" "10AB12"_s);
+    w.key(Qt::Key_BracketRight, Qt::ControlModifier);
+    w.enter(u"17270200"_s);
+    QCOMPARE(w.field("txtCodice")->text(), u"8001234567897"_s);
+    QCOMPARE(w.column(0), QStringList{u"01/06/2027"_s});
+    QVERIFY(recorder.shown.isEmpty());
+    QVERIFY(w.choose(Qt::Key_C, "optCarico"));
+    QCOMPARE(w.field("txtScadenza")->text(), u"28/02/2027"_s);
+    QCOMPARE(w.focus(), w.field("txtScadenza"));
+    w.key(Qt::Key_Return);
+    w.enter(u"4"_s);
+    const QList<Movement> journal = GoodsFolder::journal();
+    QCOMPARE(journal.size(), 1);
+    QCOMPARE(journal[0].code, u"8001234567897"_s);
+    QCOMPARE(journal[0].expiry, u"28/02/2027"_s);
+    QCOMPARE(journal[0].note, u"Lotto AB12"_s);
+    QCOMPARE(GoodsFolder::stocks().last(), qint64(4));
+}
+
+void TestTfrmCaricoScarico::wrongCheckDigitIsQuestioned_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("used anyway") << int(messages::Answer::Yes) << 1;
+    QTest::newRow("typed again") << int(messages::Answer::No) << 0;
+}
+
+void TestTfrmCaricoScarico::wrongCheckDigitIsQuestioned()
+{
+    QFETCH(int, answer);
+    QFETCH(int, rows);
+    GoodsFolder goods;
+    appendCards({listedCard(u"8001234567890"_s, u"Farmaci"_s, u"01/06/2027"_s, u"3"_s, u"1"_s,
+                            kPagatoSi)});
+    MessageRecorder recorder;
+    recorder.answers.enqueue(messages::Answer(answer));
+    GoodsWindow w;
+    w.enter(u"8001234567890"_s);
+    QCOMPARE(recorder.shown.size(), 1);
+    QCOMPARE(recorder.shown[0].kind, messages::Kind::Confirmation);
+    QVERIFY2(recorder.shown[0].text.contains(u"dovrebbe finire con 7"_s),
+             qPrintable(recorder.shown[0].text));
+    QCOMPARE(w.lots()->rowCount(), rows);
 }
 
 QTEST_MAIN(TestTfrmCaricoScarico)

@@ -146,13 +146,13 @@ void TestStockActions::refusedSaleWritesNothing()
 void TestStockActions::receiptGoesToItsLotOrANewOne()
 {
     // To the lot of the same expiry.
-    StockOutcome received = receiveGoods({u"L1"_s, 5, QDate(2027, 1, 20), {}, {}, {}}, archive());
+    StockOutcome received = receiveGoods({u"L1"_s, 5, QDate(2027, 1, 20), {}, {}, {}, {}}, archive());
     QVERIFY2(received.done, qPrintable(received.refusal));
     QVERIFY(received.warnings.isEmpty());
     QCOMPARE(stocks(archive()), u"3 15 4 9"_s);
 
     // A new lot, expiring before lots on the shelf: a copy of the newest lot's card, and a warning.
-    received = receiveGoods({u"L1"_s, 7, QDate(2027, 1, 11), u"0,9"_s, {}, u"DDT 12"_s}, archive());
+    received = receiveGoods({u"L1"_s, 7, QDate(2027, 1, 11), u"0,9"_s, {}, u"DDT 12"_s, {}}, archive());
     QVERIFY2(received.done, qPrintable(received.refusal));
     QCOMPARE(stocks(archive()), u"3 15 4 9 7"_s);
     Archive opened = Archive::OpenArchive(archive());
@@ -166,8 +166,8 @@ void TestStockActions::receiptGoesToItsLotOrANewOne()
              QStringList(kMsgLottoPiuVecchio.arg(u"11/01/2027"_s, u"12/01/2027"_s)));
     QCOMPARE(lines(m_dir->path()), QStringList({u"Carico 2 5 15"_s, u"Carico 5 7 7"_s}));
 
-    QVERIFY(!receiveGoods({u"NESSUNO"_s, 1, QDate(2027, 2, 1), {}, {}, {}}, archive()).done);
-    QVERIFY(!receiveGoods({u"L1"_s, 1, QDate(), {}, {}, {}}, archive()).done);
+    QVERIFY(!receiveGoods({u"NESSUNO"_s, 1, QDate(2027, 2, 1), {}, {}, {}, {}}, archive()).done);
+    QVERIFY(!receiveGoods({u"L1"_s, 1, QDate(), {}, {}, {}, {}}, archive()).done);
 }
 
 void TestStockActions::discardFromOneLot()
@@ -185,7 +185,7 @@ void TestStockActions::discardFromOneLot()
 void TestStockActions::undoTakesBackTheLastStep()
 {
     QVERIFY(!undoLastMovement(archive()).done);
-    QVERIFY(receiveGoods({u"L1"_s, 2, QDate(2027, 1, 12), {}, {}, {}}, archive()).done);
+    QVERIFY(receiveGoods({u"L1"_s, 2, QDate(2027, 1, 12), {}, {}, {}, {}}, archive()).done);
     setTime(QTime(9, 31, 0));
     QVERIFY(sellGoods(u"L1"_s, 8, false, archive()).done);
     QCOMPARE(stocks(archive()), u"3 8 0 9"_s);
