@@ -73,6 +73,11 @@ Shell::Shell()
         m_expiryMenu->showMaximized();
         m_launcher->hide();
     });
+    connect(m_launcher, &TfrmAvvio::openNewCard, this, [this](const QString& code) {
+        m_cards->showMaximized();
+        m_launcher->hide();
+        m_cards->NewCardWithCode(code);
+    });
     connect(m_cards, &TfrmMagazzino::closed, this, [this] { m_launcher->showMaximized(); });
     connect(m_expiryMenu, &TfrmMenuScadenze::closed, this, [this] { m_launcher->showMaximized(); });
     connect(m_launcher, &TfrmAvvio::openSummaryList, this, &Shell::openSummaryList);

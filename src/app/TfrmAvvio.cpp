@@ -40,6 +40,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<U
     connect(summary, &TodayCounts::listRequested, this, &TfrmAvvio::openSummaryList);
     // The line does not wait for the launcher to be activated again after a restore or import.
     connect(links, &BackupLinks::archiveChanged, summary, &TodayCounts::refresh);
+    connect(links, &BackupLinks::newCardRequested, this, &TfrmAvvio::openNewCard);
 }
 
 TfrmAvvio::~TfrmAvvio() = default;

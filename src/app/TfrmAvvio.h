@@ -25,6 +25,8 @@ signals:
     void exitRequested(); // the exit picture, or the launcher closed
     // A part of the summary line under the subtitle: the list to open.
     void openSummaryList(SummaryList list);
+    // A scanned code that no card has: a new card with it, in the card window.
+    void openNewCard(const QString& code);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -7,6 +7,7 @@
 #include "import/TfrmImporta.h"
 #include "import/import_texts.h"
 #include "stock/TfrmCaricoScarico.h"
+#include "stock/scan_box.h"
 #include "widgets/accessibility.h"
 #include "widgets/file_dialogs.h"
 #include "widgets/messages.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -64,7 +66,16 @@ BackupLinks::BackupLinks(QWidget* panel) : QWidget(panel)
         }
         row->addWidget(link);
     }
+    auto* dot = new QLabel(QStringLiteral("\u00B7"), this);
+    dot->setStyleSheet(QStringLiteral("color: #1F2F4A;"));
+    row->addWidget(dot);
+    auto* scan = new ScanBox(this, QStringLiteral("color: #1F2F4A; font-family: Verdana, "
+                                                  "'DejaVu Sans', sans-serif; font-size: 12px;"));
+    scan->field()->setFixedWidth(180);
+    row->addWidget(scan);
     row->addStretch();
+    connect(scan, &ScanBox::newCardRequested, this, &BackupLinks::newCardRequested);
+    connect(scan, &ScanBox::archiveChanged, this, &BackupLinks::archiveChanged);
 
     // Below everything the panel holds: the panel grows, its white card with it.
     const QSize size = panel->minimumSize();

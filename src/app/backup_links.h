@@ -9,7 +9,8 @@ class QPushButton;
 // of the data folder into a folder the user chooses outside it; "Ripristina copia" shows what a
 // chosen backup holds and, once confirmed, puts it in place of the data folder's files;
 // "Importa..." brings cards in from a spreadsheet, as the export window's button does; "Carico e
-// scarico" opens the goods window (sales, receipts and discards by lot).
+// scarico" opens the goods window (sales, receipts and discards by lot). At the end of the row,
+// a field for the barcode scanner (stock/scan_box.h).
 class BackupLinks final : public QWidget
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ signals:
     // A restore, an import or a goods movement changed the archive: what the launcher shows of it
     // is out of date.
     void archiveChanged();
+    // The scanner field's code has no card and the user wants a new one with it.
+    void newCardRequested(const QString& code);
 
 private:
     // A folder outside the data folder for the backup, or an empty text when the user cancels.

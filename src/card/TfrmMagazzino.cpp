@@ -122,6 +122,15 @@ void TfrmMagazzino::ClearCard()
     m_lastStockOperation.reset();
 }
 
+void TfrmMagazzino::NewCardWithCode(const QString& code)
+{
+    if (!mayReplaceCard())
+        return;
+    ClearCard();
+    m_ui->txtCodice->setText(code);
+    m_ui->txtCodice->setCursorPosition(int(code.size()));
+}
+
 std::optional<TfrmMagazzino::Found> TfrmMagazzino::findCard(Arrow arrow, const QString& position)
 {
     // The card is read into a local copy and the archive closed before any control changes, so
@@ -464,6 +473,7 @@ void TfrmMagazzino::btnTrovaClick()
     openModal<TfrmTrovaMagazzino>(this, [this](TfrmTrovaMagazzino& list) {
         list.setCallerMark(kMagazzinoMark);
         list.setRecallTarget(std::bind_front(&TfrmMagazzino::recallCard, this));
+        list.setNewCardTarget(std::bind_front(&TfrmMagazzino::NewCardWithCode, this));
     });
 }
 

@@ -32,6 +32,9 @@ public:
     void ShowCard(const TSchedaProdotto& card, int number);
     // The empty state of a new card; the focus goes to txtCodice.
     void ClearCard();
+    // A new card with `code` typed in (a scanned code no card had), once the card shown may be
+    // left (its changes saved or given up, as the user answers); the focus in txtCodice.
+    void NewCardWithCode(const QString& code);
 
 signals:
     // The window was closed (exit button or title-bar close box) and is now hidden.

@@ -3,6 +3,7 @@
 #include "archive/archive_texts.h"
 #include "common/text.h"
 #include "lists/filters.h"
+#include "stock/scan_box.h"
 #include "ui_TfrmTrovaMagazzino.h"
 #include "widgets/caller_mark.h"
 #include "widgets/enter_key.h"
@@ -12,6 +13,12 @@
 #include "widgets/window_style.h"
 
 #include <QCloseEvent>
+
+namespace {
+
+constexpr int kScanStripHeight = 36;
+
+} // namespace
 
 TfrmTrovaMagazzino::TfrmTrovaMagazzino(QWidget* parent)
     : ListWindow(parent), m_ui(std::make_unique<Ui::TfrmTrovaMagazzino>())
@@ -35,6 +42,19 @@ TfrmTrovaMagazzino::TfrmTrovaMagazzino(QWidget* parent)
         focus->add(m_fields[i], highlights[i]);
         enter->addMove(m_fields[i], m_fields[(i + 1) % m_fields.size()]);
     }
+
+    // A scanner's code, below the window's own panels (the window grows by the strip): the
+    // goods window on its lots, or a new card in the card window.
+    auto* scan = new ScanBox(
+        this, QStringLiteral("color: #1F2F4A; font-family: Verdana; font-size: 9pt; "
+                             "font-weight: bold;"));
+    scan->setGeometry(22, height(), 440, 26);
+    resize(width(), height() + kScanStripHeight);
+    connect(scan, &ScanBox::newCardRequested, this, [this](const QString& code) {
+        close();
+        if (m_newCard)
+            m_newCard(code);
+    });
 
     connect(m_ui->btnAnnulla, &QAbstractButton::clicked, this, &TfrmTrovaMagazzino::close);
     connect(m_ui->btnCerca, &QAbstractButton::pressed, this,

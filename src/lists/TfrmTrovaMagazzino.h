@@ -3,6 +3,7 @@
 #include "lists/ListWindow.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -21,6 +22,12 @@ public:
 
     // Who opened the window: "magazzino" for the card window, whose recall it then fills.
     void setCallerMark(const QString& mark);
+    // Where a scanned code that no card has goes when the user wants a new card with it (the
+    // card window's NewCardWithCode); the window closes first.
+    void setNewCardTarget(std::function<void(const QString&)> target)
+    {
+        m_newCard = std::move(target);
+    }
 
 protected:
     void FormShow() override;
@@ -34,4 +41,5 @@ private:
     std::unique_ptr<Ui::TfrmTrovaMagazzino> m_ui;
     // The search fields in the order of the record fields they search (kSearchFields).
     std::array<QLineEdit*, 10> m_fields{};
+    std::function<void(const QString&)> m_newCard;
 };

@@ -61,7 +61,8 @@ const FixedWindow kWindows[] = {
     {"TfrmWebCam", make<TfrmWebCam>(), {807, 405}},
     {"TfrmAllegaCartella", make<TfrmAllegaCartella>(), {634, 534}},
     {"TfrmExpMagazzino", make<TfrmExpMagazzino>(), {862, 560}},
-    {"TfrmTrovaMagazzino", make<TfrmTrovaMagazzino>(), {862, 560}},
+    // The search window: its panels of 862 x 560 and, below them, the scanner field's strip.
+    {"TfrmTrovaMagazzino", make<TfrmTrovaMagazzino>(), {862, 596}},
     {"TfrmSottoscorta", make<TfrmSottoscorta>(), {862, 560}},
     {"TfrmDaSaldare", make<TfrmDaSaldare>(), {862, 560}},
     {"TfrmAnteprimaMag", make<TfrmAnteprimaMag>(), {364, 361}},

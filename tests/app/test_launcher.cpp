@@ -2,6 +2,10 @@
 #include "app/TfrmGuida.h"
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
+#include "archive_cards.h"
+#include "message_recorder.h"
+#include "program_folder_fixture.h"
+#include "typing.h"
 #include "common/settings.h"
 #include "opened_urls.h"
 #include "widgets/resources.h"
@@ -9,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
@@ -56,6 +61,7 @@ private slots:
     void websiteGoesToTheDesktop();
     void shellOpenTargets_data();
     void shellOpenTargets();
+    void scannerField();
 };
 
 void TestLauncher::applicationControlsSignal_data()
@@ -165,6 +171,39 @@ void TestLauncher::shellOpenTargets()
     QFETCH(QString, command);
     QFETCH(QUrl, url);
     QCOMPARE(TMisc::targetOf(command), url);
+}
+
+// The scanner field at the foot of the launcher: a known code opens the goods window on it, an
+// unknown one, once the user agrees, asks for a new card with it.
+void TestLauncher::scannerField()
+{
+    TempProgramFolder folder;
+    appendCards({listedCard(QStringLiteral("8001234567897"), QStringLiteral("Farmaci"),
+                            QStringLiteral("01/06/2027"), QStringLiteral("3"), QStringLiteral("1"),
+                            kPagatoSi)});
+    MessageRecorder recorder;
+    recorder.answers.enqueue(messages::Answer::Yes);
+    TfrmAvvio launcher;
+    QSignalSpy newCard(&launcher, &TfrmAvvio::openNewCard);
+    auto* field = launcher.findChild<QLineEdit*>(QStringLiteral("txtScansione"));
+    QVERIFY(field);
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget* modal = QApplication::activeModalWidget();
+        opened = QString::fromLatin1(modal->metaObject()->className());
+        control(modal, "cmdEsci")->click();
+    });
+    typeText(field, QStringLiteral("8001234567897"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(opened, QStringLiteral("TfrmCaricoScarico"));
+    QVERIFY(newCard.isEmpty());
+
+    typeText(field, QStringLiteral("ZZ-9"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(recorder.shown.size(), 1);
+    QCOMPARE(newCard.size(), 1);
+    QCOMPARE(newCard[0][0].toString(), QStringLiteral("ZZ-9"));
 }
 
 QTEST_MAIN(TestLauncher)

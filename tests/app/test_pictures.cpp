@@ -84,8 +84,9 @@ void TestPictures::everyPicture_data()
     QTest::newRow("card window") << QStringLiteral("scheda.png") << QSize(995, 692);
     QTest::newRow("stock dialog") << QStringLiteral("giacenza.png") << QSize(364, 339);
     QTest::newRow("date picker") << QStringLiteral("calendario.png") << QSize(253, 294);
-    QTest::newRow("search") << QStringLiteral("trova.png") << QSize(862, 560);
-    QTest::newRow("search results") << QStringLiteral("risultati.png") << QSize(862, 560);
+    // The search window with the scanner field's strip below its panels.
+    QTest::newRow("search") << QStringLiteral("trova.png") << QSize(862, 596);
+    QTest::newRow("search results") << QStringLiteral("risultati.png") << QSize(862, 596);
     QTest::newRow("expiry menu") << QStringLiteral("scadenze.png") << QSize(995, 692);
     QTest::newRow("expiry list") << QStringLiteral("elenco.png") << QSize(930, 632);
     QTest::newRow("reminder") << QStringLiteral("avviso.png") << QSize(440, -1);
