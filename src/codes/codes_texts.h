@@ -13,7 +13,7 @@ inline const QString kCifraDiControlloErrata = QStringLiteral(
 inline const QString kScadenzaGs1NonValida =
     QStringLiteral("La data di scadenza del codice GS1 (%1) non \u00E8 una data valida.");
 // A GS1 code that could not be read to its end.
-inline const QString kCodiceGs1Illeggibile = QStringLiteral(
-    "Il codice GS1 letto non \u00E8 completo o non \u00E8 scritto come previsto.");
+inline const QString kCodiceGs1Illeggibile =
+    QStringLiteral("Il codice GS1 letto non \u00E8 completo o non \u00E8 scritto come previsto.");
 
 } // namespace codes_texts

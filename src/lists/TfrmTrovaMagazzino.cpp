@@ -45,9 +45,9 @@ TfrmTrovaMagazzino::TfrmTrovaMagazzino(QWidget* parent)
 
     // A scanner's code, below the window's own panels (the window grows by the strip): the
     // goods window on its lots, or a new card in the card window.
-    auto* scan = new ScanBox(
-        this, QStringLiteral("color: #1F2F4A; font-family: Verdana; font-size: 9pt; "
-                             "font-weight: bold;"));
+    auto* scan =
+        new ScanBox(this, QStringLiteral("color: #1F2F4A; font-family: Verdana; font-size: 9pt; "
+                                         "font-weight: bold;"));
     scan->setGeometry(22, height(), 440, 26);
     resize(width(), height() + kScanStripHeight);
     connect(scan, &ScanBox::newCardRequested, this, [this](const QString& code) {

@@ -24,6 +24,7 @@ inline const QString kMsgMovimentiSuiDati = QStringLiteral(
 inline const QString kMsgProcedereComunque =
     QStringLiteral("%1\n\r\n\rUsare comunque questo codice?");
 // A scanned code with no card: %1 the code.
-inline const QString kMsgNuovaSchedaConCodice = QStringLiteral(
-    "Nessuna scheda in archivio ha il codice %1.\n\r\n\rCreare una nuova scheda con questo codice?");
+inline const QString kMsgNuovaSchedaConCodice =
+    QStringLiteral("Nessuna scheda in archivio ha il codice %1.\n\r\n\rCreare una nuova scheda con "
+                   "questo codice?");
 inline const QString kTextCodiceABarre = QStringLiteral("Codice a barre:");

@@ -3,11 +3,11 @@
 #include "app/TfrmInfo.h"
 #include "app/TfrmSplash.h"
 #include "archive_cards.h"
+#include "common/settings.h"
 #include "message_recorder.h"
+#include "opened_urls.h"
 #include "program_folder_fixture.h"
 #include "typing.h"
-#include "common/settings.h"
-#include "opened_urls.h"
 #include "widgets/resources.h"
 #include "widgets/shell_open.h"
 

@@ -414,11 +414,12 @@ void TestTfrmCaricoScarico::openerCodeIsLookedUp()
 void TestTfrmCaricoScarico::gs1ScanFillsTheReceipt()
 {
     GoodsFolder goods;
-    appendCards({listedCard(u"8001234567897"_s, u"Farmaci"_s, u"01/06/2027"_s, u"3"_s, u"1"_s,
-                            kPagatoSi)});
+    appendCards(
+        {listedCard(u"8001234567897"_s, u"Farmaci"_s, u"01/06/2027"_s, u"3"_s, u"1"_s, kPagatoSi)});
     MessageRecorder recorder;
     GoodsWindow w;
-    typeText(w.focus(), u"0108001234567897" "10AB12"_s);
+    typeText(w.focus(), u"0108001234567897"
+                        "10AB12"_s);
     w.key(Qt::Key_BracketRight, Qt::ControlModifier);
     w.enter(u"17270200"_s);
     QCOMPARE(w.field("txtCodice")->text(), u"8001234567897"_s);
@@ -450,8 +451,8 @@ void TestTfrmCaricoScarico::wrongCheckDigitIsQuestioned()
     QFETCH(int, answer);
     QFETCH(int, rows);
     GoodsFolder goods;
-    appendCards({listedCard(u"8001234567890"_s, u"Farmaci"_s, u"01/06/2027"_s, u"3"_s, u"1"_s,
-                            kPagatoSi)});
+    appendCards(
+        {listedCard(u"8001234567890"_s, u"Farmaci"_s, u"01/06/2027"_s, u"3"_s, u"1"_s, kPagatoSi)});
     MessageRecorder recorder;
     recorder.answers.enqueue(messages::Answer(answer));
     GoodsWindow w;

@@ -57,8 +57,8 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("expiry");
         QTest::newRow("shop's code") << u"A1"_s << u"A1"_s << 3 << QString();
-        QTest::newRow("GS1 with expiry") << u"(01)08001234567897(17)270315"_s
-                                         << u"8001234567897"_s << 1 << u"15/03/2027"_s;
+        QTest::newRow("GS1 with expiry")
+            << u"(01)08001234567897(17)270315"_s << u"8001234567897"_s << 1 << u"15/03/2027"_s;
     }
     void knownCodeOpensTheGoodsWindow()
     {
@@ -67,8 +67,8 @@ private slots:
         QFETCH(int, rows);
         QFETCH(QString, expiry);
         GoodsFolder goods;
-        appendCards({listedCard(u"8001234567897"_s, u"Farmaci"_s, u"01/06/2027"_s, u"3"_s,
-                                u"1"_s, kPagatoSi)});
+        appendCards({listedCard(u"8001234567897"_s, u"Farmaci"_s, u"01/06/2027"_s, u"3"_s, u"1"_s,
+                                kPagatoSi)});
         MessageRecorder recorder;
         QWidget window;
         ScanBox box(&window);

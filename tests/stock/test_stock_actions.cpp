@@ -146,13 +146,15 @@ void TestStockActions::refusedSaleWritesNothing()
 void TestStockActions::receiptGoesToItsLotOrANewOne()
 {
     // To the lot of the same expiry.
-    StockOutcome received = receiveGoods({u"L1"_s, 5, QDate(2027, 1, 20), {}, {}, {}, {}}, archive());
+    StockOutcome received =
+        receiveGoods({u"L1"_s, 5, QDate(2027, 1, 20), {}, {}, {}, {}}, archive());
     QVERIFY2(received.done, qPrintable(received.refusal));
     QVERIFY(received.warnings.isEmpty());
     QCOMPARE(stocks(archive()), u"3 15 4 9"_s);
 
     // A new lot, expiring before lots on the shelf: a copy of the newest lot's card, and a warning.
-    received = receiveGoods({u"L1"_s, 7, QDate(2027, 1, 11), u"0,9"_s, {}, u"DDT 12"_s, {}}, archive());
+    received =
+        receiveGoods({u"L1"_s, 7, QDate(2027, 1, 11), u"0,9"_s, {}, u"DDT 12"_s, {}}, archive());
     QVERIFY2(received.done, qPrintable(received.refusal));
     QCOMPARE(stocks(archive()), u"3 15 4 9 7"_s);
     Archive opened = Archive::OpenArchive(archive());
