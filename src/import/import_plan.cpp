@@ -4,6 +4,7 @@
 #include "archive/archive_reader.h"
 #include "archive/codec.h"
 #include "archive/record_blocks.h"
+#include "codes/check_digit.h"
 #include "common/text.h"
 #include "import/plan_texts.h"
 #include "stock/stock_actions.h"
@@ -400,6 +401,11 @@ QList<ImportPlan::Hint> ImportPlan::hints() const
 QString ImportPlan::code(int row) const
 {
     return m_mapped[kCodeField] ? m_values.at(valueAt(row, kCodeField)) : QString();
+}
+
+QString ImportPlan::codeWarning(int row) const
+{
+    return checkDigitProblem(code(row));
 }
 
 QList<std::pair<int, int>> ImportPlan::updates() const

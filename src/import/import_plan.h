@@ -114,6 +114,9 @@ public:
     bool newCardsComplete() const { return m_newCardsComplete; }
     // The trimmed code of the row.
     QString code(int row) const;
+    // A warning about the row's code that does not keep it out: a retail code's wrong check
+    // digit (codes/check_digit.h); empty when there is none.
+    QString codeWarning(int row) const;
 
 private:
     void computeValues();

@@ -23,8 +23,12 @@ QString ImportTableModel::rowDetail(int row) const
 {
     const QModelIndex first = index(row, 0);
     const QString outcome = data(first, Qt::DisplayRole).toString();
-    const QString reason = data(first, Qt::ToolTipRole).toString();
-    return reason.isEmpty() ? outcome : outcome + QStringLiteral(" \u2014 ") + reason;
+    QStringList parts{outcome};
+    for (const QString& note : {data(first, Qt::ToolTipRole).toString(), m_plan.codeWarning(row)}) {
+        if (!note.isEmpty())
+            parts << note;
+    }
+    return parts.join(QStringLiteral(" \u2014 "));
 }
 
 int ImportTableModel::rowCount(const QModelIndex& parent) const
@@ -86,6 +90,8 @@ QVariant ImportTableModel::data(const QModelIndex& index, int role) const
         const QString error = m_plan.error(row, field);
         if (!error.isEmpty())
             return error;
+        if (field == 0 && !m_plan.codeWarning(row).isEmpty())
+            return m_plan.codeWarning(row);
         if (m_plan.changes(row, field))
             return kTipCambio.arg(m_plan.oldValue(row, field));
         return m_plan.kept(row, field) ? kTipInvariato : QVariant();
@@ -93,6 +99,9 @@ QVariant ImportTableModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         if (!m_plan.error(row, field).isEmpty())
             return QBrush(QColor(0xFF, 0xC8, 0xC8));
+        // A code that may be misread: imported all the same, on an orange ground.
+        if (field == 0 && !m_plan.codeWarning(row).isEmpty())
+            return QBrush(QColor(0xFF, 0xDD, 0xA8));
         if (m_plan.changes(row, field))
             return QBrush(QColor(0xFF, 0xF2, 0xB8));
         return {};

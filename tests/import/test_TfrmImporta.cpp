@@ -8,6 +8,8 @@
 #include "folder_snapshot.h"
 #include "import/TfrmImporta.h"
 #include "import/columns.h"
+#include "import/import_plan.h"
+#include "import/import_table_model.h"
 #include "import/import_texts.h"
 #include "import_file_chooser.h"
 #include "message_recorder.h"
@@ -142,6 +144,7 @@ private slots:
     void initTestCase() { initArtwork(); }
     void buttonInExportWindow();
     void previewShowsRowsAndErrors();
+    void previewWarnsOfAWrongCheckDigit();
     void changingMappingAndMode();
     void importWithErrorsAsksThenUndo();
     void failedWriteUndoesTheImportAtOnce_data();
@@ -657,6 +660,23 @@ void TestTfrmImporta::sheetBeyondALimitIsRefused()
     QCOMPARE(messages.shown.at(0).kind, Kind::Plain);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(folderSnapshot(folder.path()), before);
+}
+
+// The code whose check digit is wrong: on an orange ground, its warning as the cell's tip and in
+// the row's detail line; the row is still a new card.
+void TestTfrmImporta::previewWarnsOfAWrongCheckDigit()
+{
+    const QStringList header{QStringLiteral("Codice"), QStringLiteral("Descrizione")};
+    ImportPlan plan({header,
+                     {QStringLiteral("8001234567890"), QStringLiteral("Burro")},
+                     {QStringLiteral("8001234567897"), QStringLiteral("Latte")}});
+    ImportTableModel model(plan);
+    const QString warning = model.index(0, 1).data(Qt::ToolTipRole).toString();
+    QVERIFY2(warning.contains(QStringLiteral("dovrebbe finire con 7")), qPrintable(warning));
+    QVERIFY(model.index(0, 1).data(Qt::BackgroundRole).isValid());
+    QVERIFY(model.rowDetail(0).endsWith(QStringLiteral(" \u2014 ") + warning));
+    QVERIFY(!model.index(1, 1).data(Qt::BackgroundRole).isValid());
+    QVERIFY(!model.rowDetail(1).contains(QStringLiteral("cifra di controllo")));
 }
 
 QTEST_MAIN(TestTfrmImporta)

@@ -118,6 +118,7 @@ class TestImportPlan : public QObject
     Q_OBJECT
 
 private slots:
+    void wrongCheckDigitIsAWarning();
     void outcomes_data();
     void outcomes();
     void repeatedCodes_data();
@@ -887,6 +888,21 @@ void TestImportPlan::codesOfAnUnreadableArchive()
     // A folder in the archive's place cannot be read, also by root.
     QVERIFY(QDir(dir.path()).mkdir(kArchiveFileName));
     QVERIFY_THROWS_EXCEPTION(ArchiveError, archiveCodes(dir.filePath(kArchiveFileName)));
+}
+
+// A retail code with a wrong check digit is imported all the same, with a warning that names
+// the digit it should end with; right ones and a shop's own codes have none.
+void TestImportPlan::wrongCheckDigitIsAWarning()
+{
+    ImportPlan plan({kHeader, productRow(QStringLiteral("8001234567897"), QStringLiteral("Latte")),
+                     productRow(QStringLiteral("8001234567890"), QStringLiteral("Burro")),
+                     productRow(QStringLiteral("PANNA-1"), QStringLiteral("Panna"))});
+    QCOMPARE(plan.codeWarning(0), QString());
+    QVERIFY2(plan.codeWarning(1).contains(QStringLiteral("dovrebbe finire con 7")),
+             qPrintable(plan.codeWarning(1)));
+    QCOMPARE(plan.codeWarning(2), QString());
+    QCOMPARE(plan.outcome(1), ImportPlan::Outcome::New);
+    QCOMPARE(plan.counts().added, 3);
 }
 
 QTEST_GUILESS_MAIN(TestImportPlan)
