@@ -123,6 +123,7 @@ class TestListWindows : public QObject
 private slots:
     void initTestCase() { initArtwork(); }
     void init() { m_clock.emplace(QDate(2025, 6, 10)); }
+    void searchScanOffersANewCard();
     void cleanup() { m_clock.reset(); }
 
     void stockAndUnpaidLists();
@@ -422,6 +423,30 @@ void TestListWindows::searchWindow()
     QCOMPARE(search.focusWidget(), child<QWidget>(&search, u"txtTrova"_s));
     child(&search, u"btnTrova"_s)->click();
     QCOMPARE(recorder.shown.size(), codes.isEmpty() ? 1 : 0);
+}
+
+// The scanner field below the search window: a code no card has, once the user agrees, closes
+// the window and goes to the caller's new card.
+void TestListWindows::searchScanOffersANewCard()
+{
+    TempProgramFolder folder;
+    QVERIFY(writeArchiveFile(archivePath(), fixture()));
+    MessageRecorder recorder;
+    recorder.answers.enqueue(messages::Answer::Yes);
+    TfrmTrovaMagazzino search;
+    QStringList newCards;
+    search.setNewCardTarget([&newCards](const QString& code) { newCards << code; });
+    search.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&search));
+    auto* scan = child<QLineEdit>(&search, u"txtScansione"_s);
+    QVERIFY(scan->isVisible());
+    QVERIFY(scan->mapTo(&search, QPoint()).y() >
+            child<QWidget>(&search, u"panAvvio"_s)->geometry().bottom());
+    QTest::keyClicks(scan, u"4006381333931"_s);
+    QTest::keyClick(scan, Qt::Key_Return);
+    QCOMPARE(recorder.shown.size(), 1);
+    QCOMPARE(newCards, QStringList{u"4006381333931"_s});
+    QVERIFY(!search.isVisible());
 }
 
 void TestListWindows::searchEnterCycle()
