@@ -11,7 +11,7 @@
 #include <optional>
 
 ScannedBuild scanBuild(const QString& path, const ListFilter& filter, LineLayout layout,
-                       const RecordPrecheck& precheck)
+                       const RecordPrecheck& precheck, bool keepCards)
 {
     ScannedBuild built;
     std::optional<Archive> archive;
@@ -23,7 +23,7 @@ ScannedBuild scanBuild(const QString& path, const ListFilter& filter, LineLayout
     }
     {
         ArchiveReader reader = ArchiveReader::over(*archive);
-        built.list = scanList(reader, filter, precheck, layout, false);
+        built.list = scanList(reader, filter, precheck, layout, keepCards);
         built.end = built.list.end();
     }
     try {

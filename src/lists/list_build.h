@@ -24,8 +24,9 @@ struct ScannedBuild
     ScannedList list;
     ScanEnd end;
 };
+// With `keepCards` the cards are kept beside their lines (the labels of a list).
 ScannedBuild scanBuild(const QString& path, const ListFilter& filter, LineLayout layout,
-                       const RecordPrecheck& precheck = {});
+                       const RecordPrecheck& precheck = {}, bool keepCards = false);
 
 // The card a recall brings back: every record whose line in the layout, trimmed, equals the
 // trimmed selected line is a match, and the last match in file order wins.
