@@ -93,14 +93,13 @@ void FrameDecoder::work(quint64 run)
         if (codes.isEmpty())
             continue;
         {
+            // One code a run: the frames after it are not taken, and this thread ends.
             const std::lock_guard lock(m_mutex);
-            if (m_run != run)
-                return;
-            // One code a run: the frames after it are not read.
             m_reading = false;
             m_waiting = QImage();
         }
-        // Queued to this object: destroying it drops a call that has not run.
+        // Handed over even when stop() came meanwhile: the user-interface thread drops a code of
+        // a run that is over. Queued to this object: destroying it drops a call that has not run.
         QMetaObject::invokeMethod(
             this, [this, code = codes.first(), run] { handOver(code, run); },
             Qt::QueuedConnection);

@@ -206,28 +206,31 @@ void TestTfrmLeggiCodice::closesWhileFramesKeepComing()
     DecodedCode some;
     some.text = u"LOTTO-7"_s;
     some.format = u"Code 128"_s;
+    QSemaphore reading;
     FrameReaderInstalled reader([&](const GreyPicture&) {
+        reading.release();
         return codes ? QList<DecodedCode>{some} : QList<DecodedCode>();
     });
-    std::optional<DecodedCode> read;
+    std::optional<DecodedCode> taken;
     {
         TfrmLeggiCodice window;
         window.show();
-        // A frame is on its way to this thread: the camera thread waits for it to be shown.
-        QVERIFY(state.aboutToDeliver.tryAcquire(1, 30000));
+        // A frame is read and on its way to this thread: the camera thread waits for it to be
+        // shown.
+        QVERIFY(reading.tryAcquire(1, 30000));
         if (way == u"chiudi") {
             control<QAbstractButton>(window, "cmdChiudi")->click();
             QVERIFY(!state.on);
             // A code found before Chiudi, on its way to this thread, is not taken.
             QCoreApplication::processEvents();
-            read = window.code();
+            taken = window.code();
             QCOMPARE(status(window), kInquadra);
         }
     }
     QVERIFY(!state.on);
     QCOMPARE(state.stops, state.starts);
     QVERIFY(state.delivered < 2000);
-    QVERIFY(!read);
+    QVERIFY(!taken);
 }
 
 QTEST_MAIN(TestTfrmLeggiCodice)

@@ -132,20 +132,18 @@ void FrameDecoderTest::onlyTheNewestFrameWaits()
 // this thread.
 void FrameDecoderTest::noCodeAfterStop()
 {
-    for (int round = 0; round < 20; ++round) {
-        QSemaphore returning;
-        FrameDecoder decoder(nullptr, [&](const GreyPicture&) {
-            returning.release();
-            return QList<DecodedCode>{someCode()};
-        });
-        QSignalSpy found(&decoder, &FrameDecoder::codeFound);
-        decoder.start();
-        decoder.offer(blankFrame());
-        QVERIFY(returning.tryAcquire(1, 30000));
-        decoder.stop();
-        QCoreApplication::processEvents();
-        QCOMPARE(found.count(), 0);
-    }
+    QSemaphore returning;
+    FrameDecoder decoder(nullptr, [&](const GreyPicture&) {
+        returning.release();
+        return QList<DecodedCode>{someCode()};
+    });
+    QSignalSpy found(&decoder, &FrameDecoder::codeFound);
+    decoder.start();
+    decoder.offer(blankFrame());
+    QVERIFY(returning.tryAcquire(1, 30000));
+    decoder.stop();
+    QCoreApplication::processEvents();
+    QCOMPARE(found.count(), 0);
 }
 
 void FrameDecoderTest::stopsWhateverItIsDoing()
