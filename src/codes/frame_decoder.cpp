@@ -63,17 +63,18 @@ void FrameDecoder::stop()
         m_worker.join();
 }
 
-void FrameDecoder::offer(const QImage& frame)
+bool FrameDecoder::offer(const QImage& frame)
 {
     if (frame.isNull())
-        return;
+        return false;
     {
         const std::lock_guard lock(m_mutex);
         if (!m_reading)
-            return;
+            return false;
         m_waiting = frame;
     }
     m_wake.notify_all();
+    return true;
 }
 
 void FrameDecoder::work(quint64 run)

@@ -31,9 +31,9 @@ public:
     // returns no code is handed over and no frame is read.
     void stop();
 
-    // Any thread: the frame to read next; dropped when the decoder is stopped or has found its
-    // code.
-    void offer(const QImage& frame);
+    // Any thread: the frame to read next, in place of one still waiting. False, and the frame
+    // dropped, when the decoder is stopped or has found its code.
+    bool offer(const QImage& frame);
 
 signals:
     // On the user-interface thread, once per start: the first code of the first frame with one.

@@ -79,20 +79,20 @@ void FrameDecoderTest::readsTheFirstCodeOfARun()
         return readCodes(picture, false);
     }));
     QSignalSpy found(&decoder, &FrameDecoder::codeFound);
-    decoder.offer(onWhite(codeImage(BARCODE_EANX_CHK, "8001234567897", 3), 20));
+    const QImage ean = onWhite(codeImage(BARCODE_EANX_CHK, "8001234567897", 3), 20);
+    const QImage code128 = onWhite(codeImage(BARCODE_CODE128, "LOTTO-7", 3), 20);
+    QVERIFY(!decoder.offer(ean)); // not started yet
     decoder.start();
-    QVERIFY(counting.count() == 0); // frames before the start are not read
-
-    decoder.offer(blankFrame());
-    decoder.offer(onWhite(codeImage(BARCODE_EANX_CHK, "8001234567897", 3), 20));
+    QVERIFY(decoder.offer(blankFrame()));
+    QVERIFY(decoder.offer(ean));
     QTRY_COMPARE(found.count(), 1);
     const auto code = found.at(0).at(0).value<DecodedCode>();
     QCOMPARE(code.text, u"8001234567897"_s);
     QCOMPARE(code.format, u"EAN-13"_s);
 
-    // Once a code is found the run is over: later frames are not read.
+    // Once a code is found the run is over: later frames are not taken.
     const qsizetype reads = counting.count();
-    decoder.offer(onWhite(codeImage(BARCODE_CODE128, "LOTTO-7", 3), 20));
+    QVERIFY(!decoder.offer(code128));
     decoder.stop();
     QCOMPARE(counting.count(), reads);
     QCoreApplication::processEvents();
@@ -100,7 +100,7 @@ void FrameDecoderTest::readsTheFirstCodeOfARun()
 
     // Started again, it reads again.
     decoder.start();
-    decoder.offer(onWhite(codeImage(BARCODE_CODE128, "LOTTO-7", 3), 20));
+    QVERIFY(decoder.offer(code128));
     QTRY_COMPARE(found.count(), 2);
     QCOMPARE(found.at(1).at(0).value<DecodedCode>().text, u"LOTTO-7"_s);
 }
@@ -161,7 +161,7 @@ void FrameDecoderTest::stopsWhateverItIsDoing()
     FrameDecoder decoder(nullptr, counting.reader());
     decoder.start();
     decoder.stop();
-    decoder.offer(blankFrame()); // dropped: not running
+    QVERIFY(!decoder.offer(blankFrame()));
     decoder.start();
     decoder.stop();
     QCOMPARE(counting.count(), 0);
