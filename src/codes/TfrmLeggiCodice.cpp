@@ -137,7 +137,8 @@ void TfrmLeggiCodice::codeRead(const DecodedCode& code)
     switchOff();
     QApplication::beep();
     m_ui->panCamera->setStyleSheet(kFlashStyle);
-    m_ui->lblStato->setText(codes_texts::kCodiceLetto.arg(code.format, readableCodeText(code.text)));
+    m_ui->lblStato->setText(
+        codes_texts::kCodiceLetto.arg(code.format, readableCodeText(code.text)));
     m_closing->start();
 }
 

@@ -11,10 +11,10 @@
 // stays free of the GUI library; a window or the report tool converts its image first.
 struct DecodedCode
 {
-    QString text;       // as the symbol holds it; GS1 content with its GS (0x1D) separators
-    QString format;     // "EAN-13", "EAN-8", "UPC-A", "UPC-E", "Code 128", "QR Code", "Data Matrix"
-    bool gs1 = false;   // the symbol says its content is a GS1 element string
-    QString symbology;  // the symbology identifier, "]E0", "]d2"...
+    QString text;      // as the symbol holds it; GS1 content with its GS (0x1D) separators
+    QString format;    // "EAN-13", "EAN-8", "UPC-A", "UPC-E", "Code 128", "QR Code", "Data Matrix"
+    bool gs1 = false;  // the symbol says its content is a GS1 element string
+    QString symbology; // the symbology identifier, "]E0", "]d2"...
     std::array<QPointF, 4> corners{}; // in the picture's pixels, clockwise from the top left
 };
 

@@ -13,8 +13,8 @@ inline const QString kCifraDiControlloErrata = QStringLiteral(
 inline const QString kScadenzaGs1NonValida =
     QStringLiteral("La data di scadenza del codice GS1 (%1) non \u00E8 una data valida.");
 // A GS1 code that could not be read to its end.
-inline const QString kCodiceGs1Illeggibile = QStringLiteral(
-    "Il codice GS1 letto non \u00E8 completo o non \u00E8 scritto come previsto.");
+inline const QString kCodiceGs1Illeggibile =
+    QStringLiteral("Il codice GS1 letto non \u00E8 completo o non \u00E8 scritto come previsto.");
 
 // The webcam reader: what it read (%1 the code's shape, %2 its text), and the message when the
 // system has no camera.

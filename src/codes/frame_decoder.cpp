@@ -102,8 +102,7 @@ void FrameDecoder::work(quint64 run)
         // Handed over even when stop() came meanwhile: the user-interface thread drops a code of
         // a run that is over. Queued to this object: destroying it drops a call that has not run.
         QMetaObject::invokeMethod(
-            this, [this, code = codes.first(), run] { handOver(code, run); },
-            Qt::QueuedConnection);
+            this, [this, code = codes.first(), run] { handOver(code, run); }, Qt::QueuedConnection);
         return;
     }
 }

@@ -48,6 +48,6 @@ private:
     std::condition_variable m_wake;
     QImage m_waiting;
     bool m_reading = false; // frames are taken
-    quint64 m_run = 0; // grows on every start and stop: a code of an earlier run is dropped
+    quint64 m_run = 0;      // grows on every start and stop: a code of an earlier run is dropped
     std::thread m_worker;
 };
