@@ -72,9 +72,8 @@ CodeCheck checkCode(const QString& code)
         const QChar asUpcE = upcE ? gs1CheckDigit(upcEAsUpcA(digits)) : asEan8;
         check.shapeName = upcE ? QStringLiteral("EAN-8 o UPC-E") : QStringLiteral("EAN-8");
         check.valid = last == asEan8 || last == asUpcE;
-        check.expected = asUpcE == asEan8
-                             ? QString(asEan8)
-                             : QStringLiteral("%1 o %2").arg(asEan8).arg(asUpcE);
+        check.expected =
+            asUpcE == asEan8 ? QString(asEan8) : QStringLiteral("%1 o %2").arg(asEan8).arg(asUpcE);
         break;
     }
     case 12:

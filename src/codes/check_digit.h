@@ -11,10 +11,10 @@ enum class CodeShape { None, Ean8, UpcA, Ean13, Gtin14 };
 struct CodeCheck
 {
     CodeShape shape = CodeShape::None;
-    bool valid = true;    // always true for CodeShape::None
-    QString expected;     // the check digit the code should end with, when it does not: one
-                          // digit, or "0 o 4" for an 8-digit code that may be a UPC-E
-    QString shapeName;    // "EAN-13", "EAN-8 o UPC-E"...; empty for CodeShape::None
+    bool valid = true; // always true for CodeShape::None
+    QString expected;  // the check digit the code should end with, when it does not: one
+                       // digit, or "0 o 4" for an 8-digit code that may be a UPC-E
+    QString shapeName; // "EAN-13", "EAN-8 o UPC-E"...; empty for CodeShape::None
 };
 
 // The code's shape and whether its check digit is right. The code is trimmed first. An 8-digit

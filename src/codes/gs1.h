@@ -30,11 +30,11 @@ std::optional<Gs1Data> readGs1(const QString& text, QDate today, bool isGs1 = fa
 // expiry and batch.
 struct ScannedCode
 {
-    QString code;                // trimmed; for GS1 the GTIN (see codeForms)
-    QStringList codeForms;       // the forms a card may hold it in, most likely first
+    QString code;          // trimmed; for GS1 the GTIN (see codeForms)
+    QStringList codeForms; // the forms a card may hold it in, most likely first
     std::optional<QDate> expiry;
     QString batch;
-    QString problem;             // Italian: a wrong check digit or an unreadable GS1 string
+    QString problem; // Italian: a wrong check digit or an unreadable GS1 string
 };
 
 // A scan or a typed code, read: a GS1 string gives its GTIN, expiry and batch; any other text

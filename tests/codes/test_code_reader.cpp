@@ -34,13 +34,15 @@ private slots:
                                << u"04252614"_s;
         QTest::newRow("Code 128") << BARCODE_CODE128 << QByteArray("SCAFF-12/b") << false
                                   << u"Code 128"_s << u"SCAFF-12/b"_s;
-        QTest::newRow("QR Code, accents") << BARCODE_QRCODE
-                                          << QByteArray("Caff\xC3\xA8 d'orzo") << false
-                                          << u"QR Code"_s << QStringLiteral("Caff\u00E8 d'orzo");
+        QTest::newRow("QR Code, accents")
+            << BARCODE_QRCODE << QByteArray("Caff\xC3\xA8 d'orzo") << false << u"QR Code"_s
+            << QStringLiteral("Caff\u00E8 d'orzo");
         QTest::newRow("GS1 Data Matrix")
             << BARCODE_DATAMATRIX << QByteArray("[01]08001234567897[10]AB12[17]270205") << true
             << u"Data Matrix"_s
-            << QStringLiteral("0108001234567897" "10AB12\u001D" "17270205");
+            << QStringLiteral("0108001234567897"
+                              "10AB12\u001D"
+                              "17270205");
     }
     void formats()
     {

@@ -21,7 +21,7 @@
 inline QImage codeImage(int symbology, const QByteArray& data, int scale = 3, bool gs1 = false)
 {
     std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(),
-                                                                     &ZBarcode_Delete);
+                                                                    &ZBarcode_Delete);
     symbol->symbology = symbology;
     symbol->scale = float(scale) / 2; // zint's raster: a scale of 1 draws a module 2 pixels wide
     symbol->output_options = BARCODE_QUIET_ZONES;
