@@ -16,7 +16,8 @@ cmake_minimum_required(VERSION 3.25)
 #  - a window includes core sources, widgets and the windows of its own folder; besides, the
 #    card window opens the list, output, goods (stock) and label (codes) windows, the list
 #    windows and the movements window print through output, the list windows open the goods
-#    and label windows, the goods window the webcam reader and the labels, and the export window opens the import's preview;
+#    and label windows, the goods window the webcam reader and the labels, the webcam reader
+#    (codes) uses the card's camera, and the export window opens the import's preview;
 #  - only src/app, the build's tools of src/tools and the entry point src/main.cpp include
 #    "app/...".
 # Called with SRC_DIR, QT_HEADERS (the Qt include root), CORE_SOURCES and UI_SOURCES
@@ -30,6 +31,7 @@ set(windows_of_card lists output stock codes)
 set(windows_of_stock output codes)
 set(windows_of_lists output stock codes)
 set(windows_of_output import)
+set(windows_of_codes card)
 
 function(is_ui path out)
     if(path IN_LIST ui_sources OR path MATCHES "\\.ui$")

@@ -1,6 +1,7 @@
 // ostrivel-report: the product lists of the program on the command line, for scripts and
-// scheduled jobs. It only reads the archive.
+// scheduled jobs. It only reads the archive (and, for codice, a photo).
 #include "cli/desktop_notice.h"
+#include "cli/photo_reader.h"
 #include "cli/report_run.h"
 
 #include <QCoreApplication>
@@ -25,5 +26,6 @@ int main(int argc, char* argv[])
     if (!out.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         !err.open(fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered))
         return kExitUnreadable;
-    return runReport(QCoreApplication::arguments().mid(1), out, err, sendDesktopNotice);
+    return runReport(QCoreApplication::arguments().mid(1), out, err, sendDesktopNotice,
+                     readGreyPhoto);
 }

@@ -286,6 +286,14 @@ QList<CommandRule> makeCommandRules()
          {noWorkbook,
           {FinalRule::DaysInOrder,
            QStringLiteral("il giorno di --dal viene dopo quello di --al")}}},
+        {u"codice",
+         ReportCommand::Codice,
+         {},
+         {&ReportOptions::photo, QStringLiteral("il percorso della foto \u00E8 vuoto")},
+         {noWorkbook,
+          {FinalRule::ArgumentGiven,
+           QStringLiteral("il comando codice vuole il file della foto: ostrivel-report codice "
+                          "FOTO.jpg")}}},
     };
 }
 
@@ -439,8 +447,8 @@ QString reportUsage()
         "                     [--formato testo|csv|json|xlsx|ods] COMANDO [OPZIONI]\n"
         "\n"
         "Elenca le schede dell'archivio dei prodotti come le finestre di riepilogo del\n"
-        "programma e i movimenti di magazzino, e fa copie di sicurezza dei dati. Non scrive\n"
-        "e non crea nulla nella cartella dei dati.\n"
+        "programma e i movimenti di magazzino, fa copie di sicurezza dei dati e legge i\n"
+        "codici a barre delle foto. Non scrive e non crea nulla nella cartella dei dati.\n"
         "\n"
         "Comandi:\n"
         "  scadenze --giorni N [--categoria TESTO]\n"
@@ -498,6 +506,10 @@ QString reportUsage()
         "      maiuscole e minuscole); in testo, alla fine, i totali delle entrate e delle\n"
         "      uscite. Le righe del file che non si possono leggere sono saltate e segnalate\n"
         "      sullo standard error\n"
+        "  codice FOTO\n"
+        "      i codici a barre che si leggono nella foto (JPEG, PNG, BMP...; fino a 64\n"
+        "      milioni di pixel): il formato e il testo di ciascuno e, per un codice GS1, il\n"
+        "      GTIN, la scadenza e il lotto. Legge solo la foto, non la cartella dei dati\n"
         "\n"
         "Opzioni:\n"
         "  --cartella CARTELLA  cartella dell'archivio; senza questa opzione, la cartella\n"
@@ -509,17 +521,19 @@ QString reportUsage()
         "  --formato FORMATO    testo: le righe di riepilogo della finestra (predefinito);\n"
         "                       csv o json: numero di scheda e campi di ogni scheda elencata\n"
         "                       (riepilogo: i conteggi con i loro nomi; avvisi: i conteggi,\n"
-        "                       poi le schede; movimenti: i campi di ogni movimento);\n"
+        "                       poi le schede; movimenti: i campi di ogni movimento; codice:\n"
+        "                       i campi di ogni codice letto);\n"
         "                       xlsx o ods: solo per esporta --file\n"
         "  -h, --help           mostra questo aiuto\n"
         "\n"
         "Codici di uscita:\n"
         "  0  elenco completo (anche quando chi legge l'uscita smette prima della fine, e\n"
         "     quando la notifica di avvisi --notifica non \u00E8 stata inviata); per verifica,\n"
-        "     copia di sicurezza integra\n"
+        "     copia di sicurezza integra; per codice, foto letta, anche senza alcun codice\n"
         "  1  cartella, archivio o file dei movimenti illeggibile, oppure uscita o file non\n"
         "     scrivibile (anche la copia di sicurezza), oppure copia da verificare\n"
-        "     illeggibile, oppure foglio da importare illeggibile o rifiutato\n"
+        "     illeggibile, oppure foglio da importare illeggibile o rifiutato, oppure foto\n"
+        "     illeggibile o troppo grande\n"
         "  2  uso errato del comando, oppure --file o --destinazione indicano un file o una\n"
         "     cartella nella cartella dell'archivio\n"
         "  3  elenco interrotto a una scheda danneggiata (sono stampate le schede precedenti),\n"

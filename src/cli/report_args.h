@@ -22,7 +22,8 @@ enum class ReportCommand {
     Copia,
     Verifica,
     Importa,
-    Movimenti
+    Movimenti,
+    Codice
 };
 // The output's format: the text lines, csv or json; for esporta also a typed spreadsheet file.
 enum class ReportFormat { Testo, Csv, Json, Xlsx, Ods };
@@ -43,6 +44,7 @@ struct ReportOptions
     QString zip;                    // verifica: the backup to check
     QString sheet;                  // importa: the spreadsheet to preview
     bool preview = false;           // importa --anteprima
+    QString photo;                  // codice: the photo to read the codes of
     // movimenti: the first and last days (included), the trimmed code, the reason
     std::optional<QDate> from;
     std::optional<QDate> to;

@@ -5,6 +5,7 @@
 #include "archive/field_table.h"
 #include "backup/backup.h"
 #include "cli/report_args.h"
+#include "cli/report_codes.h"
 #include "cli/report_import.h"
 #include "cli/report_io.h"
 #include "cli/report_movements.h"
@@ -296,6 +297,7 @@ ListQuery listQueryOf(const ReportOptions& options)
     case ReportCommand::Verifica:
     case ReportCommand::Importa:
     case ReportCommand::Movimenti:
+    case ReportCommand::Codice:
         break;
     }
     return {};
@@ -363,7 +365,7 @@ std::optional<QString> readableFolder(const ReportOptions& options, QIODevice& e
 } // namespace
 
 int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
-              const NoticeSender& sendNotice)
+              const NoticeSender& sendNotice, const PhotoReader& readPhoto)
 {
     const ParsedArguments parsed = parseReportArguments(arguments);
     if (!parsed.options) {
@@ -377,9 +379,12 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
             return outputFailed(err, QStringLiteral("l'aiuto"), *error);
         return kExitOk;
     }
-    // A backup is checked wherever it is: the data folder is neither needed nor looked for.
+    // A backup is checked, a photo read, wherever it is: the data folder is neither needed nor
+    // looked for.
     if (options.command == ReportCommand::Verifica)
         return runVerify(options, out, err);
+    if (options.command == ReportCommand::Codice)
+        return runCodes(options, out, err, readPhoto);
 
     const std::optional<QString> folder = readableFolder(options, err);
     if (!folder)

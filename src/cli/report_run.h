@@ -2,6 +2,7 @@
 
 #include "archive/record.h"
 #include "cli/desktop_notice.h"
+#include "cli/photo_reader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,9 +22,10 @@ enum ReportExit {
 
 // Runs the tool on the arguments after the program name, writing results to `out` and
 // messages to `err`; avvisi --notifica hands its notice to `sendNotice` (the desktop's
-// notification service in the executable). Returns the exit code.
+// notification service in the executable), codice reads its photo with `readPhoto` (Qt's
+// image formats in the executable). Returns the exit code.
 int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
-              const NoticeSender& sendNotice = {});
+              const NoticeSender& sendNotice = {}, const PhotoReader& readPhoto = {});
 
 // The output forms of a list: record numbers and cards in list order.
 QByteArray csvOf(const QList<int>& numbers, const QList<TSchedaProdotto>& cards);

@@ -29,7 +29,28 @@ QString formatName(ZXing::BarcodeFormat format)
     }
 }
 
+// The ASCII names of the control characters 0 to 31.
+constexpr const char* kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                           "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                           "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                           "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+
 } // namespace
+
+QString readableCodeText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 32)
+            shown += u'<' + QLatin1String(kControlNames[c.unicode()]) + u'>';
+        else if (c.unicode() == 127)
+            shown += QLatin1String("<DEL>");
+        else
+            shown += c;
+    }
+    return shown;
+}
 
 QList<DecodedCode> readCodes(const GreyPicture& picture, bool thorough)
 {

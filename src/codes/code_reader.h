@@ -30,3 +30,7 @@ struct GreyPicture
 // tries harder (rotations, smaller scales): for a photo file; a camera's frames are many and
 // each is read quickly.
 QList<DecodedCode> readCodes(const GreyPicture& picture, bool thorough = true);
+
+// The code's text for a person to read on one line: each control character (the GS separators
+// of GS1 content, a line break) is shown by its ASCII name in angle brackets, "<GS>", "<LF>".
+QString readableCodeText(const QString& text);

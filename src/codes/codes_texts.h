@@ -16,4 +16,10 @@ inline const QString kScadenzaGs1NonValida =
 inline const QString kCodiceGs1Illeggibile =
     QStringLiteral("Il codice GS1 letto non \u00E8 completo o non \u00E8 scritto come previsto.");
 
+// The webcam reader: what it read (%1 the code's shape, %2 its text), and the message when the
+// system has no camera.
+inline const QString kCodiceLetto = QStringLiteral("Codice letto (%1): %2");
+inline const QString kNessunaWebcam = QStringLiteral(
+    "Non \u00E8 stata trovata nessuna webcam: collegarne una al computer e riprovare.");
+
 } // namespace codes_texts

@@ -11,7 +11,9 @@
 #include "card/TfrmGiacenza.h"
 #include "card/TfrmMagazzino.h"
 #include "card/TfrmWebCam.h"
+#include "codes/TfrmLeggiCodice.h"
 #include "common/clock.h"
+#include "fake_camera.h"
 #include "lists/ListWindow.h"
 #include "lists/TfrmDaSaldare.h"
 #include "lists/TfrmMenuScadenze.h"
@@ -88,6 +90,7 @@ const Window kWindows[] = {
     {"TfrmScad_00_Giorni_Cat", make<TfrmScad_00_Giorni_Cat>()},
     {"TfrmCaricoScarico", make<TfrmCaricoScarico>()},
     {"TfrmMovimenti", make<TfrmMovimenti>()},
+    {"TfrmLeggiCodice", make<TfrmLeggiCodice>()},
 };
 
 // The role a control of this kind must have for assistive technology.
@@ -181,6 +184,11 @@ private slots:
     void listLinesAreRead();
     void listsPrintWithCtrlP_data();
     void listsPrintWithCtrlP();
+
+private:
+    // The webcam reader switches its camera on as it opens: a fake one, without frames.
+    FakeCameraState m_camera;
+    FakeCameraInstalled m_fakeCamera{&m_camera};
 };
 
 void TestAccessibility::everyControlIsNamedWithItsRole_data()

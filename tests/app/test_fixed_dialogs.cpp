@@ -8,6 +8,8 @@
 #include "card/TfrmGiacenza.h"
 #include "card/TfrmMagazzino.h"
 #include "card/TfrmWebCam.h"
+#include "codes/TfrmLeggiCodice.h"
+#include "fake_camera.h"
 #include "lists/TfrmDaSaldare.h"
 #include "lists/TfrmMenuScadenze.h"
 #include "lists/TfrmSottoscorta.h"
@@ -71,6 +73,7 @@ const FixedWindow kWindows[] = {
     {"TfrmScad_00_Giorni_Cat", make<TfrmScad_00_Giorni_Cat>(), {930, 632}},
     {"TfrmCaricoScarico", make<TfrmCaricoScarico>(), {780, 620}},
     {"TfrmMovimenti", make<TfrmMovimenti>(), {820, 560}},
+    {"TfrmLeggiCodice", make<TfrmLeggiCodice>(), {430, 494}},
 };
 
 } // namespace
@@ -89,6 +92,11 @@ private slots:
     void enterClicksNoOtherButton_data();
     void enterClicksNoOtherButton();
     void enterOnAFocusedButtonClicksIt();
+
+private:
+    // The webcam reader switches its camera on as it opens: a fake one, without frames.
+    FakeCameraState m_camera;
+    FakeCameraInstalled m_fakeCamera{&m_camera};
 };
 
 void TestFixedDialogs::escapeDoesNotClose_data()

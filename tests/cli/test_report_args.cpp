@@ -25,10 +25,10 @@ QString outcome(const ParsedArguments& parsed)
 {
     if (!parsed.options)
         return u"! "_s + parsed.error;
-    static const std::array<QString, 11> commands = {
+    static const std::array<QString, 12> commands = {
         u"scadenze"_s, u"sottoscorta"_s, u"da-saldare"_s, u"cerca"_s,
         u"esporta"_s,  u"riepilogo"_s,   u"avvisi"_s,     u"copia"_s,
-        u"verifica"_s, u"importa"_s,     u"movimenti"_s};
+        u"verifica"_s, u"importa"_s,     u"movimenti"_s,  u"codice"_s};
     static const std::array<QString, 5> formats = {u"testo"_s, u"csv"_s, u"json"_s, u"xlsx"_s,
                                                    u"ods"_s};
     static const std::array<QString, 10> search = {
@@ -66,6 +66,8 @@ QString outcome(const ParsedArguments& parsed)
         parts << u"sheet="_s + o.sheet;
     if (o.preview)
         parts << u"preview"_s;
+    if (!o.photo.isEmpty())
+        parts << u"photo="_s + o.photo;
     if (o.from)
         parts << u"from="_s + o.from->toString(Qt::ISODate);
     if (o.to)
@@ -136,6 +138,9 @@ void TestReportArgs::commandLines_data()
     addRow(u"verifica --cartella x COPIA.zip"_s, u"verifica folder=x zip=COPIA.zip"_s);
     addRow(u"--oggi 01/02/2024 verifica c.zip"_s, u"verifica today=2024-02-01 zip=c.zip"_s);
     addRow(u"verifica -x"_s, u"verifica zip=-x"_s);
+    addRow(u"codice foto.jpg"_s, u"codice photo=foto.jpg"_s);
+    addRow(u"--formato json codice foto.jpg --oggi 01/01/2080"_s,
+           u"codice today=2080-01-01 format=json photo=foto.jpg"_s);
     addRow(u"importa foglio.csv --anteprima"_s, u"importa sheet=foglio.csv preview"_s);
     addRow(u"movimenti"_s, u"movimenti"_s);
     addRow(u"movimenti --dal 01/03/2026 --al=31/03/2026"_s,
@@ -175,6 +180,13 @@ void TestReportArgs::commandLines_data()
     addRow(u"copia /mnt"_s, u"! argomento inatteso: /mnt"_s);
     addRow(u"verifica ''"_s, u"! il percorso della copia di sicurezza \u00E8 vuoto"_s);
     addRow(u"importa '' --anteprima"_s, u"! il percorso del foglio \u00E8 vuoto"_s);
+    addRow(u"codice a.jpg b.jpg"_s, u"! argomento inatteso: b.jpg"_s);
+    addRow(u"codice ''"_s, u"! il percorso della foto \u00E8 vuoto"_s);
+    addRow(u"codice"_s,
+           u"! il comando codice vuole il file della foto: ostrivel-report codice FOTO.jpg"_s);
+    addRow(u"codice a.jpg --giorni 3"_s, u"! opzione non valida: --giorni"_s);
+    addRow(u"codice a.jpg --formato xlsx"_s,
+           u"! il formato xlsx \u00E8 solo del comando esporta"_s);
 
     // Options that are not the tool's or not the command's.
     addRow(u"--colore blu sottoscorta"_s, u"! opzione non valida: --colore"_s);
