@@ -35,9 +35,13 @@ constexpr double kNamePt = 7;
 constexpr double kPricePt = 11;
 constexpr double kLinePt = 6.5;
 constexpr double kDigitsPt = 6;
-// Bars no wider than 1.5 times EAN's nominal module of 0.33 mm, nor taller than this.
+// Bars no wider than 1.5 times EAN's nominal module of 0.33 mm, nor taller than this. Below the
+// smallest sizes a printer and a scanner manage, the code is printed as text (and no QR Code).
 constexpr double kMaxModuleMm = 0.5;
 constexpr double kMaxBarsMm = 18;
+constexpr double kMinModuleMm = 0.15;
+constexpr double kMinBarsMm = 3;
+constexpr double kMinQrModuleMm = 0.25;
 // The QR Code takes at most this share of the label's inside width.
 constexpr double kMaxQrShare = 0.3;
 
@@ -144,13 +148,14 @@ void paintBarcode(MmPainter& mm, const QString& code, const QRectF& areaMm, doub
     const double digitsHeight = mm.lineHeight(digitsFont);
     const BarcodeDrawing symbol = drawBarcode(labelSymbology(code), code);
     const double barsHeight = std::min(areaMm.height() - digitsHeight, kMaxBarsMm * scale);
-    if (!symbol.problem.isEmpty() || barsHeight <= 0) {
+    const double module = symbol.problem.isEmpty()
+                              ? std::min(areaMm.width() / symbol.size.width(), kMaxModuleMm * scale)
+                              : 0;
+    if (module < kMinModuleMm || barsHeight < kMinBarsMm) {
         mm.text(areaMm, Qt::AlignLeft | Qt::AlignTop, digitsFont,
                 mm.elided(digitsFont, code, areaMm.width()));
         return;
     }
-    const double module =
-        std::min(areaMm.width() / symbol.size.width(), kMaxModuleMm * scale);
     const double width = symbol.size.width() * module;
     const QRectF bars(areaMm.left() + (areaMm.width() - width) / 2, areaMm.top(), width,
                       barsHeight);
@@ -164,7 +169,7 @@ double paintQr(MmPainter& mm, const QString& code, const QRectF& areaMm)
 {
     const BarcodeDrawing symbol = drawBarcode(Symbology::QrCode, code);
     const double side = std::min(areaMm.height(), areaMm.width() * kMaxQrShare);
-    if (!symbol.problem.isEmpty() || side <= 0)
+    if (!symbol.problem.isEmpty() || side < kMinQrModuleMm * symbol.size.width())
         return 0;
     paintSymbol(mm, symbol, QRectF(areaMm.right() - side, areaMm.top(), side, side),
                 side / symbol.size.width());
