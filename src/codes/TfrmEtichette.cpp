@@ -129,8 +129,7 @@ void TfrmEtichette::cmbFoglioChange()
     if (!custom) {
         const LabelSheet sheet = commonSheets().at(m_ui->cmbFoglio->currentIndex());
         for (const Measure& m : measures(*m_ui)) {
-            m.field->setText(m.count ? QString::number(sheet.*m.count)
-                                     : numberText(sheet.*m.mm));
+            m.field->setText(m.count ? QString::number(sheet.*m.count) : numberText(sheet.*m.mm));
             m.field->setCursorPosition(0);
         }
     }
@@ -207,11 +206,10 @@ void TfrmEtichette::updateSummary()
 {
     Refusal refusal;
     const std::optional<Job> found = job(refusal);
-    m_ui->lblRiepilogo->setText(
-        found ? labelsSummary(int(found->labels.size()),
-                              sheetsNeeded(found->sheet, found->firstFree,
-                                           int(found->labels.size())))
-              : refusal.text);
+    m_ui->lblRiepilogo->setText(found ? labelsSummary(int(found->labels.size()),
+                                                      sheetsNeeded(found->sheet, found->firstFree,
+                                                                   int(found->labels.size())))
+                                      : refusal.text);
     // With no product there is nothing to print.
     m_ui->cmdAnteprima->setEnabled(!m_labels.isEmpty());
     m_ui->cmdStampa->setEnabled(!m_labels.isEmpty());

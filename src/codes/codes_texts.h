@@ -28,8 +28,8 @@ inline const QString kMarginiNegativi =
 // %1 the width (height) the labels take with their margins, %2 the paper's.
 inline const QString kFoglioTroppoLargo = QStringLiteral(
     "Le etichette non entrano in larghezza in un foglio A4: occupano %1 mm su %2 mm.");
-inline const QString kFoglioTroppoAlto = QStringLiteral(
-    "Le etichette non entrano in altezza in un foglio A4: occupano %1 mm su %2 mm.");
+inline const QString kFoglioTroppoAlto =
+    QStringLiteral("Le etichette non entrano in altezza in un foglio A4: occupano %1 mm su %2 mm.");
 
 // The summary of a print of labels: "12 etichette su 1 foglio".
 inline const QString kEtichetteSuFogli = QStringLiteral("%1 su %2");

@@ -101,8 +101,7 @@ public:
         return {trimText(text.left(end)), trimText(text.mid(end))};
     }
 
-    void text(const QRectF& boxMm, Qt::Alignment alignment, const QFont& font,
-              const QString& text)
+    void text(const QRectF& boxMm, Qt::Alignment alignment, const QFont& font, const QString& text)
     {
         m_painter.setWorldTransform(m_base);
         m_painter.setFont(font);
@@ -111,7 +110,10 @@ public:
                          boxMm.height() * m_dotsY);
         m_painter.drawText(box, int(alignment) | Qt::TextSingleLine, text);
     }
-    void useMillimetres() { m_painter.setWorldTransform(QTransform::fromScale(m_dotsX, m_dotsY) * m_base); }
+    void useMillimetres()
+    {
+        m_painter.setWorldTransform(QTransform::fromScale(m_dotsX, m_dotsY) * m_base);
+    }
     void fill(const QRectF& boxMm)
     {
         useMillimetres();
@@ -119,7 +121,10 @@ public:
     }
 
 private:
-    QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, m_painter.device()); }
+    QFontMetricsF metrics(const QFont& font) const
+    {
+        return QFontMetricsF(font, m_painter.device());
+    }
 
     QPainter& m_painter;
     QTransform m_base;
@@ -128,8 +133,7 @@ private:
 };
 
 // A symbol's bars in `boxMm`, its modules `moduleXMm` wide and its height stretched to the box.
-void paintSymbol(MmPainter& mm, const BarcodeDrawing& symbol, const QRectF& boxMm,
-                 double moduleXMm)
+void paintSymbol(MmPainter& mm, const BarcodeDrawing& symbol, const QRectF& boxMm, double moduleXMm)
 {
     const double moduleYMm = boxMm.height() / symbol.size.height();
     for (const QRectF& bar : symbol.bars) {
@@ -304,10 +308,9 @@ bool previewLabels(QWidget* parent, const LabelSheet& sheet, int firstFree,
     setUp(printer);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(QStringLiteral(" Anteprima delle etichette"));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&](QPrinter* target) {
-                         paintLabelPages(*target, sheet, firstFree, labels, options);
-                     });
+    QObject::connect(
+        &preview, &QPrintPreviewDialog::paintRequested, &preview,
+        [&](QPrinter* target) { paintLabelPages(*target, sheet, firstFree, labels, options); });
     if (testPreview())
         return testPreview()(preview);
     return preview.exec() == QDialog::Accepted;

@@ -24,8 +24,8 @@ inline QList<LabelContent> sampleLabels()
 {
     using namespace Qt::StringLiterals;
     return {
-        labelOf(labelCard(u"Latte intero fresco"_s, u"1,49"_s, u"05/02/2027"_s,
-                          u"8001234567897"_s)),
+        labelOf(
+            labelCard(u"Latte intero fresco"_s, u"1,49"_s, u"05/02/2027"_s, u"8001234567897"_s)),
         labelOf(labelCard(u"Yogurt"_s, u"0,89"_s, QString(), u"96385074"_s)),
         labelOf(labelCard(u"Formaggio stagionato"_s, QString(), u"12/03/2027"_s, u"FRM-12x"_s)),
         labelOf(labelCard(u"Caff\u00E8 macinato pi\u00F9 forte, confezione da un chilogrammo "

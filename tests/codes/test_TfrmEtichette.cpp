@@ -157,21 +157,22 @@ private slots:
         using namespace codes_texts;
         QTest::newRow("too wide") << kCustom << u"txtColonne"_s << u"4"_s
                                   << kFoglioTroppoLargo.arg(u"280"_s, u"210"_s) << u"txtRighe"_s;
-        QTest::newRow("no rows") << kCustom << u"txtRighe"_s << u"0"_s
-                                 << kRigheFuoriMisura.arg(30) << u"txtRighe"_s;
+        QTest::newRow("no rows") << kCustom << u"txtRighe"_s << u"0"_s << kRigheFuoriMisura.arg(30)
+                                 << u"txtRighe"_s;
         QTest::newRow("a point for a comma")
             << kCustom << u"txtLarghezza"_s << u"7.5"_s
             << kMsgNumeroNonValido.arg(u"Larghezza (mm)"_s) << u"txtLarghezza"_s;
-        QTest::newRow("rows in words") << kCustom << u"txtRighe"_s << u"tre"_s
-                                    << kMsgNumeroInteroNonValido.arg(u"Righe"_s) << u"txtRighe"_s;
+        QTest::newRow("rows in words")
+            << kCustom << u"txtRighe"_s << u"tre"_s << kMsgNumeroInteroNonValido.arg(u"Righe"_s)
+            << u"txtRighe"_s;
         QTest::newRow("past the sheet's end")
             << kSheet4x10 << u"txtPrimaPosizione"_s << u"41"_s
             << kMsgPrimaEtichettaFuoriFoglio.arg(40) << u"txtPrimaPosizione"_s;
-        QTest::newRow("no first label") << kSheet4x10 << u"txtPrimaPosizione"_s << QString()
-                                        << kMsgPrimaEtichettaFuoriFoglio.arg(40)
-                                        << u"txtPrimaPosizione"_s;
-        QTest::newRow("no copies") << 0 << u"txtCopie"_s << u"0"_s << kMsgCopieFuoriMisura.arg(999)
-                                   << u"txtCopie"_s;
+        QTest::newRow("no first label")
+            << kSheet4x10 << u"txtPrimaPosizione"_s << QString()
+            << kMsgPrimaEtichettaFuoriFoglio.arg(40) << u"txtPrimaPosizione"_s;
+        QTest::newRow("no copies")
+            << 0 << u"txtCopie"_s << u"0"_s << kMsgCopieFuoriMisura.arg(999) << u"txtCopie"_s;
     }
     void refusals()
     {
@@ -262,9 +263,9 @@ private slots:
             QTest::keyClick(w.focus(), Qt::Key_Tab);
             order << w.focus()->objectName();
         }
-        QCOMPARE(order, (QStringList{u"txtPrimaPosizione"_s, u"txtCopie"_s, u"chkQR"_s,
-                                     u"cmdAnteprima"_s, u"cmdStampa"_s, u"cmdChiudi"_s,
-                                     u"cmbFoglio"_s}));
+        QCOMPARE(order,
+                 (QStringList{u"txtPrimaPosizione"_s, u"txtCopie"_s, u"chkQR"_s, u"cmdAnteprima"_s,
+                              u"cmdStampa"_s, u"cmdChiudi"_s, u"cmbFoglio"_s}));
         control<QPushButton>(w.window, "cmdStampa")->setFocus();
         QTest::keyClick(w.focus(), Qt::Key_Space);
         QCOMPARE(printing.asked, 1);

@@ -90,8 +90,9 @@ private slots:
         // Code 128: start 11, six characters of 11, check 11, stop 13.
         QTest::newRow("Code 128") << Symbology::Code128 << u"ABC-12"_s << u"Code 128"_s
                                   << QSizeF(10 + 11 * 8 + 13 + 10, 50);
+        // The "è" as one character of ISO-8859-1 (FNC4 and "h"), not as two bytes of UTF-8.
         QTest::newRow("Code 128 accented") << Symbology::Code128 << u"Caff\u00E8-1"_s
-                                           << u"Code 128"_s << QSizeF();
+                                           << u"Code 128"_s << QSizeF(10 + 11 * 10 + 13 + 10, 50);
         // Version 1 (21 modules) with 4 all round.
         QTest::newRow("QR Code") << Symbology::QrCode << u"ABC-12"_s << u"QR Code"_s
                                  << QSizeF(29, 29);

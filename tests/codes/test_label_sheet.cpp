@@ -47,8 +47,8 @@ private slots:
         QTest::addColumn<QRectF>("middleBox");
         QTest::addColumn<QRectF>("last");
         QTest::newRow("3 x 7") << 0 << u"3 \u00D7 7 (70 \u00D7 42,3 mm)"_s << 21
-                               << QRectF(0, 0.45, 70, 42.3) << 10
-                               << QRectF(70, 127.35, 70, 42.3) << QRectF(140, 254.25, 70, 42.3);
+                               << QRectF(0, 0.45, 70, 42.3) << 10 << QRectF(70, 127.35, 70, 42.3)
+                               << QRectF(140, 254.25, 70, 42.3);
         QTest::newRow("3 x 8") << 1 << u"3 \u00D7 8 (70 \u00D7 37 mm)"_s << 24
                                << QRectF(0, 0.5, 70, 37) << 13 << QRectF(70, 148.5, 70, 37)
                                << QRectF(140, 259.5, 70, 37);
@@ -86,7 +86,8 @@ private slots:
         const QRectF a4(0, 0, 210, 297);
         for (int i = 0; i < count; ++i) {
             const QRectF box = labelBoxMm(sheet, i);
-            QVERIFY2(a4.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(box), qPrintable(rectText(box)));
+            QVERIFY2(a4.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(box),
+                     qPrintable(rectText(box)));
             for (int j = 0; j < i; ++j) {
                 const QRectF overlap = box.intersected(labelBoxMm(sheet, j));
                 QVERIFY2(overlap.width() < 1e-9 || overlap.height() < 1e-9,

@@ -28,10 +28,10 @@ QImage a4Image()
 
 QRect pixelsOf(const QRectF& mm)
 {
-    return QRect(QPoint(int(std::floor(mm.left() * kDotsPerMm)),
-                        int(std::floor(mm.top() * kDotsPerMm))),
-                 QPoint(int(std::ceil(mm.right() * kDotsPerMm)) - 1,
-                        int(std::ceil(mm.bottom() * kDotsPerMm)) - 1));
+    return QRect(
+        QPoint(int(std::floor(mm.left() * kDotsPerMm)), int(std::floor(mm.top() * kDotsPerMm))),
+        QPoint(int(std::ceil(mm.right() * kDotsPerMm)) - 1,
+               int(std::ceil(mm.bottom() * kDotsPerMm)) - 1));
 }
 
 // The first sheet of labels from `firstFree`, as a printer at 300 dpi would put it on paper.
