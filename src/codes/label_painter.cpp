@@ -180,24 +180,10 @@ double paintQr(MmPainter& mm, const QString& code, const QRectF& areaMm)
     return side;
 }
 
-} // namespace
-
-void paintLabel(QPainter& painter, const QRectF& boxMm, const LabelContent& content,
-                const LabelOptions& options)
+// The name (two lines at most), the price large with the expiry at its right (under it when
+// both do not fit) and the note, from the top of the label's inside; where they end.
+double paintLines(MmPainter& mm, const QRectF& inside, const LabelContent& content, double scale)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    MmPainter mm(painter);
-    const QRectF inside = boxMm.adjusted(kPaddingMm, kPaddingMm, -kPaddingMm, -kPaddingMm);
-    if (inside.isEmpty()) {
-        painter.restore();
-        return;
-    }
-    mm.useMillimetres();
-    painter.setClipRect(inside, Qt::IntersectClip);
-    const double scale = std::clamp(std::min(inside.width() / kSmallestInsideWidthMm,
-                                             inside.height() / kSmallestInsideHeightMm),
-                                    0.5, 1.4);
     const double w = inside.width();
     double y = inside.top();
     const auto row = [&](double height, Qt::Alignment alignment, const QFont& font,
@@ -205,7 +191,6 @@ void paintLabel(QPainter& painter, const QRectF& boxMm, const LabelContent& cont
         mm.text(QRectF(inside.left(), y, w, height), alignment | Qt::AlignBottom, font, text);
     };
 
-    // The name, on two lines at most.
     const QFont nameFont = mm.font(kNamePt * scale, true);
     const double nameHeight = mm.lineHeight(nameFont);
     const auto [first, rest] = mm.firstLine(nameFont, content.name, w);
@@ -218,7 +203,6 @@ void paintLabel(QPainter& painter, const QRectF& boxMm, const LabelContent& cont
         y += nameHeight;
     }
 
-    // The price large, the expiry at the right of it (under it when both do not fit).
     const QFont priceFont = mm.font(kPricePt * scale, true);
     const QFont lineFont = mm.font(kLinePt * scale, false);
     const double lineHeight = mm.lineHeight(lineFont);
@@ -242,10 +226,30 @@ void paintLabel(QPainter& painter, const QRectF& boxMm, const LabelContent& cont
         row(lineHeight, Qt::AlignLeft, lineFont, mm.elided(lineFont, content.note, w));
         y += lineHeight;
     }
+    return y;
+}
 
-    // The codes in what is left.
-    y += kGapMm;
-    QRectF lower(inside.left(), y, w, inside.bottom() - y);
+} // namespace
+
+void paintLabel(QPainter& painter, const QRectF& boxMm, const LabelContent& content,
+                const LabelOptions& options)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    MmPainter mm(painter);
+    const QRectF inside = boxMm.adjusted(kPaddingMm, kPaddingMm, -kPaddingMm, -kPaddingMm);
+    if (inside.isEmpty()) {
+        painter.restore();
+        return;
+    }
+    mm.useMillimetres();
+    painter.setClipRect(inside, Qt::IntersectClip);
+    const double scale = std::clamp(std::min(inside.width() / kSmallestInsideWidthMm,
+                                             inside.height() / kSmallestInsideHeightMm),
+                                    0.5, 1.4);
+    // The codes in what the lines leave.
+    const double y = paintLines(mm, inside, content, scale) + kGapMm;
+    QRectF lower(inside.left(), y, inside.width(), inside.bottom() - y);
     if (options.qr && !content.code.isEmpty()) {
         const double side = paintQr(mm, content.code, lower);
         if (side > 0)
