@@ -9,15 +9,16 @@ cmake_minimum_required(VERSION 3.25)
 #    (stock) and backup; the import's core only common, archive, the card's core rules, the
 #    barcodes' check digits and import (its preview window is a window as any other); the goods' core (lots, first-expired-first-out, the movement journal) only
 #    common, archive, the card's core rules, the lists' scan, the barcodes' core and stock; the barcodes' core (check
-#    digits, GS1, reading and drawing codes, label sheets) only common and codes;
+#    digits, GS1, reading and drawing codes, label sheets, what a card's label says) only common,
+#    archive and codes;
 #  - a core source (and the report tool) includes no UI source of ours, and no Qt header
 #    outside QtCore;
 #  - widgets includes core sources and widgets, never a window;
 #  - a window includes core sources, widgets and the windows of its own folder; besides, the
 #    card window opens the list, output, goods (stock) and label (codes) windows, the list
-#    windows and the movements window print through output, the list windows open the goods
-#    and label windows, the goods window the webcam reader and the labels, the webcam reader
-#    (codes) uses the card's camera, and the export window opens the import's preview;
+#    windows, the movements window and the labels print through output, the list windows open
+#    the goods and label windows, the goods window the webcam reader and the labels, the webcam
+#    reader (codes) uses the card's camera, and the export window opens the import's preview;
 #  - only src/app, the build's tools of src/tools and the entry point src/main.cpp include
 #    "app/...".
 # Called with SRC_DIR, QT_HEADERS (the Qt include root), CORE_SOURCES and UI_SOURCES
@@ -31,7 +32,7 @@ set(windows_of_card lists output stock codes)
 set(windows_of_stock output codes)
 set(windows_of_lists output stock codes)
 set(windows_of_output import)
-set(windows_of_codes card)
+set(windows_of_codes card output)
 
 function(is_ui path out)
     if(path IN_LIST ui_sources OR path MATCHES "\\.ui$")
@@ -76,7 +77,7 @@ foreach(source IN LISTS all_sources)
                (to_ui OR NOT to MATCHES "^(common|archive|card|lists|codes|stock)$"))
             set(broken "a layer the goods do not use")
         elseif(folder STREQUAL "codes" AND NOT source_ui AND
-               (to_ui OR NOT to MATCHES "^(common|codes)$"))
+               (to_ui OR NOT to MATCHES "^(common|archive|codes)$"))
             set(broken "a layer the barcodes do not use")
         elseif(folder STREQUAL "widgets" AND to_ui AND NOT to STREQUAL "widgets")
             set(broken "a window")

@@ -150,16 +150,18 @@ bool printWithDialog(const Report& report, QWidget* parent)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pageLayout(report.page));
     printer.setDocName(report.name);
-    if (testDialog()) {
-        if (!testDialog()(printer))
-            return false;
-    } else {
-        QPrintDialog dialog(&printer, parent);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-    }
+    if (!askPrintDialog(printer, parent))
+        return false;
     paintReport(report.page, pages, printer);
     return true;
+}
+
+bool askPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    if (testDialog())
+        return testDialog()(printer);
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void setPrintDialogForTesting(std::function<bool(QPrinter&)> dialog)

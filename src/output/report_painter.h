@@ -6,6 +6,7 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class QPrinter;
 class QWidget;
 
 namespace report {
@@ -18,6 +19,10 @@ void paintReport(const Page& page, const QList<PreparedPage>& pages, QPagedPaint
 // Paints one prepared page with a painter open on a device whose origin is the paper's corner
 // (a preview, say).
 void paintPage(const PreparedPage& page, QPainter& painter);
+
+// The print dialog for `printer` (set up for the pages to come): true when the user confirmed
+// it. Tests take the dialog's place (output/output_seams.h).
+bool askPrintDialog(QPrinter& printer, QWidget* parent);
 
 // Prepares the report with today's date and prints it: the print dialog first, for the
 // default printer; nothing is printed when the user cancels. Returns whether it printed.

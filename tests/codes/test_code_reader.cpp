@@ -15,6 +15,14 @@ private:
         QImage grey;
         return readCodes(greyOf(image, grey), thorough);
     }
+    // A large QR Code out of focus, which the decoder reads only in a smaller copy (made once:
+    // the blur takes a while).
+    static const QImage& outOfFocusQr()
+    {
+        static const QImage image =
+            blurred(onWhite(codeImage(BARCODE_QRCODE, "ABC-12", 30), 20), 10);
+        return image;
+    }
 
 private slots:
     void formats_data()
@@ -76,6 +84,14 @@ private slots:
         QTest::newRow("EAN on a shelf")
             << onBusyGround(ean, ean.size() * 2, QPoint(ean.width() / 2, ean.height() / 3))
             << u"8001234567897"_s;
+        // A phone held close: a large, sharp picture (the decoder once aborted on one, finding
+        // the code again in its smaller copies), and a large one out of focus.
+        const QImage large = codeImage(BARCODE_EANX_CHK, "8001234567897", 8);
+        QTest::newRow("EAN large") << large << u"8001234567897"_s;
+        QTest::newRow("EAN large on a shelf")
+            << onBusyGround(large, large.size() * 2, QPoint(large.width() / 3, large.height() / 2))
+            << u"8001234567897"_s;
+        QTest::newRow("QR Code large blurred") << outOfFocusQr() << u"ABC-12"_s;
         QTest::newRow("Data Matrix turned 30")
             << turned(matrix, 30) << QStringLiteral("010800123456789717270200");
         QTest::newRow("Data Matrix blurred")
@@ -91,6 +107,21 @@ private slots:
         const QList<DecodedCode> codes = read(image);
         QCOMPARE(codes.size(), 1);
         QCOMPARE(codes[0].text, text);
+    }
+
+    // A code that only a smaller copy reads is placed on the picture as given.
+    void cornersOfASmallerCopy()
+    {
+        const QImage& image = outOfFocusQr();
+        const QList<DecodedCode> codes = read(image);
+        QCOMPARE(codes.size(), 1);
+        QRectF box(codes[0].corners[0], QSizeF());
+        for (const QPointF& corner : codes[0].corners)
+            box = box.united(QRectF(corner, QSizeF(1, 1)));
+        // The symbol without its quiet zones: 21 of the picture's 29 modules, and 40 pixels.
+        QVERIFY(std::abs(box.center().x() - image.width() / 2.0) < image.width() / 20.0);
+        QVERIFY(std::abs(box.center().y() - image.height() / 2.0) < image.height() / 20.0);
+        QVERIFY(box.width() > image.width() * 0.6 && box.width() < image.width() * 0.8);
     }
 
     void nothingToRead()
