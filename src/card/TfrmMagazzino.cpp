@@ -13,6 +13,8 @@
 #include "card/card_texts.h"
 #include "card/photo_store.h"
 #include "card/save_rules.h"
+#include "codes/TfrmEtichette.h"
+#include "codes/label_content.h"
 #include "common/formats.h"
 #include "common/text.h"
 #include "lists/TfrmDaSaldare.h"
@@ -77,6 +79,7 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
         {m_ui->btnAnteprima, &TfrmMagazzino::btnAnteprimaClick},
         {m_ui->btnStampa, &TfrmMagazzino::btnStampaClick},
         {m_ui->btnEsporta, &TfrmMagazzino::btnEsportaClick},
+        {m_ui->btnEtichette, &TfrmMagazzino::btnEtichetteClick},
         {m_ui->btnGuida, &TfrmMagazzino::btnGuidaClick},
     };
     for (const auto& [button, handler] : clicks)
@@ -92,6 +95,7 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
         {m_ui->cmdUltimo, QKeySequence(Qt::CTRL | Qt::Key_End)},
         {m_ui->btnStampa, QKeySequence(Qt::CTRL | Qt::Key_P)},
         {m_ui->btnGuida, QKeySequence(Qt::Key_F1)},
+        {m_ui->btnEtichette, QKeySequence(Qt::CTRL | Qt::Key_E)},
     };
     for (const auto& [button, sequence] : keys)
         pressOnKeys(button, sequence);
@@ -413,6 +417,11 @@ bool TfrmMagazzino::mayReplaceCard()
 void TfrmMagazzino::btnEsportaClick()
 {
     openModal<TfrmExpMagazzino>(this);
+}
+
+void TfrmMagazzino::btnEtichetteClick()
+{
+    TfrmEtichette::open(this, {labelOf(m_form->card())});
 }
 
 void TfrmMagazzino::btnGuidaClick()

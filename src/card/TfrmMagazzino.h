@@ -68,6 +68,8 @@ private:
     // The card shown, for a print dialog; the cost and stock it fills in come back to the card.
     void preparePrint(CardPrintDialog& dialog);
     void btnEsportaClick();
+    // Labels of the card as its fields stand, on a sheet of labels.
+    void btnEtichetteClick();
     void btnGuidaClick();
     // A key in txtDataSca other than Backspace, Delete, Tab or a modifier: the date picker.
     void openDatePicker();

@@ -19,6 +19,7 @@ void addCardHints(const Ui::TfrmMagazzino& ui, QWidget* window)
         {ui.btnAllegati, kHintAllegati},
         {ui.btnAnteprima, kHintAnteprima},
         {ui.btnStampa, kHintStampa},
+        {ui.btnEtichette, kHintEtichette},
         {ui.btnScaduti, kHintScaduti},
         {ui.btnSottoscorta, kHintSottoscorta},
         {ui.btnEsporta, kHintEsporta},

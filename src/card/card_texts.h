@@ -79,6 +79,8 @@ inline const QString kHintAllegati = QStringLiteral("Allega file alla scheda cor
 inline const QString kHintAnteprima =
     QStringLiteral("Visualizza l'anteprima di stampa della scheda corrente.");
 inline const QString kHintStampa = QStringLiteral("Stampa la scheda corrente.");
+inline const QString kHintEtichette =
+    QStringLiteral("Stampa le etichette del prodotto su un foglio di etichette (Ctrl+E).");
 inline const QString kHintScaduti =
     QStringLiteral("Visualizza il riepilogo dei pagamenti non ancora saldati.");
 inline const QString kHintSottoscorta =

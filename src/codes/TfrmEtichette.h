@@ -31,6 +31,8 @@ public:
     // Written by the opener before the window is shown.
     void setLabels(const QList<LabelContent>& labels, int copies);
     bool printed() const { return m_printed; }
+    // The labels the window prints, one of each (before the copies).
+    const QList<LabelContent>& labels() const { return m_labels; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,8 @@
 #include "lists/ListWindow.h"
 
 #include "archive/archive.h"
+#include "codes/TfrmEtichette.h"
+#include "codes/label_content.h"
 #include "lists/find.h"
 #include "lists/list_texts.h"
 #include "output/report_model.h"
@@ -19,6 +21,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
+
+namespace {
+
+// Between the buttons of the list windows' bottom row.
+constexpr int kButtonGap = 10;
+
+} // namespace
 
 // The list's lines with the look of their own: Courier New 12, opaque black, 1600 wide. The
 // lines stay as the scan gathered them; a line is decoded only when the view asks for it.
@@ -98,6 +107,18 @@ void ListWindow::setupList(const Controls& controls, LineLayout layout, const QS
     connect(controls.chiudi, &QAbstractButton::clicked, this, &ListWindow::btnChiudiClick);
     connect(controls.stampa, &QAbstractButton::clicked, this, &ListWindow::btnStampaClick);
     pressOnKeys(controls.stampa, QKeySequence(Qt::CTRL | Qt::Key_P));
+    // "Etichette" in the button row, just left of "Stampa" and in its look.
+    auto* labels = new QPushButton(QStringLiteral("Etichette"), controls.stampa->parentWidget());
+    labels->setObjectName(QStringLiteral("btnEtichette"));
+    labels->setFont(controls.stampa->font());
+    labels->setStyleSheet(controls.stampa->styleSheet());
+    labels->setCursor(controls.stampa->cursor());
+    labels->setAutoDefault(false);
+    labels->setGeometry(
+        controls.stampa->geometry().translated(-(controls.stampa->width() + kButtonGap), 0));
+    setTabOrder(controls.stampa, labels);
+    connect(labels, &QAbstractButton::clicked, this, &ListWindow::btnEtichetteClick);
+    pressOnKeys(labels, QKeySequence(Qt::CTRL | Qt::Key_E));
     auto* enter = new EnterKeyFilter(this);
     // Enter on the selected line does what a double click does; with no line, nothing (and no
     // button of the window is pressed).
@@ -132,9 +153,26 @@ int ListWindow::lineCount() const
 ScanEnd ListWindow::showList(const ListFilter& filter, const RecordPrecheck& precheck)
 {
     clearList();
+    m_filter = filter;
+    m_precheck = precheck;
     ScannedBuild built = scanBuild(archivePath(), filter, m_layout, precheck);
     m_model->setLines(std::move(built.list));
     return built.end;
+}
+
+void ListWindow::btnEtichetteClick()
+{
+    if (!m_filter)
+        return;
+    const ScannedBuild built = scanBuild(archivePath(), m_filter, m_layout, m_precheck, true);
+    QList<LabelContent> labels;
+    for (std::size_t k = 0; k < built.list.size(); ++k)
+        labels.append(labelOf(built.list.card(k)));
+    if (labels.isEmpty()) {
+        messages::show(this, messages::Kind::Plain, kMsgNessunaEtichetta);
+        return;
+    }
+    TfrmEtichette::open(this, labels);
 }
 
 void ListWindow::clearList()

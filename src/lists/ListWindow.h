@@ -67,6 +67,8 @@ protected:
 
     void btnChiudiClick();
     void btnStampaClick();
+    // One label per line's card, on a sheet of labels (codes/TfrmEtichette.h).
+    void btnEtichetteClick();
     void btnTrovaClick();
     void lstRecordsDblClick();
 
@@ -78,4 +80,7 @@ private:
     QString m_reportTitle;
     QString m_lastFind;
     RecallTarget m_recall;
+    // The list's last build, scanned again for its cards when labels are printed.
+    ListFilter m_filter;
+    RecordPrecheck m_precheck;
 };

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kScanStripHeight = 36;
+constexpr int kButtonGap = 10;
 
 } // namespace
 
@@ -27,6 +28,9 @@ TfrmTrovaMagazzino::TfrmTrovaMagazzino(QWidget* parent)
     setVerticalGradient(this, kSteelBlue, Qt::white);
     setupList({m_ui->lstRecords, m_ui->btnChiudi, m_ui->btnStampa, m_ui->txtTrova, m_ui->btnTrova},
               LineLayout::General, QStringLiteral("Riepilogo prodotti in magazzino"));
+    // The count line ends before the labels button that the list put left of "Stampa".
+    if (auto* labels = findChild<QWidget*>(QStringLiteral("btnEtichette")))
+        m_ui->lblTrovate->setFixedWidth(labels->x() - kButtonGap - m_ui->lblTrovate->x());
 
     m_fields = {m_ui->txtCodice,          m_ui->txtCosto,        m_ui->txtNome,  m_ui->txtTipologia,
                 m_ui->txtCaratteristiche, m_ui->txtCollocazione, m_ui->txtDitta, m_ui->txtAgente,

@@ -2,6 +2,9 @@
 
 #include "archive/archive_texts.h"
 #include "card/entry_rules.h"
+#include "codes/TfrmEtichette.h"
+#include "codes/TfrmLeggiCodice.h"
+#include "codes/label_content.h"
 #include "common/clock.h"
 #include "common/formats.h"
 #include "common/text.h"
@@ -102,6 +105,8 @@ TfrmCaricoScarico::TfrmCaricoScarico(QWidget* parent)
     connect(m_ui->cmdAnnullaUltimo, &QPushButton::clicked, this,
             &TfrmCaricoScarico::cmdAnnullaUltimoClick);
     connect(m_ui->cmdStorico, &QPushButton::clicked, this, &TfrmCaricoScarico::cmdStoricoClick);
+    connect(m_ui->cmdWebcam, &QPushButton::clicked, this, &TfrmCaricoScarico::cmdWebcamClick);
+    connect(m_ui->cmdEtichette, &QPushButton::clicked, this, &TfrmCaricoScarico::cmdEtichetteClick);
     connect(m_ui->cmdEsci, &QPushButton::clicked, this, &TfrmCaricoScarico::cmdEsciClick);
 
     m_ui->panCarico->hide();
@@ -377,6 +382,9 @@ void TfrmCaricoScarico::perform(const std::function<StockOutcome()>& step, QWidg
         return;
     }
     m_changed = true;
+    m_received.reset();
+    if (outcome.written.size() == 1 && outcome.written.first().reason == MovementReason::Carico)
+        m_received.emplace(outcome.written.first().record - 1, outcome.written.first().quantity);
     showOutcome(outcome);
     if (!outcome.warnings.isEmpty()) {
         messages::show(this, messages::Kind::Warning,
@@ -407,6 +415,43 @@ void TfrmCaricoScarico::cmdStoricoClick()
         return;
     }
     TfrmMovimenti::open(this, {.record = 0, .code = code});
+}
+
+void TfrmCaricoScarico::cmdWebcamClick()
+{
+    const std::optional<DecodedCode> read = TfrmLeggiCodice::read(this);
+    // Back from the reader: the keyboard comes back here (a desktop without a window manager
+    // does not give it back by itself).
+    activateWindow();
+    if (!read) {
+        focusOn(m_ui->txtCodice);
+        return;
+    }
+    // The read code is looked up as a scan would be; a GS1 code keeps its mark.
+    m_ui->txtCodice->setText(read->gs1 ? QStringLiteral("]d2") + read->text : read->text);
+    txtCodiceEnter();
+}
+
+void TfrmCaricoScarico::cmdEtichetteClick()
+{
+
+    const auto lot = std::find_if(m_lots.cbegin(), m_lots.cend(), [this](const CardAt& at) {
+        return m_received && at.index == m_received->first;
+    });
+    if (lot != m_lots.cend()) {
+        TfrmEtichette::open(this, {labelOf(lot->card)},
+                            int(std::min<qint64>(m_received->second, 999)));
+    } else {
+        const int row = m_ui->grdLotti->currentRow();
+        if (row < 0 || row >= int(m_lots.size())) {
+            messages::show(this, messages::Kind::Warning, kMsgEtichetteSenzaLotto);
+            focusOn(m_code.isEmpty() ? m_ui->txtCodice : static_cast<QWidget*>(m_ui->grdLotti));
+            return;
+        }
+        TfrmEtichette::open(this, {labelOf(m_lots[row].card)});
+    }
+    activateWindow();
+    focusOn(m_ui->txtCodice);
 }
 
 void TfrmCaricoScarico::cmdEsciClick()

@@ -50,6 +50,11 @@ private:
     void cmdEseguiClick();
     void cmdAnnullaUltimoClick();
     void cmdStoricoClick();
+    // Reads a code with the webcam (codes/TfrmLeggiCodice.h) and looks it up as a scan.
+    void cmdWebcamClick();
+    // Labels of the lot just received, one per unit (the copies can be changed), or else of
+    // the table's current lot, one.
+    void cmdEtichetteClick();
     void cmdEsciClick();
     void actionChosen();
 
@@ -79,6 +84,8 @@ private:
     QString m_code;       // the code whose lots the table shows; empty: none
     QList<CardAt> m_lots; // the table's rows, in FEFO order
     QString m_batch;      // the batch a GS1 code gave, for the next carico's note
+    // The lot of the last carico and its quantity, for its labels; cleared by another action.
+    std::optional<std::pair<int, qint64>> m_received;
     std::optional<ScanLookup> m_startingScan;
     bool m_changed = false;
 };

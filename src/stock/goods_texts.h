@@ -28,3 +28,5 @@ inline const QString kMsgNuovaSchedaConCodice =
     QStringLiteral("Nessuna scheda in archivio ha il codice %1.\n\r\n\rCreare una nuova scheda con "
                    "questo codice?");
 inline const QString kTextCodiceABarre = QStringLiteral("Codice a barre:");
+inline const QString kMsgEtichetteSenzaLotto = QStringLiteral(
+    "Leggere il codice del prodotto e scegliere nella tabella il lotto delle etichette.");

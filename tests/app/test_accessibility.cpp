@@ -11,6 +11,7 @@
 #include "card/TfrmGiacenza.h"
 #include "card/TfrmMagazzino.h"
 #include "card/TfrmWebCam.h"
+#include "codes/TfrmEtichette.h"
 #include "codes/TfrmLeggiCodice.h"
 #include "common/clock.h"
 #include "fake_camera.h"
@@ -91,6 +92,7 @@ const Window kWindows[] = {
     {"TfrmCaricoScarico", make<TfrmCaricoScarico>()},
     {"TfrmMovimenti", make<TfrmMovimenti>()},
     {"TfrmLeggiCodice", make<TfrmLeggiCodice>()},
+    {"TfrmEtichette", make<TfrmEtichette>()},
 };
 
 // The role a control of this kind must have for assistive technology.
@@ -297,8 +299,8 @@ void TestAccessibility::tabReachesEveryButton_data()
     // Nine picture buttons, four links and the summary line (whose four links Tab visits one
     // by one: summaryLineIsFourLinks).
     QTest::newRow("launcher") << 0 << 14;
-    // 22 picture buttons, the two stock buttons and the paid mark.
-    QTest::newRow("card window") << 1 << 25;
+    // 23 picture buttons, the two stock buttons and the paid mark.
+    QTest::newRow("card window") << 1 << 26;
     QTest::newRow("expiry menu") << 2 << 5;
 }
 

@@ -8,6 +8,7 @@
 #include "card/TfrmGiacenza.h"
 #include "card/TfrmMagazzino.h"
 #include "card/TfrmWebCam.h"
+#include "codes/TfrmEtichette.h"
 #include "codes/TfrmLeggiCodice.h"
 #include "fake_camera.h"
 #include "lists/TfrmDaSaldare.h"
@@ -74,6 +75,7 @@ const FixedWindow kWindows[] = {
     {"TfrmCaricoScarico", make<TfrmCaricoScarico>(), {780, 620}},
     {"TfrmMovimenti", make<TfrmMovimenti>(), {820, 560}},
     {"TfrmLeggiCodice", make<TfrmLeggiCodice>(), {430, 494}},
+    {"TfrmEtichette", make<TfrmEtichette>(), {600, 480}},
 };
 
 } // namespace

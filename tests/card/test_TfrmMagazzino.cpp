@@ -3,6 +3,7 @@
 #include "archive_cards.h"
 #include "archive_seam_guards.h"
 #include "card/TfrmMagazzino.h"
+#include "codes/TfrmEtichette.h"
 #include "controls.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
@@ -137,6 +138,7 @@ private slots:
     void pointerMovingOverTheWindow();
     void focusButtonTrimsTheCode();
     void goodsKeys();
+    void labelsOfTheCardAsTyped();
 
 private:
     QStringList shownTexts() const;
@@ -734,6 +736,36 @@ void TestTfrmMagazzino::goodsKeys()
     QCOMPARE(subject, u"Scheda n. 1 - codice A1"_s);
     QCOMPARE(lines, 1);
     QVERIFY(m_messages->shown.isEmpty());
+}
+
+// "Etichette" (and Ctrl+E from a field) prints the card's labels as its fields stand, saved or
+// not; the button sits below "Esci", in the column of buttons.
+void TestTfrmMagazzino::labelsOfTheCardAsTyped()
+{
+    appendCards(
+        {listedCard(u"8001234567897"_s, u"Farmaci"_s, u"05/02/2027"_s, u"5"_s, u"1"_s, u"No"_s)});
+    showCard(1);
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto* button = control<QAbstractButton>(*m_window, "btnEtichette");
+    QCOMPARE(button->x(), control<QAbstractButton>(*m_window, "btnEsci")->x());
+    QVERIFY(button->y() > control<QAbstractButton>(*m_window, "btnEsci")->geometry().bottom());
+    QLineEdit* name = control<QLineEdit>(*m_window, QStringLiteral("txtNome"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, u"Sciroppo"_s);
+    QList<LabelContent> labels;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<TfrmEtichette*>(QApplication::activeModalWidget()));
+        auto* window = qobject_cast<TfrmEtichette*>(QApplication::activeModalWidget());
+        labels = window->labels();
+        control<QAbstractButton>(*window, "cmdChiudi")->click();
+    });
+    QTest::keyClick(name, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels[0].code, u"8001234567897"_s);
+    QCOMPARE(labels[0].name, u"Sciroppo"_s);
+    QCOMPARE(labels[0].expiry, u"Scad. 05/02/2027"_s);
 }
 
 QTEST_MAIN(TestTfrmMagazzino)

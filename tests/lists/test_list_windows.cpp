@@ -2,6 +2,7 @@
 #include "archive/archive_texts.h"
 #include "archive_cards.h"
 #include "card/TfrmMagazzino.h"
+#include "codes/TfrmEtichette.h"
 #include "common/clock.h"
 #include "common_seam_guards.h"
 #include "lists/TfrmDaSaldare.h"
@@ -124,6 +125,7 @@ private slots:
     void initTestCase() { initArtwork(); }
     void init() { m_clock.emplace(QDate(2025, 6, 10)); }
     void searchScanOffersANewCard();
+    void labelsOfTheListsCards();
     void cleanup() { m_clock.reset(); }
 
     void stockAndUnpaidLists();
@@ -447,6 +449,42 @@ void TestListWindows::searchScanOffersANewCard()
     QCOMPARE(recorder.shown.size(), 1);
     QCOMPARE(newCards, QStringList{u"4006381333931"_s});
     QVERIFY(!search.isVisible());
+}
+
+// "Etichette" (Ctrl+E) beside "Stampa": one label per line's card, in the list's order; an
+// empty list says so and opens nothing.
+void TestListWindows::labelsOfTheListsCards()
+{
+    TempProgramFolder folder;
+    QVERIFY(writeArchiveFile(archivePath(), fixture()));
+    MessageRecorder recorder;
+    TfrmSottoscorta stock;
+    stock.show();
+    QVERIFY(QTest::qWaitForWindowActive(&stock));
+    auto* labels = child<QPushButton>(&stock, u"btnEtichette"_s);
+    auto* print = child<QPushButton>(&stock, u"btnStampa"_s);
+    QCOMPARE(labels->y(), print->y());
+    QVERIFY(labels->geometry().right() < print->x());
+    QStringList codes;
+    QTimer::singleShot(0, [&codes] {
+        auto* window = qobject_cast<TfrmEtichette*>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        for (const LabelContent& label : window->labels())
+            codes << label.code;
+        child<QPushButton>(window, u"cmdChiudi"_s)->click();
+    });
+    QTest::keyClick(&stock, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(codes, codesShown(stock));
+    QCOMPARE(codes.size(), 4);
+    QVERIFY(recorder.shown.isEmpty());
+
+    TempProgramFolder empty;
+    TfrmDaSaldare unpaid;
+    unpaid.show();
+    child<QPushButton>(&unpaid, u"btnEtichette"_s)->click();
+    QCOMPARE(
+        recorder.texts(),
+        QStringList{u"L'elenco non contiene nessuna scheda: nessuna etichetta da stampare."_s});
 }
 
 void TestListWindows::searchEnterCycle()

@@ -1,4 +1,7 @@
+#include "code_images.h"
+#include "codes/TfrmEtichette.h"
 #include "controls.h"
+#include "fake_camera.h"
 #include "goods_fixture.h"
 #include "message_recorder.h"
 #include "stock/TfrmCaricoScarico.h"
@@ -96,6 +99,8 @@ private slots:
     void gs1ScanFillsTheReceipt();
     void wrongCheckDigitIsQuestioned_data();
     void wrongCheckDigitIsQuestioned();
+    void webcamFillsTheReceipt();
+    void labelsOfTheLot();
 };
 
 void TestTfrmCaricoScarico::scanShowsTheLotsFirstToExpireFirst()
@@ -462,6 +467,84 @@ void TestTfrmCaricoScarico::wrongCheckDigitIsQuestioned()
     QVERIFY2(recorder.shown[0].text.contains(u"dovrebbe finire con 7"_s),
              qPrintable(recorder.shown[0].text));
     QCOMPARE(w.lots()->rowCount(), rows);
+}
+
+// "Leggi con la webcam" (Alt+W): a GS1 Data Matrix shown to the camera gives the code, its lots
+// and, for a carico, the expiry; the batch goes into the movement's note.
+void TestTfrmCaricoScarico::webcamFillsTheReceipt()
+{
+    GoodsFolder goods;
+    appendCards(
+        {listedCard(u"8001234567897"_s, u"Farmaci"_s, u"01/06/2027"_s, u"3"_s, u"1"_s, kPagatoSi)});
+    MessageRecorder recorder;
+    FakeCameraState camera;
+    const QImage matrix =
+        onWhite(codeImage(BARCODE_DATAMATRIX, "[01]08001234567897[17]270200[10]AB12", 4, true), 16);
+    camera.frames = {solidFrame(Qt::gray, QSize(640, 480)),
+                     onBusyGround(matrix, QSize(640, 480), QPoint(220, 160))};
+    FakeCameraInstalled installed(&camera);
+    GoodsWindow w;
+    QVERIFY(w.choose(Qt::Key_C, "optCarico"));
+    // A reader that read nothing would wait for more frames: it is closed, and the test fails.
+    QTimer::singleShot(20000, [] {
+        if (QWidget* reader = QApplication::activeModalWidget())
+            control<QAbstractButton>(*reader, "cmdChiudi")->click();
+    });
+    w.key(Qt::Key_W, Qt::AltModifier);
+    QTRY_COMPARE(w.field("txtCodice")->text(), u"8001234567897"_s);
+    QCOMPARE(w.column(0), QStringList{u"01/06/2027"_s});
+    QCOMPARE(w.field("txtScadenza")->text(), u"28/02/2027"_s);
+    QVERIFY(!camera.on);
+    QVERIFY(recorder.shown.isEmpty());
+    QTRY_COMPARE(w.focus(), w.field("txtScadenza"));
+    w.key(Qt::Key_Return);
+    w.enter(u"2"_s);
+    QCOMPARE(GoodsFolder::journal().size(), 1);
+    QCOMPARE(GoodsFolder::journal()[0].note, u"Lotto AB12"_s);
+}
+
+// "Etichette" after a carico: the lot received, one label per unit; otherwise the
+// table's current lot, one.
+void TestTfrmCaricoScarico::labelsOfTheLot()
+{
+    GoodsFolder goods;
+    MessageRecorder recorder;
+    GoodsWindow w;
+    struct Seen
+    {
+        QString expiry;
+        QString copies;
+    } seen;
+    const auto look = [&seen] {
+        QTimer::singleShot(0, [&seen] {
+            QTRY_VERIFY(qobject_cast<TfrmEtichette*>(QApplication::activeModalWidget()));
+            auto* window = qobject_cast<TfrmEtichette*>(QApplication::activeModalWidget());
+            seen.expiry = window->labels().value(0).expiry;
+            seen.copies = control<QLineEdit>(*window, "txtCopie")->text();
+            control<QAbstractButton>(*window, "cmdChiudi")->click();
+        });
+    };
+    // No product yet: nothing to label.
+    control<QAbstractButton>(w.window, "cmdEtichette")->click();
+    QCOMPARE(recorder.shown.size(), 1);
+    QCOMPARE(recorder.shown[0].text, kMsgEtichetteSenzaLotto);
+
+    QTRY_COMPARE(w.focus(), w.field("txtCodice"));
+    w.enter(u"A1"_s);
+    look();
+    control<QAbstractButton>(w.window, "cmdEtichette")->click();
+    QCOMPARE(seen.expiry, u"Scad. 20/12/2026"_s);
+    QCOMPARE(seen.copies, u"1"_s);
+    QTRY_COMPARE(w.focus(), w.field("txtCodice"));
+
+    QVERIFY(w.choose(Qt::Key_C, "optCarico"));
+    w.enter(u"03/03/2027"_s);
+    w.enter(u"6"_s);
+    QCOMPARE(GoodsFolder::journal().size(), 1);
+    look();
+    control<QAbstractButton>(w.window, "cmdEtichette")->click();
+    QCOMPARE(seen.expiry, u"Scad. 03/03/2027"_s);
+    QCOMPARE(seen.copies, u"6"_s);
 }
 
 QTEST_MAIN(TestTfrmCaricoScarico)
