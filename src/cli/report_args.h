@@ -22,7 +22,9 @@ enum class ReportCommand {
     Copia,
     Verifica,
     Importa,
-    Movimenti
+    Movimenti,
+    DaVendere,
+    Scarti
 };
 // The output's format: the text lines, csv or json; for esporta also a typed spreadsheet file.
 enum class ReportFormat { Testo, Csv, Json, Xlsx, Ods };
@@ -43,7 +45,8 @@ struct ReportOptions
     QString zip;                    // verifica: the backup to check
     QString sheet;                  // importa: the spreadsheet to preview
     bool preview = false;           // importa --anteprima
-    // movimenti: the first and last days (included), the trimmed code, the reason
+    // movimenti and scarti: the first and last days (included); movimenti: the trimmed code,
+    // the reason
     std::optional<QDate> from;
     std::optional<QDate> to;
     QString movementCode;
