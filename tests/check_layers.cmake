@@ -7,10 +7,11 @@ cmake_minimum_required(VERSION 3.25)
 #  - common includes only common; archive only common and archive; backup (a core module with
 #    no windows) only common, archive, the password store's core, the movement journal's name
 #    (stock) and backup; the import's core only common, archive, the card's core rules, the
-#    barcodes' check digits and import (its preview window is a window as any other); the goods' core (lots, first-expired-first-out, the movement journal) only
-#    common, archive, the card's core rules, the lists' scan, the barcodes' core and stock; the barcodes' core (check
-#    digits, GS1, reading and drawing codes, label sheets, what a card's label says) only common,
-#    archive and codes;
+#    barcodes' check digits and import (its preview window is a window as any other); the goods'
+#    core (lots, first-expired-first-out, the movement journal, the alerts' settings) only
+#    common, archive, the INI file of access, the card's core rules, the lists' scan, the
+#    barcodes' core and stock; the barcodes' core (check digits, GS1, reading and drawing codes,
+#    label sheets, what a card's label says) only common, archive and codes;
 #  - a core source (and the report tool) includes no UI source of ours, and no Qt header
 #    outside QtCore;
 #  - widgets includes core sources and widgets, never a window;
@@ -74,7 +75,8 @@ foreach(source IN LISTS all_sources)
                (to_ui OR NOT to MATCHES "^(common|archive|card|stock|codes|import)$"))
             set(broken "a layer the import does not use")
         elseif(folder STREQUAL "stock" AND NOT source_ui AND
-               (to_ui OR NOT to MATCHES "^(common|archive|card|lists|codes|stock)$"))
+               (to_ui OR NOT (to MATCHES "^(common|archive|card|lists|codes|stock)$" OR
+                              header MATCHES "^access/(ini_file|access_error)\\.h$")))
             set(broken "a layer the goods do not use")
         elseif(folder STREQUAL "codes" AND NOT source_ui AND
                (to_ui OR NOT to MATCHES "^(common|archive|codes)$"))

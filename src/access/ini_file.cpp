@@ -176,12 +176,60 @@ QByteArray setValue(const QByteArray& text, const QString& section, const QStrin
     return result.insert(after.end, insert);
 }
 
+QList<Entry> entries(const QByteArray& text, const QString& section)
+{
+    const std::vector<Line> lines = splitLines(text);
+    QList<Entry> found;
+    const int s = findSection(lines, section);
+    if (s < 0)
+        return found;
+    for (size_t i = size_t(s) + 1; i < lines.size() && lines[i].kind != Kind::Section; ++i) {
+        const Line& line = lines[i];
+        if (line.kind != Kind::Key)
+            continue;
+        const qsizetype start = valueStart(text, line);
+        found.append(
+            {line.name, QString::fromUtf8(trimBlanks(text.mid(start, line.contentEnd - start)))});
+    }
+    return found;
+}
+
+bool hasSection(const QByteArray& text, const QString& section)
+{
+    return findSection(splitLines(text), section) >= 0;
+}
+
+QByteArray setSection(const QByteArray& text, const QString& section, const QList<Entry>& entries)
+{
+    const QByteArray eol = lineEnding(text);
+    QByteArray body = '[' + section.toUtf8() + ']' + eol;
+    for (const Entry& entry : entries) {
+        const QString line = entry.key + entry.value;
+        if (line.contains(u'\n') || line.contains(u'\r'))
+            throw AccessError("an INI key or value cannot hold a line break");
+        body += entry.key.toUtf8() + '=' + entry.value.toUtf8() + eol;
+    }
+    const std::vector<Line> lines = splitLines(text);
+    const int s = findSection(lines, section);
+    QByteArray result = text;
+    if (s < 0) {
+        if (!result.isEmpty() && result != kBom)
+            result += lineCompletion(result, eol);
+        return result + body;
+    }
+    // Up to the section's last non-blank line, so blank lines before the next section stay.
+    size_t last = size_t(s);
+    for (size_t i = last + 1; i < lines.size() && lines[i].kind != Kind::Section; ++i) {
+        if (lines[i].kind != Kind::Blank)
+            last = i;
+    }
+    const qsizetype begin = lines[size_t(s)].begin;
+    return result.replace(begin, lines[last].end - begin, body);
+}
+
 } // namespace ini
 
-namespace {
-
-// The whole text of the file, empty when there is none.
-QByteArray readIniText(const QString& path)
+QByteArray readIniFile(const QString& path)
 {
     QFile file;
     if (const std::optional<OpenFailure> failure =
@@ -193,7 +241,7 @@ QByteArray readIniText(const QString& path)
     }
     const auto tooLarge = [&](qint64 size) {
         return AccessError(path.toStdString() + " holds " + std::to_string(size) +
-                           " bytes or more: not a password store");
+                           " bytes or more: not an INI file of ours");
     };
     if (file.size() > kIniFileLimit)
         throw tooLarge(file.size());
@@ -208,19 +256,19 @@ QByteArray readIniText(const QString& path)
     return text;
 }
 
-} // namespace
-
 QString readIniString(const QString& path, const QString& section, const QString& key)
 {
-    return ini::findValue(readIniText(path), section, key).value_or(QString());
+    return ini::findValue(readIniFile(path), section, key).value_or(QString());
 }
 
 void writeIniString(const QString& path, const QString& section, const QString& key,
                     const QString& value)
 {
-    const QByteArray text = readIniText(path);
-    const QByteArray updated = ini::setValue(text, section, key, value);
+    writeIniFile(path, ini::setValue(readIniFile(path), section, key, value));
+}
 
+void writeIniFile(const QString& path, const QByteArray& updated)
+{
     QSaveFile out(path);
     // Unbuffered, so a short write (a full disk, a size limit) shows in write()'s count: a
     // buffered QSaveFile can lose that error at commit and replace the file with a cut text.

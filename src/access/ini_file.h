@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -22,10 +23,27 @@ std::optional<QString> findValue(const QByteArray& text, const QString& section,
 QByteArray setValue(const QByteArray& text, const QString& section, const QString& key,
                     const QString& value);
 
+// The "key=value" lines of the first section of that name, in the text's order, each name and
+// value trimmed of blanks and tabs; none when there is no such section.
+struct Entry
+{
+    QString key;
+    QString value;
+};
+QList<Entry> entries(const QByteArray& text, const QString& section);
+// True when the text has a section of that name.
+bool hasSection(const QByteArray& text, const QString& section);
+
+// The text with the first section of that name made of `entries` alone: its header and every
+// line up to the next section are replaced (blank lines before the next section stay), or the
+// section is appended. Every other byte stays as it was; new lines take the text's line ending.
+// No key or value may hold a line break.
+QByteArray setSection(const QByteArray& text, const QString& section, const QList<Entry>& entries);
+
 } // namespace ini
 
-// The largest INI file read. The password store is a few hundred bytes: a larger file is
-// damaged or not a store, and is refused before it is read whole.
+// The largest INI file read. The password store is a few hundred bytes, the settings a few
+// kilobytes: a larger file is damaged or not ours, and is refused before it is read whole.
 inline constexpr qint64 kIniFileLimit = 1024 * 1024;
 
 // Reads one value of an INI file: empty when the file, the section or the key is missing.
@@ -39,3 +57,8 @@ QString readIniString(const QString& path, const QString& section, const QString
 // written.
 void writeIniString(const QString& path, const QString& section, const QString& key,
                     const QString& value);
+
+// The whole text of an INI file, empty when there is none; refused as readIniString refuses.
+QByteArray readIniFile(const QString& path);
+// Replaces the file with `text` in one atomic step, synced to disk; throws AccessError.
+void writeIniFile(const QString& path, const QByteArray& text);

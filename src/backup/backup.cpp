@@ -11,6 +11,7 @@
 #include "common/clock.h"
 #include "common/file_problem.h"
 #include "common/regular_file.h"
+#include "stock/alert_settings.h"
 #include "stock/movement.h"
 
 #include <QDir>
@@ -149,6 +150,10 @@ bool snapshot(const QString& dataFolder, Snapshot& taken, QString* message)
     const QString movements = folder.filePath(kMovementsFileName);
     if (QFileInfo(movements).isFile())
         entries.push_back({kMovementsFileName, QByteArray(), movements, true});
+    // Our settings (lead days, markdowns, label layouts), replaced whole when saved.
+    const QString settings = folder.filePath(kSettingsFileName);
+    if (QFileInfo(settings).isFile())
+        entries.push_back({kSettingsFileName, QByteArray(), settings, true});
 
     int photos = 0;
     const QStringList files = folder.entryList(QDir::Files | QDir::NoSymLinks, QDir::Name);

@@ -1,13 +1,17 @@
 #pragma once
 
 // Backups of the data folder: one zip file holding the archive, the photos, the attachments
-// folder and the password store as they were at one moment, and the restore of such a zip.
+// folder, the password store, the movement journal and the settings as they were at one
+// moment, and the restore of such a zip. A restore gives back the folder as the zip holds it: a
+// journal or settings file the zip does not hold is set aside (it is in the automatic backup
+// taken first).
 //
-// A zip of ours holds "Magazzino.pro", "unins000.dll", the photos "<number>.jpg", the files of
-// "Documenti_Allegati/" and a description "Ostrivel-copia.ini" (the number of cards, the moment
-// of the copy, the number of photos and attachments). The archive is read under its shared
-// lock, with the card of a rewrite being completed in its place, so no card of it is torn.
-// Every function here fails with an Outcome or a message in Italian, for the user; none throws.
+// A zip of ours holds "Magazzino.pro", "unins000.dll", "Movimenti.csv", "Impostazioni.ini", the
+// photos "<number>.jpg", the files of "Documenti_Allegati/" and a description "Ostrivel-copia.ini"
+// (the number of cards, the moment of the copy, the number of photos and attachments). The archive
+// is read under its shared lock, with the card of a rewrite being completed in its place, so no
+// card of it is torn. Every function here fails with an Outcome or a message in Italian, for the
+// user; none throws.
 
 #include <QDateTime>
 #include <QString>
@@ -84,7 +88,8 @@ Inspection inspectZip(const QString& zipPath);
 bool inspect(const QString& zipPath, Contents* contents, QString* message,
              const RestoreProgress& progress = {});
 
-// Replaces the data folder's archive, photos, attachments and password store with the zip's.
+// Replaces the data folder's archive, photos, attachments, password store, journal and settings
+// with the zip's.
 // The zip is read once, in chunks: checked as inspect checks it while it is unpacked beside the
 // current files, and refused before anything is unpacked when its files would take more than
 // the free space of the data folder's disk. The current files are then saved as an automatic

@@ -5,6 +5,7 @@
 #include "backup/zip_handles.h"
 #include "backup/zip_input.h"
 #include "backup/zip_output.h"
+#include "stock/alert_settings.h"
 #include "stock/movement.h"
 
 #include <QFile>
@@ -51,6 +52,8 @@ Kind kindOf(const QString& name)
         return Kind::PasswordStore;
     if (path == kMovementsFileName)
         return Kind::Movements;
+    if (path == kSettingsFileName)
+        return Kind::Settings;
     return isPhotoName(path) ? Kind::Photo : Kind::Foreign;
 }
 

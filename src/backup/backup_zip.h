@@ -24,6 +24,7 @@ enum class Kind {
     Archive,
     PasswordStore,
     Movements, // the movement journal
+    Settings,  // the settings file of ours
     Photo,
     Attachment,       // a file in the attachments folder
     AttachmentFolder, // the attachments folder or a folder inside it

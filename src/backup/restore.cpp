@@ -68,7 +68,7 @@ void reach(RestoreStep step)
 }
 
 // The items of the data folder a backup holds: the archive, the password store, the movement
-// journal, the photos and the attachments folder.
+// journal, the settings, the photos and the attachments folder.
 QStringList currentItems(const QDir& data)
 {
     QStringList items;
@@ -77,8 +77,8 @@ QStringList currentItems(const QDir& data)
     for (const QString& name : files) {
         const backup_zip::Kind kind = backup_zip::kindOf(name);
         if (kind == backup_zip::Kind::Archive || kind == backup_zip::Kind::PasswordStore ||
-            kind == backup_zip::Kind::Movements || kind == backup_zip::Kind::Photo ||
-            name == backup_zip::kAttachmentFolderName)
+            kind == backup_zip::Kind::Movements || kind == backup_zip::Kind::Settings ||
+            kind == backup_zip::Kind::Photo || name == backup_zip::kAttachmentFolderName)
             items << name;
     }
     return items;

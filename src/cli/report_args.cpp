@@ -206,6 +206,10 @@ QList<CommandRule> makeCommandRules()
 {
     const OptionRule days{u"--giorni", takeDays};
     const FinalRule noWorkbook{FinalRule::NoWorkbook};
+    const OptionRule from{u"--dal", takeDay<&ReportOptions::from>};
+    const OptionRule to{u"--al", takeDay<&ReportOptions::to>};
+    const FinalRule daysInOrder{FinalRule::DaysInOrder,
+                                QStringLiteral("il giorno di --dal viene dopo quello di --al")};
     const QString importUsage =
         QStringLiteral("il comando importa mostra l'anteprima di un foglio e non importa nulla: "
                        "ostrivel-report importa FOGLIO --anteprima");
@@ -278,14 +282,9 @@ QList<CommandRule> makeCommandRules()
           {FinalRule::OptionGiven, importUsage, u"--anteprima"}}},
         {u"movimenti",
          ReportCommand::Movimenti,
-         {{u"--dal", takeDay<&ReportOptions::from>},
-          {u"--al", takeDay<&ReportOptions::to>},
-          {u"--codice", takeMovementCode},
-          {u"--causale", takeReason}},
+         {from, to, {u"--codice", takeMovementCode}, {u"--causale", takeReason}},
          {},
-         {noWorkbook,
-          {FinalRule::DaysInOrder,
-           QStringLiteral("il giorno di --dal viene dopo quello di --al")}}},
+         {noWorkbook, daysInOrder}},
         {u"codice",
          ReportCommand::Codice,
          {},
@@ -294,6 +293,8 @@ QList<CommandRule> makeCommandRules()
           {FinalRule::ArgumentGiven,
            QStringLiteral("il comando codice vuole il file della foto: ostrivel-report codice "
                           "FOTO.jpg")}}},
+        {u"da-vendere", ReportCommand::DaVendere, {}, {}, {noWorkbook}},
+        {u"scarti", ReportCommand::Scarti, {from, to}, {}, {noWorkbook, daysInOrder}},
     };
 }
 
@@ -481,11 +482,11 @@ QString reportUsage()
         "      restano testi, costi, prezzi e giacenze sono numeri e la scadenza \u00E8 una data.\n"
         "      Il file non pu\u00F2 trovarsi nella cartella dell'archivio.\n"
         "  copia [--destinazione CARTELLA]\n"
-        "      copia di sicurezza della cartella dei dati (archivio, foto, allegati e password)\n"
-        "      in un file Ostrivel-copia-AAAA-MM-GG-hhmmss.zip nella cartella indicata oppure,\n"
-        "      senza --destinazione, nella cartella corrente; stampa il percorso del file. La\n"
-        "      cartella non pu\u00F2 trovarsi nella cartella dei dati. Il ripristino si fa dalla\n"
-        "      finestra iniziale del programma.\n"
+        "      copia di sicurezza della cartella dei dati (archivio, foto, allegati, password,\n"
+        "      movimenti e impostazioni) in un file Ostrivel-copia-AAAA-MM-GG-hhmmss.zip nella\n"
+        "      cartella indicata oppure, senza --destinazione, nella cartella corrente; stampa il\n"
+        "      percorso del file. La cartella non pu\u00F2 trovarsi nella cartella dei dati. Il\n"
+        "      ripristino si fa dalla finestra iniziale del programma.\n"
         "  verifica COPIA.zip\n"
         "      controlla una copia di sicurezza senza ripristinarla e senza scrivere nulla:\n"
         "      fa tutti i controlli del ripristino (file integri, nomi, dimensioni e limiti,\n"
@@ -510,6 +511,19 @@ QString reportUsage()
         "      i codici a barre che si leggono nella foto (JPEG, PNG, BMP...; fino a 64\n"
         "      milioni di pixel): il formato e il testo di ciascuno e, per un codice GS1, il\n"
         "      GTIN, la scadenza e il lotto. Legge solo la foto, non la cartella dei dati\n"
+        "  da-vendere\n"
+        "      i lotti da vendere subito: con giacenza e in scadenza da oggi entro i giorni di\n"
+        "      anticipo della loro categoria (file Impostazioni.ini, sezione [Anticipo];\n"
+        "      predefiniti 7 giorni), dal primo che scade; per ciascuno il valore al costo e al\n"
+        "      prezzo, il ribasso consigliato (sezione [Ribassi]; predefiniti 20% entro 7\n"
+        "      giorni, 40% entro 3, 60% l'ultimo giorno) e il prezzo ribassato. I lotti gi\u00E0\n"
+        "      scaduti non sono elencati\n"
+        "  scarti [--dal GG/MM/AAAA] [--al GG/MM/AAAA]\n"
+        "      la merce scartata (causali Scarto scaduto, Scarto danneggiato, Scarto altro;\n"
+        "      senza gli scarti annullati) per mese e categoria, dal giorno --dal al giorno --al\n"
+        "      (compresi): i pezzi, il loro costo e la quota sui pezzi ricevuti (Carico) nello\n"
+        "      stesso mese e categoria. La categoria \u00E8 quella della scheda del movimento, se\n"
+        "      ha ancora lo stesso codice, altrimenti \"(senza categoria)\"\n"
         "\n"
         "Opzioni:\n"
         "  --cartella CARTELLA  cartella dell'archivio; senza questa opzione, la cartella\n"
@@ -521,8 +535,12 @@ QString reportUsage()
         "  --formato FORMATO    testo: le righe di riepilogo della finestra (predefinito);\n"
         "                       csv o json: numero di scheda e campi di ogni scheda elencata\n"
         "                       (riepilogo: i conteggi con i loro nomi; avvisi: i conteggi,\n"
-        "                       poi le schede; movimenti: i campi di ogni movimento; codice:\n"
-        "                       i campi di ogni codice letto);\n"
+        "                       poi le schede; movimenti: i campi di ogni movimento; codice:
+"
+        "                       i campi di ogni codice letto; da-vendere: i lotti con i loro
+"
+        "                       valori; scarti: le righe per mese e categoria);
+"
         "                       xlsx o ods: solo per esporta --file\n"
         "  -h, --help           mostra questo aiuto\n"
         "\n"

@@ -23,7 +23,9 @@ enum class ReportCommand {
     Verifica,
     Importa,
     Movimenti,
-    Codice
+    Codice,
+    DaVendere,
+    Scarti
 };
 // The output's format: the text lines, csv or json; for esporta also a typed spreadsheet file.
 enum class ReportFormat { Testo, Csv, Json, Xlsx, Ods };
@@ -45,7 +47,8 @@ struct ReportOptions
     QString sheet;                  // importa: the spreadsheet to preview
     bool preview = false;           // importa --anteprima
     QString photo;                  // codice: the photo to read the codes of
-    // movimenti: the first and last days (included), the trimmed code, the reason
+    // movimenti and scarti: the first and last days (included); movimenti: the trimmed code,
+    // the reason
     std::optional<QDate> from;
     std::optional<QDate> to;
     QString movementCode;

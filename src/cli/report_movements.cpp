@@ -144,8 +144,7 @@ QByteArray movementsBytes(const QList<Movement>& movements, ReportFormat format)
     return movementsText(movements);
 }
 
-int runMovements(const ReportOptions& options, const QString& folder, QIODevice& out,
-                 QIODevice& err)
+std::optional<MovementLog> readJournalOf(const QString& folder, QIODevice& err)
 {
     const QString path = QDir(folder).filePath(kMovementsFileName);
     MovementLog log;
@@ -155,12 +154,21 @@ int runMovements(const ReportOptions& options, const QString& folder, QIODevice&
         message(err, QStringLiteral("impossibile leggere il file %1: %2")
                          .arg(QDir::toNativeSeparators(path), fileProblemText(e.problem())));
         logDetail(QString::fromStdString(e.what()));
-        return kExitUnreadable;
+        return std::nullopt;
     }
     for (const QString& warning : log.warnings)
         message(err, warning);
+    return log;
+}
+
+int runMovements(const ReportOptions& options, const QString& folder, QIODevice& out,
+                 QIODevice& err)
+{
+    const std::optional<MovementLog> log = readJournalOf(folder, err);
+    if (!log)
+        return kExitUnreadable;
     QList<Movement> listed;
-    for (const Movement& m : log.movements) {
+    for (const Movement& m : log->movements) {
         if (movementListed(options, m))
             listed.append(m);
     }

@@ -2,9 +2,12 @@
 
 #include "cli/report_args.h"
 #include "stock/movement.h"
+#include "stock/movement_log.h"
 
 #include <QByteArray>
 #include <QList>
+
+#include <optional>
 
 class QIODevice;
 
@@ -18,6 +21,10 @@ bool movementListed(const ReportOptions& options, const Movement& movement);
 // The movements in a format: testo, a line each and the totals in and out; csv, a header and a
 // record each; json, an array of objects.
 QByteArray movementsBytes(const QList<Movement>& movements, ReportFormat format);
+
+// The journal of the data folder `folder`, its skipped lines said on `err`; nothing, with the
+// message said, when it cannot be read.
+std::optional<MovementLog> readJournalOf(const QString& folder, QIODevice& err);
 
 // Runs movimenti on the journal of the data folder `folder`; the exit code.
 int runMovements(const ReportOptions& options, const QString& folder, QIODevice& out,

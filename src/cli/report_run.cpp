@@ -13,6 +13,7 @@
 #include "cli/report_summary.h"
 #include "cli/report_target.h"
 #include "cli/report_verify.h"
+#include "cli/report_waste.h"
 #include "common/clock.h"
 #include "common/data_folder.h"
 #include "common/file_problem.h"
@@ -298,6 +299,8 @@ ListQuery listQueryOf(const ReportOptions& options)
     case ReportCommand::Importa:
     case ReportCommand::Movimenti:
     case ReportCommand::Codice:
+    case ReportCommand::DaVendere:
+    case ReportCommand::Scarti:
         break;
     }
     return {};
@@ -395,6 +398,10 @@ int runReport(const QStringList& arguments, QIODevice& out, QIODevice& err,
         return runImportPreview(options, *folder, out, err);
     if (options.command == ReportCommand::Movimenti)
         return runMovements(options, *folder, out, err);
+    if (options.command == ReportCommand::DaVendere)
+        return runSellFirst(options, *folder, out, err);
+    if (options.command == ReportCommand::Scarti)
+        return runWaste(options, *folder, out, err);
     const QString archive = QDir(*folder).filePath(kArchiveFileName);
     if (options.command == ReportCommand::Esporta)
         return runExport(options, *folder, archive, out, err);

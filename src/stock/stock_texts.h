@@ -29,3 +29,19 @@ inline const QString kMsgAnnullamentoSottoZero = QStringLiteral(
 inline const QString kNotaAnnullamento = QStringLiteral("Annulla il movimento n. %1");
 // The note of a carico whose code gave the producer's batch: %1 the batch.
 inline const QString kNotaLotto = QStringLiteral("Lotto %1");
+
+// The warnings of the settings' read: %1 the file's name.
+inline const QString kAvvisoImpostazioniIlleggibili = QStringLiteral(
+    "Impossibile leggere il file delle impostazioni %1: si usano le impostazioni predefinite.");
+// %1 the category, %2 the value read, %3 the days used instead.
+inline const QString kAvvisoAnticipoNonValido =
+    QStringLiteral("Impostazioni: l'anticipo \u00AB%2\u00BB della categoria \u00AB%1\u00BB non "
+                   "\u00E8 valido (da 0 a 365 giorni): si usano %3 giorni.");
+// %1 the value read, %2 the days used instead.
+inline const QString kAvvisoAnticipoPredefinito =
+    QStringLiteral("Impostazioni: l'anticipo predefinito \u00AB%1\u00BB non \u00E8 valido (da 0 "
+                   "a 365 giorni): si usano %2 giorni.");
+// %1 the key, %2 the value.
+inline const QString kAvvisoRibassoNonValido =
+    QStringLiteral("Impostazioni: il ribasso \u00AB%1=%2\u00BB non \u00E8 valido (GiorniN=P, con "
+                   "N da 0 a 365 giorni e P da 0 a 100): non viene applicato.");

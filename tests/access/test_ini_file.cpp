@@ -28,6 +28,9 @@ private slots:
     void setValue_data();
     void setValue();
     void setValueRefusesALineBreak();
+    void setSection_data();
+    void setSection();
+    void entriesOfASection();
     void missingFileReadsEmptyAndIsNotCreated();
     void writeCreatesFileSectionAndKey();
     void writeKeepsEveryOtherByte();
@@ -147,6 +150,54 @@ void TestIniFile::setValueRefusesALineBreak()
                              ini::setValue(text, kSection, kKey, QStringLiteral("A\nB")));
     QVERIFY_THROWS_EXCEPTION(AccessError,
                              ini::setValue(text, kSection, kKey, QStringLiteral("A\rB")));
+}
+
+void TestIniFile::setSection_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("empty text") << QByteArray() << QByteArray("[Accesso]\na=1\nb%3D=2\n");
+    QTest::newRow("the section's lines replaced, the others kept, CRLF")
+        << QByteArray("; top\r\n[X]\r\nk=v\r\n[accesso]\r\nold=9\r\n; gone\r\n\r\n[Y]\r\nz=1\r\n")
+        << QByteArray("; top\r\n[X]\r\nk=v\r\n[Accesso]\r\na=1\r\nb%3D=2\r\n\r\n[Y]\r\nz=1\r\n");
+    QTest::newRow("the last section, no final line ending")
+        << QByteArray("[X]\nk=v\n[Accesso]\nold=9")
+        << QByteArray("[X]\nk=v\n[Accesso]\na=1\nb%3D=2\n");
+    QTest::newRow("appended after a line without ending")
+        << QByteArray("[X]\nk=v") << QByteArray("[X]\nk=v\n[Accesso]\na=1\nb%3D=2\n");
+    QTest::newRow("only the first section of the name")
+        << QByteArray("[Accesso]\nold=1\n[Accesso]\nold=2\n")
+        << QByteArray("[Accesso]\na=1\nb%3D=2\n[Accesso]\nold=2\n");
+    QTest::newRow("byte order mark kept") << QByteArray("\xEF\xBB\xBF[Accesso]\nold=1\n")
+                                          << QByteArray("\xEF\xBB\xBF[Accesso]\na=1\nb%3D=2\n");
+}
+
+void TestIniFile::setSection()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    const QList<ini::Entry> entries{{QStringLiteral("a"), QStringLiteral("1")},
+                                    {QStringLiteral("b%3D"), QStringLiteral("2")}};
+    const QByteArray result = ini::setSection(before, kSection, entries);
+    QCOMPARE(result, after);
+    QVERIFY(ini::hasSection(result, kSection));
+    QCOMPARE(ini::entries(result, kSection).size(), 2);
+    QVERIFY_THROWS_EXCEPTION(
+        AccessError, ini::setSection(before, kSection, {{QStringLiteral("a\nb"), QString()}}));
+}
+
+void TestIniFile::entriesOfASection()
+{
+    const QByteArray text("[X]\nx=0\n[ accesso ]\n  a = 1 \n; c=3\nnot a key\nb==2\n\n[Y]\ny=9\n");
+    const QList<ini::Entry> found = ini::entries(text, kSection);
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(found.at(0).key, QStringLiteral("a"));
+    QCOMPARE(found.at(0).value, QStringLiteral("1"));
+    QCOMPARE(found.at(1).key, QStringLiteral("b"));
+    QCOMPARE(found.at(1).value, QStringLiteral("=2"));
+    QVERIFY(ini::entries(text, QStringLiteral("Z")).isEmpty());
+    QVERIFY(!ini::hasSection(text, QStringLiteral("Z")));
+    QVERIFY(ini::hasSection(QByteArray("[Z]"), QStringLiteral("Z")));
 }
 
 void TestIniFile::missingFileReadsEmptyAndIsNotCreated()

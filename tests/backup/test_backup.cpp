@@ -13,6 +13,7 @@
 #include "folder_snapshot.h"
 #include "restore_step_hook.h"
 #include "scripted_lock.h"
+#include "stock/alert_settings.h"
 #include "stock/movement.h"
 #include "zip_entry.h"
 
@@ -73,7 +74,8 @@ private slots:
     void restoreTellsItsProgressAndCanBeStopped_data();
     void restoreTellsItsProgressAndCanBeStopped();
     void relativeDataFolderRoundTrip();
-    void restoreOfABackupWithoutJournalSetsTheJournalAside();
+    void restoreOfABackupWithoutAFileSetsItAside_data();
+    void restoreOfABackupWithoutAFileSetsItAside();
     void backupHoldsOnlyTheDataFiles();
     void backupOfAnEmptyFolder();
     void backupReadsUnderTheSharedLock();
@@ -273,18 +275,28 @@ void TestBackup::restoreTellsItsProgressAndCanBeStopped()
     }
 }
 
-// The movement journal goes with the archive it describes: a backup made before there was one
-// gives back a folder without it (the one of today is in the automatic backup).
-void TestBackup::restoreOfABackupWithoutJournalSetsTheJournalAside()
+void TestBackup::restoreOfABackupWithoutAFileSetsItAside_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the movement journal") << kMovementsFileName;
+    QTest::newRow("the settings") << kSettingsFileName;
+}
+
+// The movement journal goes with the archive it describes, and the settings with the folder
+// they were made in: a backup made before there was one gives back a folder without it (the one
+// of today is in the automatic backup).
+void TestBackup::restoreOfABackupWithoutAFileSetsItAside()
+{
+    QFETCH(QString, name);
     fillFolder(data());
-    QVERIFY(QFile::remove(QDir(data()).filePath(kMovementsFileName)));
+    QVERIFY(QFile::remove(QDir(data()).filePath(name)));
     const backup::Outcome made = backup::makeUserBackup(data(), out());
     QVERIFY2(made.ok, qPrintable(made.message));
-    writeFile(QDir(data()).filePath(kMovementsFileName), "Data e ora;Causale\r\n");
+    writeFile(QDir(data()).filePath(name), "Data e ora;Causale\r\n");
     const backup::Outcome restored = backup::restore(data(), made.zipPath);
     QVERIFY2(restored.ok, qPrintable(restored.message));
-    QVERIFY(!QFileInfo::exists(QDir(data()).filePath(kMovementsFileName)));
+    QVERIFY(!QFileInfo::exists(QDir(data()).filePath(name)));
+    QVERIFY(zipNames(restored.zipPath).contains(name)); // kept in the automatic backup
 }
 
 void TestBackup::backupHoldsOnlyTheDataFiles()
@@ -308,8 +320,9 @@ void TestBackup::backupHoldsOnlyTheDataFiles()
                           QStringLiteral("Documenti_Allegati/vecchi/"),
                           QStringLiteral("Documenti_Allegati/vecchi/nota.txt"),
                           QStringLiteral("Documenti_Allegati/vuota/"),
-                          QStringLiteral("Magazzino.pro"), QStringLiteral("Movimenti.csv"),
-                          QStringLiteral("Ostrivel-copia.ini"), QStringLiteral("unins000.dll")}));
+                          QStringLiteral("Impostazioni.ini"), QStringLiteral("Magazzino.pro"),
+                          QStringLiteral("Movimenti.csv"), QStringLiteral("Ostrivel-copia.ini"),
+                          QStringLiteral("unins000.dll")}));
 }
 
 void TestBackup::backupOfAnEmptyFolder()

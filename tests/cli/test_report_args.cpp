@@ -25,10 +25,10 @@ QString outcome(const ParsedArguments& parsed)
 {
     if (!parsed.options)
         return u"! "_s + parsed.error;
-    static const std::array<QString, 12> commands = {
-        u"scadenze"_s, u"sottoscorta"_s, u"da-saldare"_s, u"cerca"_s,
-        u"esporta"_s,  u"riepilogo"_s,   u"avvisi"_s,     u"copia"_s,
-        u"verifica"_s, u"importa"_s,     u"movimenti"_s,  u"codice"_s};
+    static const std::array<QString, 14> commands = {
+        u"scadenze"_s,  u"sottoscorta"_s, u"da-saldare"_s, u"cerca"_s,    u"esporta"_s,
+        u"riepilogo"_s, u"avvisi"_s,      u"copia"_s,      u"verifica"_s, u"importa"_s,
+        u"movimenti"_s, u"codice"_s,      u"da-vendere"_s, u"scarti"_s};
     static const std::array<QString, 5> formats = {u"testo"_s, u"csv"_s, u"json"_s, u"xlsx"_s,
                                                    u"ods"_s};
     static const std::array<QString, 10> search = {
@@ -152,6 +152,13 @@ void TestReportArgs::commandLines_data()
     addRow(u"--formato json movimenti --causale ANNULLAMENTO"_s,
            u"movimenti format=json reason=Annullamento"_s);
     addRow(u"movimenti --codice= --causale=Rettifica"_s, u"movimenti reason=Rettifica"_s);
+    addRow(u"da-vendere"_s, u"da-vendere"_s);
+    addRow(u"--oggi 10/06/2026 da-vendere --formato csv"_s,
+           u"da-vendere today=2026-06-10 format=csv"_s);
+    addRow(u"scarti"_s, u"scarti"_s);
+    addRow(u"scarti --dal 01/03/2026 --al=30/04/2026 --formato json"_s,
+           u"scarti format=json from=2026-03-01 to=2026-04-30"_s);
+    addRow(u"scarti --al 05/03/2026 --dal 05/03/2026"_s, u"scarti from=2026-03-05 to=2026-03-05"_s);
     addRow(u"importa --anteprima foglio.xlsx --formato json"_s,
            u"importa format=json sheet=foglio.xlsx preview"_s);
     addRow(u"--formato testo sottoscorta"_s, u"sottoscorta"_s);
@@ -292,6 +299,14 @@ void TestReportArgs::commandLines_data()
     addRow(u"movimenti --giorni 3"_s, u"! opzione non valida: --giorni"_s);
     addRow(u"movimenti --formato ods"_s, u"! il formato ods \u00E8 solo del comando esporta"_s);
     addRow(u"cerca --dal 01/03/2026"_s, u"! opzione non valida: --dal"_s);
+    addRow(u"da-vendere --giorni 3"_s, u"! opzione non valida: --giorni"_s);
+    addRow(u"da-vendere --dal 01/03/2026"_s, u"! opzione non valida: --dal"_s);
+    addRow(u"da-vendere --formato xlsx"_s, u"! il formato xlsx \u00E8 solo del comando esporta"_s);
+    addRow(u"scarti --dal 31/03/2026 --al 01/03/2026"_s,
+           u"! il giorno di --dal viene dopo quello di --al"_s);
+    addRow(u"scarti --al 31/02/2026"_s, u"! data non valida per --al (GG/MM/AAAA): 31/02/2026"_s);
+    addRow(u"scarti --codice A1"_s, u"! opzione non valida: --codice"_s);
+    addRow(u"scarti --formato ods"_s, u"! il formato ods \u00E8 solo del comando esporta"_s);
 }
 
 void TestReportArgs::commandLines()

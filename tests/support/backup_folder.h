@@ -29,8 +29,8 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
 }
 
 // A data folder as a shop's looks after some use: three cards, the password store, two photos,
-// attachments (one with an accented name, one in a folder of its own, an empty folder) and the
-// exported spreadsheet, which a backup does not hold.
+// attachments (one with an accented name, one in a folder of its own, an empty folder), the
+// movement journal, the settings and the exported spreadsheet, which a backup does not hold.
 inline void fillFolder(const QString& data)
 {
     QVERIFY(writeArchiveFile(QDir(data).filePath(kArchiveFileName), filledCards("ABC")));
@@ -45,10 +45,12 @@ inline void fillFolder(const QString& data)
     writeFile(dir.filePath(QStringLiteral("Magazzino.xls")), "export");
     writeFile(dir.filePath(QStringLiteral("Movimenti.csv")),
               "Data e ora;Causale\r\n01/03/2026;Carico\r\n");
+    writeFile(dir.filePath(QStringLiteral("Impostazioni.ini")), "[Anticipo]\nLatticini=3\n");
 }
 
 // The same folder after more work: a card rewritten and one added, a photo gone and another
-// new, the store changed, an attachment added and the empty folder removed.
+// new, the store changed, an attachment added, the empty folder removed, a movement more and the
+// settings changed.
 inline void changeFolder(const QString& data)
 {
     const QDir dir(data);
@@ -65,6 +67,7 @@ inline void changeFolder(const QString& data)
     QVERIFY(dir.rmdir(QStringLiteral("Documenti_Allegati/vuota")));
     writeFile(dir.filePath(QStringLiteral("Movimenti.csv")),
               "Data e ora;Causale\r\n01/03/2026;Carico\r\n02/03/2026;Vendita\r\n");
+    writeFile(dir.filePath(QStringLiteral("Impostazioni.ini")), "[Anticipo]\nLatticini=5\n");
 }
 
 // Every file and folder of the data folder, except the automatic backups and a restore's
