@@ -535,12 +535,9 @@ QString reportUsage()
         "  --formato FORMATO    testo: le righe di riepilogo della finestra (predefinito);\n"
         "                       csv o json: numero di scheda e campi di ogni scheda elencata\n"
         "                       (riepilogo: i conteggi con i loro nomi; avvisi: i conteggi,\n"
-        "                       poi le schede; movimenti: i campi di ogni movimento; codice:
-"
-        "                       i campi di ogni codice letto; da-vendere: i lotti con i loro
-"
-        "                       valori; scarti: le righe per mese e categoria);
-"
+        "                       poi le schede; movimenti: i campi di ogni movimento; codice:\n"
+        "                       i campi di ogni codice letto; da-vendere: i lotti con i loro\n"
+        "                       valori; scarti: le righe per mese e categoria);\n"
         "                       xlsx o ods: solo per esporta --file\n"
         "  -h, --help           mostra questo aiuto\n"
         "\n"
