@@ -4,9 +4,11 @@
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
+#include <QRect>
 #include <QRectF>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -15,6 +17,8 @@ namespace {
 // the size while the larger side is over 500 pixels.
 constexpr int kDownscaleThreshold = 500;
 constexpr int kDownscaleFactor = 3;
+// The most codes read in one picture: more than the labels of a sheet.
+constexpr int kMostCodes = 100;
 
 QString formatName(ZXing::BarcodeFormat format)
 {
@@ -96,6 +100,55 @@ QList<DecodedCode> readPicture(const ZXing::ImageView& view, const ZXing::Decode
     return codes;
 }
 
+// The first code the decoder meets in the picture: at its size, or else in its smaller copies.
+std::optional<DecodedCode> readOne(const unsigned char* pixels, int width, int height,
+                                   const ZXing::DecodeHints& hints)
+{
+    QList<DecodedCode> codes = readPicture(
+        ZXing::ImageView(pixels, width, height, ZXing::ImageFormat::Lum, width), hints, 1);
+    Layer layer;
+    int bytesPerLine = width;
+    double scale = 1;
+    while (codes.isEmpty() && std::max(width, height) > kDownscaleThreshold) {
+        layer = downscaled(pixels, width, height, bytesPerLine, kDownscaleFactor);
+        pixels = layer.pixels.data();
+        width = bytesPerLine = layer.width;
+        height = layer.height;
+        scale *= kDownscaleFactor;
+        codes = readPicture(
+            ZXing::ImageView(pixels, width, height, ZXing::ImageFormat::Lum, bytesPerLine), hints,
+            scale);
+    }
+    if (codes.isEmpty())
+        return std::nullopt;
+    return codes.first();
+}
+
+// The area a code covers, generously: a linear code is found on some of its scan lines only,
+// so its area reaches half its length across them; any code gets a margin for its quiet zone.
+QRectF areaOf(const DecodedCode& code)
+{
+    QRectF area(code.corners[0], QSizeF());
+    for (const QPointF& corner : code.corners)
+        area = area.united(QRectF(corner, QSizeF(1, 1)));
+    const double length = std::max(area.width(), area.height());
+    const bool linear =
+        code.format != QLatin1String("QR Code") && code.format != QLatin1String("Data Matrix");
+    const double across = linear ? length / 2 : length / 10;
+    const double margin = std::max(4.0, length / 10);
+    if (area.width() >= area.height())
+        return area.adjusted(-margin, -across - margin, margin, across + margin);
+    return area.adjusted(-across - margin, -margin, across + margin, margin);
+}
+
+// Paints the code's area white, so that the next reading meets another code.
+void paintOver(std::vector<unsigned char>& pixels, int width, int height, const DecodedCode& code)
+{
+    const QRect area = areaOf(code).toAlignedRect().intersected(QRect(0, 0, width, height));
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::fill_n(pixels.begin() + std::ptrdiff_t(y) * width + area.left(), area.width(), 255);
+}
+
 QPointF centreOf(const DecodedCode& code)
 {
     return (code.corners[0] + code.corners[1] + code.corners[2] + code.corners[3]) / 4;
@@ -140,28 +193,28 @@ QList<DecodedCode> readCodes(const GreyPicture& picture, bool thorough)
                      F::DataMatrix);
     hints.setTryHarder(thorough);
     hints.setTryRotate(true);
-    // The smaller copies are read here, one at a time: zxing-cpp 1.4's own downscaling aborts on
-    // an assertion when it finds a linear code, taller than one scan line, in two of its copies.
+    // zxing-cpp 1.4 aborts on an assertion when it compares two results of the same linear
+    // code, taller than one scan line: two copies of one product's code in a picture (a sheet
+    // of labels, a shelf) when it tries harder, or one code in two of its own smaller copies.
+    // So it reads one code at a time, which is then painted over before the next reading, and
+    // the smaller copies are made here.
     hints.setTryDownscale(false);
-    QList<DecodedCode> codes =
-        readPicture(ZXing::ImageView(picture.pixels, picture.width, picture.height,
-                                     ZXing::ImageFormat::Lum, picture.bytesPerLine),
-                    hints, 1);
-    Layer layer;
-    const unsigned char* pixels = picture.pixels;
-    int width = picture.width, height = picture.height, bytesPerLine = picture.bytesPerLine;
-    double scale = 1;
-    while (std::max(width, height) > kDownscaleThreshold) {
-        layer = downscaled(pixels, width, height, bytesPerLine, kDownscaleFactor);
-        pixels = layer.pixels.data();
-        width = bytesPerLine = layer.width;
-        height = layer.height;
-        scale *= kDownscaleFactor;
-        const ZXing::ImageView view(pixels, width, height, ZXing::ImageFormat::Lum, bytesPerLine);
-        for (const DecodedCode& code : readPicture(view, hints, scale)) {
-            if (!foundBefore(codes, code))
-                codes.append(code);
-        }
+    hints.setMaxNumberOfSymbols(1);
+    const int width = picture.width, height = picture.height;
+    std::vector<unsigned char> pixels(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::copy_n(picture.pixels + std::ptrdiff_t(y) * picture.bytesPerLine, width,
+                    pixels.begin() + std::ptrdiff_t(y) * width);
+    QList<DecodedCode> codes;
+    // A camera's frame needs its first code; a photo every one, up to a sheet of labels' worth.
+    const int most = thorough ? kMostCodes : 1;
+    for (int reading = 0; reading < most; ++reading) {
+        const std::optional<DecodedCode> code = readOne(pixels.data(), width, height, hints);
+        if (!code)
+            break;
+        if (!foundBefore(codes, *code))
+            codes.append(*code);
+        paintOver(pixels, width, height, *code);
     }
     return codes;
 }

@@ -26,9 +26,10 @@ struct GreyPicture
     int bytesPerLine = 0;
 };
 
-// Every code found, in the order the decoder met them; none for an empty picture. `thorough`
-// tries harder (rotations, smaller scales): for a photo file; a camera's frames are many and
-// each is read quickly.
+// Every code found (up to a hundred), in the order the decoder met them, copies of one code at
+// different places each; none for an empty picture. `thorough` tries harder and reads every
+// code: for a photo file; without it, for a camera's many frames, each is read quickly and only
+// its first code is given.
 QList<DecodedCode> readCodes(const GreyPicture& picture, bool thorough = true);
 
 // The code's text for a person to read on one line: each control character (the GS separators

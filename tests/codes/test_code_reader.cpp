@@ -133,6 +133,34 @@ private slots:
         QVERIFY(readCodes(GreyPicture{}).isEmpty());
     }
 
+    // Copies of one product's code on a sheet of labels: each is read, where it stands (the
+    // decoder library aborted on the second copy when it tried hard).
+    void copiesOfOneCode()
+    {
+        const QImage ean = codeImage(BARCODE_EANX_CHK, "8001234567897", 3);
+        QImage sheet(3 * (ean.width() + 30), 2 * (ean.height() + 60), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 3; ++column)
+                painter.drawImage(15 + column * (ean.width() + 30), 30 + row * (ean.height() + 60),
+                                  ean);
+        }
+        painter.end();
+        const QList<DecodedCode> codes = read(sheet);
+        QCOMPARE(codes.size(), 6);
+        QSet<QPair<int, int>> places;
+        for (const DecodedCode& code : codes) {
+            QCOMPARE(code.text, QStringLiteral("8001234567897"));
+            const QPointF centre = (code.corners[0] + code.corners[2]) / 2;
+            places.insert(
+                {int(centre.x()) / (ean.width() + 30), int(centre.y()) / (ean.height() + 60)});
+        }
+        QCOMPARE(places.size(), 6);
+        // A camera's frame gives its first code only.
+        QCOMPARE(read(sheet, false).size(), 1);
+    }
+
     void severalCodes()
     {
         const QImage a = codeImage(BARCODE_EANX_CHK, "8001234567897", 3);
