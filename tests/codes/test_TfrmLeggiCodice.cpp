@@ -229,7 +229,8 @@ void TestTfrmLeggiCodice::closesWhileFramesKeepComing()
     }
     QVERIFY(!state.on);
     QCOMPARE(state.stops, state.starts);
-    QVERIFY(state.delivered < 2000);
+    // How many of the frames the camera got through before it stopped depends on the machine's
+    // speed (on two slow processors, all of them): it is not checked.
     QVERIFY(!taken);
 }
 
