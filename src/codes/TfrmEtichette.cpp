@@ -1,8 +1,12 @@
 #include "codes/TfrmEtichette.h"
 
+#include "access/access_error.h"
+#include "access/ini_file.h"
 #include "codes/codes_texts.h"
+#include "codes/label_layout.h"
 #include "codes/label_painter.h"
 #include "common/formats.h"
+#include "stock/alert_settings.h"
 #include "ui_TfrmEtichette.h"
 #include "widgets/accessibility.h"
 #include "widgets/enter_key.h"
@@ -77,6 +81,7 @@ TfrmEtichette::TfrmEtichette(QWidget* parent)
     pressOnKeys(m_ui->cmdStampa, QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(m_ui->cmdChiudi, &QPushButton::clicked, this, &TfrmEtichette::cmdChiudiClick);
     cmbFoglioChange();
+    restoreLayout();
 }
 
 TfrmEtichette::~TfrmEtichette() = default;
@@ -219,16 +224,69 @@ void TfrmEtichette::cmdAnteprimaClick()
 {
     const std::optional<Job> found = checkedJob();
     if (found && previewLabels(this, found->sheet, found->firstFree, found->labels,
-                               {.qr = m_ui->chkQR->isChecked()}))
+                               {.qr = m_ui->chkQR->isChecked()})) {
         m_printed = true;
+        keepLayout(found->sheet);
+    }
 }
 
 void TfrmEtichette::cmdStampaClick()
 {
     const std::optional<Job> found = checkedJob();
     if (found && printLabels(this, found->sheet, found->firstFree, found->labels,
-                             {.qr = m_ui->chkQR->isChecked()}))
+                             {.qr = m_ui->chkQR->isChecked()})) {
         m_printed = true;
+        keepLayout(found->sheet);
+    }
+}
+
+void TfrmEtichette::restoreLayout()
+{
+    std::optional<LabelLayout> layout;
+    try {
+        QList<std::pair<QString, QString>> lines;
+        for (const ini::Entry& entry : ini::entries(readIniFile(settingsPath()), kLabelSection))
+            lines.append({entry.key, entry.value});
+        layout = layoutOf(lines);
+    } catch (const AccessError& error) {
+        qWarning("The labels' last sheet cannot be read: %s", error.what());
+    }
+    if (!layout)
+        return;
+    if (layout->custom) {
+        m_ui->cmbFoglio->setCurrentIndex(int(commonSheets().size()));
+        for (const Measure& m : measures(*m_ui)) {
+            m.field->setText(m.count ? QString::number(*layout->custom.*m.count)
+                                     : numberText(*layout->custom.*m.mm));
+            m.field->setCursorPosition(0);
+        }
+    } else {
+        m_ui->cmbFoglio->setCurrentIndex(layout->common);
+    }
+    m_ui->chkQR->setChecked(layout->qr);
+    updateSummary();
+}
+
+void TfrmEtichette::keepLayout(const LabelSheet& sheet)
+{
+    LabelLayout layout;
+    layout.qr = m_ui->chkQR->isChecked();
+    if (customSheet()) {
+        layout.common = -1;
+        layout.custom = sheet;
+    } else {
+        layout.common = m_ui->cmbFoglio->currentIndex();
+    }
+    QList<ini::Entry> entries;
+    for (const auto& [key, value] : layoutLines(layout))
+        entries.append({key, value});
+    // The labels are printed: a settings file that cannot be written only loses the choice.
+    try {
+        const QString path = settingsPath();
+        writeIniFile(path, ini::setSection(readIniFile(path), kLabelSection, entries));
+    } catch (const AccessError& error) {
+        qWarning("The labels' sheet cannot be kept: %s", error.what());
+    }
 }
 
 void TfrmEtichette::cmdChiudiClick()

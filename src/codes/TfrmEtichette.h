@@ -57,6 +57,10 @@ private:
     void cmdStampaClick();
     void cmdChiudiClick();
     void updateSummary();
+    // The sheet and QR mark of the last labels printed, from the settings file, and keeping
+    // those of labels just printed there.
+    void restoreLayout();
+    void keepLayout(const LabelSheet& sheet);
 
     bool customSheet() const;
     // The sheet chosen, or the one typed; a refusal when a measure cannot be read.

@@ -5,10 +5,13 @@
 #include "label_seam_guards.h"
 #include "message_recorder.h"
 #include "output_seam_guards.h"
+#include "program_folder_fixture.h"
+#include "stock/alert_settings.h"
 #include "typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -91,7 +94,64 @@ public:
 class TfrmEtichetteTest final : public QObject
 {
     Q_OBJECT
+    // The settings file, where the last sheet is kept, in a folder of each test's own.
+    std::unique_ptr<TempProgramFolder> m_folder;
+
 private slots:
+    void init() { m_folder = std::make_unique<TempProgramFolder>(); }
+    void cleanup() { m_folder.reset(); }
+
+    // The sheet and the QR mark of the last labels printed are where the next labels start; a
+    // settings file that says something unusable leaves the first sheet.
+    void remembersTheLastSheet()
+    {
+        MessageRecorder recorder;
+        {
+            Printing printing;
+            LabelsWindow w;
+            w.sheets()->setCurrentIndex(kCustom);
+            w.type("txtRighe", u"2"_s);
+            w.type("txtColonne", u"1"_s);
+            w.type("txtLarghezza", u"100,5"_s);
+            control<QCheckBox>(w.window, "chkQR")->setChecked(true);
+            w.press("cmdStampa");
+            QCOMPARE(printing.asked, 1);
+        }
+        {
+            LabelsWindow w;
+            QCOMPARE(w.sheets()->currentIndex(), kCustom);
+            QCOMPARE(w.field("txtRighe")->text(), u"2"_s);
+            QCOMPARE(w.field("txtLarghezza")->text(), u"100,5"_s);
+            QVERIFY(w.field("txtRighe")->isEnabled());
+            QVERIFY(control<QCheckBox>(w.window, "chkQR")->isChecked());
+            Printing printing;
+            w.sheets()->setCurrentIndex(kSheet4x10);
+            control<QCheckBox>(w.window, "chkQR")->setChecked(false);
+            w.press("cmdStampa");
+        }
+        {
+            LabelsWindow w;
+            QCOMPARE(w.sheets()->currentIndex(), kSheet4x10);
+            QVERIFY(!control<QCheckBox>(w.window, "chkQR")->isChecked());
+        }
+        QFile file(settingsPath());
+        QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        file.write("[Anticipo]\nLatticini=3\n[Etichette]\nFoglio=9\nQR=1\n");
+        file.close();
+        {
+            LabelsWindow w;
+            QCOMPARE(w.sheets()->currentIndex(), 0);
+            QVERIFY(!control<QCheckBox>(w.window, "chkQR")->isChecked());
+            Printing printing;
+            w.press("cmdStampa");
+        }
+        // Written again, the other sections stay.
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY2(text.contains("Latticini=3") && text.contains("Foglio=1"), text.constData());
+        QVERIFY(recorder.shown.isEmpty());
+    }
+
     void startsOnTheFirstSheet()
     {
         MessageRecorder recorder;
