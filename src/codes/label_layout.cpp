@@ -44,9 +44,9 @@ SettingLines layoutLines(const LabelLayout& layout)
     lines.append({kFoglio, own ? kPersonalizzato : QString::number(layout.common + 1)});
     if (own) {
         for (const Measure& m : kMeasures) {
-            lines.append({QString::fromUtf16(m.key),
-                          m.count ? QString::number(*layout.custom.*m.count)
-                                  : numberText(*layout.custom.*m.mm)});
+            lines.append({QString::fromUtf16(m.key), m.count
+                                                         ? QString::number(*layout.custom.*m.count)
+                                                         : numberText(*layout.custom.*m.mm)});
         }
     }
     lines.append({kQr, layout.qr ? QStringLiteral("1") : QStringLiteral("0")});

@@ -16,8 +16,8 @@ inline const QString kLabelSection = QStringLiteral("Etichette");
 
 struct LabelLayout
 {
-    int common = 0;                    // the usual sheet chosen, 0-based; -1 for one's own
-    std::optional<LabelSheet> custom;  // the measures of one's own, when chosen
+    int common = 0;                   // the usual sheet chosen, 0-based; -1 for one's own
+    std::optional<LabelSheet> custom; // the measures of one's own, when chosen
     bool qr = false;
 };
 

@@ -16,8 +16,7 @@ private slots:
         LabelLayout usual;
         usual.common = 2;
         usual.qr = true;
-        QCOMPARE(layoutLines(usual),
-                 (SettingLines{{u"Foglio"_s, u"3"_s}, {u"QR"_s, u"1"_s}}));
+        QCOMPARE(layoutLines(usual), (SettingLines{{u"Foglio"_s, u"3"_s}, {u"QR"_s, u"1"_s}}));
         const std::optional<LabelLayout> back = layoutOf(layoutLines(usual));
         QVERIFY(back);
         QCOMPARE(back->common, 2);
@@ -43,10 +42,14 @@ private slots:
     void unusable_data()
     {
         QTest::addColumn<SettingLines>("lines");
-        const SettingLines own = {{u"Foglio"_s, u"personalizzato"_s}, {u"Righe"_s, u"2"_s},
-                                  {u"Colonne"_s, u"2"_s},          {u"Larghezza"_s, u"50"_s},
-                                  {u"Altezza"_s, u"30"_s},         {u"MargineSuperiore"_s, u"10"_s},
-                                  {u"MargineSinistro"_s, u"10"_s}, {u"SpazioColonne"_s, u"0"_s},
+        const SettingLines own = {{u"Foglio"_s, u"personalizzato"_s},
+                                  {u"Righe"_s, u"2"_s},
+                                  {u"Colonne"_s, u"2"_s},
+                                  {u"Larghezza"_s, u"50"_s},
+                                  {u"Altezza"_s, u"30"_s},
+                                  {u"MargineSuperiore"_s, u"10"_s},
+                                  {u"MargineSinistro"_s, u"10"_s},
+                                  {u"SpazioColonne"_s, u"0"_s},
                                   {u"SpazioRighe"_s, u"0"_s}};
         QVERIFY(layoutOf(own)); // the rows below spoil it
         QTest::newRow("nothing") << SettingLines{};
