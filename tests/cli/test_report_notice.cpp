@@ -219,6 +219,7 @@ void TestReportNotice::noSessionBus()
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path=%1/no-bus"_s.arg(dir.path()));
+    env.insert(u"XDG_STATE_HOME"_s, dir.filePath(u"stato"_s));
     env.remove(u"DISPLAY"_s);
     tool.setProcessEnvironment(env);
     tool.start(testPath(REPORT_TOOL), {u"--cartella"_s, dir.path(), u"--oggi"_s, u"15/06/2026"_s,
