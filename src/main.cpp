@@ -103,6 +103,8 @@ int main(int argc, char** argv)
     setShippedFolder(shippedFolderOf(QCoreApplication::applicationDirPath()));
 
     Shell shell;
+    if (options.open)
+        shell.openAfterLogin(*options.open);
     QObject::connect(&shell, &Shell::programEnds, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     shell.start();

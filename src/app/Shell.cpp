@@ -16,7 +16,10 @@
 #include "widgets/window_style.h"
 
 #include <QLocale>
+#include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 template <typename Window> Window* Shell::create()
 {
@@ -55,8 +58,7 @@ Shell::Shell()
                 return;
             }
         }
-        m_launcher->showMaximized();
-        m_login->hide();
+        showLauncherAfterLogin();
     });
     connect(m_login, &TfrmPassword::changePasswordRequested, this, &Shell::showChangePassword);
     connect(m_changePassword, &TfrmCambiaPassword::closed, this, [this] {
@@ -121,6 +123,23 @@ void Shell::openSummaryList(SummaryList list)
                                  [&](TfrmDaSaldare& w) { w.setRecallTarget(toCardWindow); });
         break;
     }
+}
+
+void Shell::showLauncherAfterLogin()
+{
+    m_launcher->showMaximized();
+    m_login->hide();
+    const std::optional<OpenList> list = std::exchange(m_openAfterLogin, std::nullopt);
+    if (!list)
+        return;
+    // Until the window of the lots to sell first exists, they are shown in the 7-day expiry
+    // list, which holds them with the goods already expired.
+    const SummaryList shown = *list == OpenList::Scadenze      ? SummaryList::Expired
+                              : *list == OpenList::Sottoscorta ? SummaryList::StockAlert
+                              : *list == OpenList::DaSaldare   ? SummaryList::Unpaid
+                                                               : SummaryList::Expiring;
+    // Opened from the event loop, so that the login's handler returns before the modal list.
+    QTimer::singleShot(0, this, [this, shown] { openSummaryList(shown); });
 }
 
 void Shell::start()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/program_options.h"
 #include "lists/summary_counts.h"
 
 #include <QObject>
@@ -26,6 +27,8 @@ public:
 
     // Shows the login window, centred on the screen.
     void start();
+    // After the next login, once the launcher shows, opens `list` over it (ostrivel --apri).
+    void openAfterLogin(OpenList list) { m_openAfterLogin = list; }
 
     // The windows in their order of creation.
     const std::vector<QWidget*>& windows() const { return m_order; }
@@ -48,6 +51,8 @@ private:
     // category; the stock alert and unpaid lists as the card window opens them, a recalled
     // card going into the card window.
     void openSummaryList(SummaryList list);
+    // The launcher after a login, and the list asked for by openAfterLogin, once.
+    void showLauncherAfterLogin();
 
     std::vector<std::unique_ptr<QWidget>> m_windows;
     std::vector<QWidget*> m_order;
@@ -57,4 +62,5 @@ private:
     TfrmMagazzino* m_cards = nullptr;
     TfrmMenuScadenze* m_expiryMenu = nullptr;
     bool m_initialPasswordOffered = false;
+    std::optional<OpenList> m_openAfterLogin;
 };

@@ -1,31 +1,72 @@
 #include "app/program_options.h"
 
+std::optional<OpenList> openListNamed(const QString& name)
+{
+    if (name == u"scadenze")
+        return OpenList::Scadenze;
+    if (name == u"sottoscorta")
+        return OpenList::Sottoscorta;
+    if (name == u"da-saldare")
+        return OpenList::DaSaldare;
+    if (name == u"da-vendere")
+        return OpenList::DaVendere;
+    return std::nullopt;
+}
+
+namespace {
+
+// The value of option `name` at argument `i`, which is "--name" or "--name=VALUE": the value
+// after "=" or the next argument (`i` moved past it); nothing, with the error set, when missing.
+std::optional<QString> optionValue(const QStringList& arguments, qsizetype& i, QStringView name,
+                                   QString& error)
+{
+    const QString& arg = arguments.at(i);
+    if (arg != name)
+        return arg.mid(name.size() + 1);
+    if (i + 1 < arguments.size())
+        return arguments.at(++i);
+    error = QStringLiteral("manca il valore dell'opzione %1").arg(name);
+    return std::nullopt;
+}
+
+} // namespace
+
 ProgramOptions parseProgramOptions(const QStringList& arguments)
 {
     ProgramOptions options;
     bool folderGiven = false;
+    bool openGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
         if (arg == u"-h" || arg == u"--help") {
             options.help = true;
         } else if (arg == u"--version") {
             options.version = true;
-        } else if (arg == u"--cartella" || arg.startsWith(u"--cartella=")) {
-            QString value;
-            if (arg.size() > 10) {
-                value = arg.mid(11);
-            } else if (i + 1 < arguments.size()) {
-                value = arguments.at(++i);
-            } else {
-                options.error = QStringLiteral("manca il valore dell'opzione --cartella");
+        } else if (arg == u"--apri" || arg.startsWith(u"--apri=")) {
+            const std::optional<QString> value =
+                optionValue(arguments, i, u"--apri", options.error);
+            if (!value)
                 continue;
-            }
+            options.open = openListNamed(*value);
+            if (openGiven)
+                options.error = QStringLiteral("opzione ripetuta: --apri");
+            else if (!options.open)
+                options.error = QStringLiteral("elenco sconosciuto per --apri: \"%1\" (si pu\u00F2 "
+                                               "indicare scadenze, sottoscorta, da-saldare o "
+                                               "da-vendere)")
+                                    .arg(*value);
+            openGiven = true;
+        } else if (arg == u"--cartella" || arg.startsWith(u"--cartella=")) {
+            const std::optional<QString> value =
+                optionValue(arguments, i, u"--cartella", options.error);
+            if (!value)
+                continue;
             if (folderGiven)
                 options.error = QStringLiteral("opzione ripetuta: --cartella");
-            else if (value.isEmpty())
+            else if (value->isEmpty())
                 options.error = QStringLiteral("la cartella indicata \u00E8 vuota");
             folderGiven = true;
-            options.folder = value;
+            options.folder = *value;
         } else {
             options.unknown.append(arg);
         }
@@ -64,7 +105,7 @@ QString noDisplayMessage()
 QString programUsage()
 {
     return QStringLiteral(
-        "Uso: ostrivel [--cartella CARTELLA]\n"
+        "Uso: ostrivel [--cartella CARTELLA] [--apri LISTA]\n"
         "\n"
         "Ostrivel tiene le schede dei prodotti in magazzino, con le scadenze, la merce in\n"
         "esaurimento e i pagamenti da saldare. Si entra con la password; la prima \u00E8\n"
@@ -72,6 +113,8 @@ QString programUsage()
         "\n"
         "Opzioni:\n"
         "  --cartella CARTELLA  cartella dei dati: archivio, foto, allegati e password\n"
+        "  --apri LISTA         dopo l'accesso apre un elenco: scadenze, sottoscorta,\n"
+        "                       da-saldare o da-vendere (lo usa il promemoria quotidiano)\n"
         "  -h, --help           mostra questo aiuto\n"
         "  --version            mostra la versione\n"
         "\n"

@@ -1,19 +1,20 @@
 #include "cli/report_summary.h"
 
+#include "cli/reminder.h"
 #include "cli/report_io.h"
+#include "cli/report_reminder.h"
 #include "cli/report_run.h"
 #include "common/clock.h"
 #include "common/formats.h"
 #include "common/text.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QIODevice>
 
 #include <cerrno>
 
 namespace {
-
-// Names of a notice at most; the rest are counted.
-constexpr std::size_t kNoticeNames = 5;
 
 const SummaryList kLists[] = {SummaryList::Expired, SummaryList::Expiring, SummaryList::StockAlert,
                               SummaryList::Unpaid};
@@ -90,27 +91,11 @@ QByteArray summaryBytes(const Summary& summary, QDate day, ReportFormat format)
     return summaryText(summary).toUtf8() + '\n';
 }
 
-std::optional<DesktopNotice> noticeOf(const Summary& summary)
+std::optional<DesktopNotice> noticeOf(const Summary& summary, const QString& archive, QDate day)
 {
-    const QString title = QStringLiteral("Ostrivel: prodotti in scadenza");
-    if (const ScanEnd* problem = summary.problem())
-        return DesktopNotice{title, summaryProblemText(*problem)};
-    bool any = false;
-    for (SummaryList list : kLists)
-        any = any || summary.count(list) > 0;
-    if (!any)
-        return std::nullopt;
-    QString body = summaryText(summary);
-    const ScannedList& expiring = summary.expiring;
-    QStringList names;
-    for (std::size_t k = 0; k < expiring.size() && k < kNoticeNames; ++k)
-        names.append(trimText(expiring.card(k).field(Field::Nome)));
-    if (!names.isEmpty()) {
-        body += u'\n' + names.join(QStringLiteral(", "));
-        if (expiring.size() > kNoticeNames)
-            body += QStringLiteral(" e altri %1").arg(expiring.size() - kNoticeNames);
-    }
-    return DesktopNotice{title, body};
+    const QString folder = QFileInfo(archive).path();
+    const AlertSettings settings = readAlertSettings(QDir(folder).filePath(kSettingsFileName));
+    return reminderNotice(summary, reminderItems(archive, settings, day));
 }
 
 int runSummaryCommand(const ReportOptions& options, const QString& archive, QIODevice& out,
@@ -131,11 +116,8 @@ int runSummaryCommand(const ReportOptions& options, const QString& archive, QIOD
         return outputFailed(
             err, reminders ? QStringLiteral("gli avvisi") : QStringLiteral("il riepilogo"), *error);
     if (reminders && options.notify) {
-        if (const std::optional<DesktopNotice> notice = noticeOf(summary)) {
-            if (const std::optional<QString> why =
-                    sendNotice ? sendNotice(*notice) : QStringLiteral("non disponibile"))
-                message(err, QStringLiteral("notifica non inviata: %1").arg(*why));
-        }
+        if (const std::optional<DesktopNotice> notice = noticeOf(summary, archive, day))
+            remind(*notice, day, options.folder, err, sendNotice);
     }
     return problem ? scanEndCode(err, archive, *problem, QStringLiteral("il conteggio")) : kExitOk;
 }

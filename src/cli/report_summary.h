@@ -17,9 +17,10 @@ class QIODevice;
 // The counts in a format: the Italian line; csv, a header and one record; json, one object.
 QByteArray summaryBytes(const Summary& summary, QDate day, ReportFormat format);
 
-// The notice of avvisi --notifica: the counts and the first few names of the expiring list,
-// or why the counts are not available; nothing when every count is zero.
-std::optional<DesktopNotice> noticeOf(const Summary& summary);
+// The notice of avvisi --notifica for the archive at `archive` (its folder's lead days) on
+// `day`: the counts and the first names of the reminder, most urgent first, or why the counts
+// are not available; nothing when there is nothing to remind.
+std::optional<DesktopNotice> noticeOf(const Summary& summary, const QString& archive, QDate day);
 
 // Runs riepilogo or avvisi on the archive at `archive`; the exit code.
 int runSummaryCommand(const ReportOptions& options, const QString& archive, QIODevice& out,

@@ -222,7 +222,7 @@ QImage importPreview()
 QImage reminder()
 {
     const std::optional<DesktopNotice> notice =
-        noticeOf(scanSummary(archivePath(), today(), kSummaryDays, true));
+        noticeOf(scanSummary(archivePath(), today(), kSummaryDays, true), archivePath(), today());
     if (!notice)
         return {};
     QFrame box;

@@ -11,6 +11,8 @@ class TestProgramOptions : public QObject
 private slots:
     void parse_data();
     void parse();
+    void openList_data();
+    void openList();
     void helpAndVersion();
     void windowsCanOpen_data();
     void windowsCanOpen();
@@ -72,12 +74,51 @@ void TestProgramOptions::parse()
     QCOMPARE(options.error, error);
 }
 
+void TestProgramOptions::openList_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("list"); // -1: none
+    QTest::addColumn<QString>("error");
+    QTest::newRow("not given") << QStringList{u"--cartella=/d"_s} << -1 << QString();
+    QTest::newRow("scadenze") << QStringList{u"--apri"_s, u"scadenze"_s} << int(OpenList::Scadenze)
+                              << QString();
+    QTest::newRow("sottoscorta, after =")
+        << QStringList{u"--apri=sottoscorta"_s} << int(OpenList::Sottoscorta) << QString();
+    QTest::newRow("da-saldare, with the folder")
+        << QStringList{u"--cartella"_s, u"/d"_s, u"--apri"_s, u"da-saldare"_s}
+        << int(OpenList::DaSaldare) << QString();
+    QTest::newRow("da-vendere") << QStringList{u"--apri"_s, u"da-vendere"_s}
+                                << int(OpenList::DaVendere) << QString();
+    const QString unknown = u"elenco sconosciuto per --apri: \"%1\" (si pu\u00F2 indicare "
+                            u"scadenze, sottoscorta, da-saldare o da-vendere)"_s;
+    QTest::newRow("unknown list") << QStringList{u"--apri"_s, u"magazzino"_s} << -1
+                                  << unknown.arg(u"magazzino"_s);
+    QTest::newRow("capitals are another word")
+        << QStringList{u"--apri=Scadenze"_s} << -1 << unknown.arg(u"Scadenze"_s);
+    QTest::newRow("empty") << QStringList{u"--apri="_s} << -1 << unknown.arg(QString());
+    QTest::newRow("without a value")
+        << QStringList{u"--apri"_s} << -1 << u"manca il valore dell'opzione --apri"_s;
+    QTest::newRow("twice") << QStringList{u"--apri=scadenze"_s, u"--apri"_s, u"sottoscorta"_s}
+                           << int(OpenList::Sottoscorta) << u"opzione ripetuta: --apri"_s;
+    QTest::newRow("--aprire is not ours") << QStringList{u"--aprire"_s} << -1 << QString();
+}
+
+void TestProgramOptions::openList()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, list);
+    QFETCH(QString, error);
+    const ProgramOptions options = parseProgramOptions(arguments);
+    QCOMPARE(options.open ? int(*options.open) : -1, list);
+    QCOMPARE(options.error, error);
+}
+
 // The help names every option and the folder rule; the version line names the program.
 void TestProgramOptions::helpAndVersion()
 {
     const QString usage = programUsage();
-    QVERIFY(usage.startsWith(u"Uso: ostrivel [--cartella CARTELLA]\n"_s));
-    for (const QString& word : {u"--cartella"_s, u"--help"_s, u"--version"_s,
+    QVERIFY(usage.startsWith(u"Uso: ostrivel [--cartella CARTELLA] [--apri LISTA]\n"_s));
+    for (const QString& word : {u"--cartella"_s, u"--apri"_s, u"--help"_s, u"--version"_s,
                                 u"OSTRIVEL_CARTELLA"_s, u"~/.local/share/Ostrivel"_s})
         QVERIFY2(usage.contains(word), qPrintable(word));
     QCOMPARE(programVersion().section(u'\n', 0, 0), u"Ostrivel 1.0"_s);

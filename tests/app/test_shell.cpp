@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void click(QWidget* window, const char* name)
@@ -42,6 +44,8 @@ private slots:
     void initialPasswordOffer();
     void cardWindowStartsEmptyOnEveryVisit();
     void expiryMenuHelpShowsTheExpiryPage();
+    void opensTheAskedListAfterTheLogin_data();
+    void opensTheAskedListAfterTheLogin();
 };
 
 void TestShell::createsTheMainWindowsOnceInOrder()
@@ -160,6 +164,62 @@ void TestShell::everyOpeningMakesAFreshWindow()
     }
     QCOMPARE(shell.windows().size(), std::size_t{5});
     QVERIFY(recorder.shown.isEmpty());
+}
+
+void TestShell::opensTheAskedListAfterTheLogin_data()
+{
+    QTest::addColumn<OpenList>("list");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("scadenze") << OpenList::Scadenze << u"TfrmScad_00_Giorni_Tutti"_s;
+    QTest::newRow("sottoscorta") << OpenList::Sottoscorta << u"TfrmSottoscorta"_s;
+    QTest::newRow("da-saldare") << OpenList::DaSaldare << u"TfrmDaSaldare"_s;
+    QTest::newRow("da-vendere") << OpenList::DaVendere << u"TfrmScad_07_Giorni_Tutti"_s;
+}
+
+// ostrivel --apri: the password first; after it the launcher shows and the list opens over it,
+// once (a second login opens nothing).
+void TestShell::opensTheAskedListAfterTheLogin()
+{
+    QFETCH(OpenList, list);
+    QFETCH(QString, window);
+    TempProgramFolder folder;
+    MessageRecorder recorder;
+    Shell shell;
+    shell.openAfterLogin(list);
+    shell.start();
+    QCoreApplication::processEvents();
+    QVERIFY(!QApplication::activeModalWidget()); // nothing before the password
+    // The list is modal: it is looked at and closed from inside its own event loop.
+    QString shown;
+    QWidget* parent = nullptr;
+    QTimer closer;
+    closer.setInterval(0);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal)
+            return;
+        shown = QString::fromLatin1(modal->metaObject()->className());
+        parent = modal->parentWidget();
+        modal->done(QDialog::Rejected);
+        closer.stop();
+    });
+    closer.start();
+    emit shell.login()->passwordAccepted(false);
+    QVERIFY(shell.launcher()->isVisible());
+    QTRY_VERIFY(!shown.isEmpty());
+    QCOMPARE(shown, window);
+    QCOMPARE(parent, static_cast<QWidget*>(shell.launcher()));
+    QTRY_VERIFY(shell.launcher()->findChildren<QDialog*>().isEmpty());
+
+    shell.launcher()->hide();
+    shell.login()->show();
+    shown.clear();
+    closer.start();
+    emit shell.login()->passwordAccepted(false);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    closer.stop();
+    QVERIFY(shown.isEmpty());
 }
 
 void TestShell::flow_data()
