@@ -55,8 +55,7 @@ BackupLinks::BackupLinks(QWidget* panel) : QWidget(panel)
     m_import = makeLink(this, QStringLiteral("btnImporta"), kTextImporta);
     m_goods =
         makeLink(this, QStringLiteral("btnCaricoScarico"), QStringLiteral("Carico e scarico"));
-    m_sell =
-        makeLink(this, QStringLiteral("btnDaVendere"), QStringLiteral("Da vendere subito"));
+    m_sell = makeLink(this, QStringLiteral("btnDaVendere"), QStringLiteral("Da vendere subito"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);

@@ -54,11 +54,11 @@ QString sellFirstTotalsText(const QList<SellFirstLine>& lines)
 
 QStringList sellFirstReportLines(const QList<SellFirstLine>& lines)
 {
-    QStringList report{reportLine(
-        {QStringLiteral("Scadenza"), QStringLiteral("Giorni"), QStringLiteral("Codice"),
-         QStringLiteral("Nome"), QStringLiteral("Categoria"), QStringLiteral("Giacenza"),
-         QStringLiteral("Al costo"), QStringLiteral("Al prezzo"), QStringLiteral("Ribasso"),
-         QStringLiteral("Ribassato")})};
+    QStringList report{
+        reportLine({QStringLiteral("Scadenza"), QStringLiteral("Giorni"), QStringLiteral("Codice"),
+                    QStringLiteral("Nome"), QStringLiteral("Categoria"), QStringLiteral("Giacenza"),
+                    QStringLiteral("Al costo"), QStringLiteral("Al prezzo"),
+                    QStringLiteral("Ribasso"), QStringLiteral("Ribassato")})};
     for (const SellFirstLine& line : lines)
         report.append(reportLine(sellFirstCells(line)));
     report.append(QString());
@@ -70,7 +70,9 @@ QString markdownNote(const SellFirstLine& line)
 {
     if (!line.markdown)
         return {};
-    return QStringLiteral("Sconto %1%: %2").arg(*line.markdown).arg(kEuro + centsText(line.markedDownPrice));
+    return QStringLiteral("Sconto %1%: %2")
+        .arg(*line.markdown)
+        .arg(kEuro + centsText(line.markedDownPrice));
 }
 
 QList<LabelContent> sellFirstLabels(const QList<SellFirstLine>& lines)

@@ -15,11 +15,11 @@
 #include "folder_snapshot.h"
 #include "import/TfrmImporta.h"
 #include "import_file_chooser.h"
+#include "lot_cards.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
 #include "stock/TfrmCaricoScarico.h"
 #include "stock/TfrmDaVendere.h"
-#include "lot_cards.h"
 #include "summary_scan_override.h"
 #include "widgets/file_dialogs.h"
 
@@ -166,9 +166,8 @@ void TestBackupLinks::linksStandBelowTheLauncherPanel()
     // One row, left to right, every link whole inside it.
     links->layout()->activate();
     int left = 0;
-    for (const char* name :
-         {"btnCopiaSicurezza", "btnRipristinaCopia", "btnImporta", "btnCaricoScarico",
-          "btnDaVendere"}) {
+    for (const char* name : {"btnCopiaSicurezza", "btnRipristinaCopia", "btnImporta",
+                             "btnCaricoScarico", "btnDaVendere"}) {
         const QRect at = link(launcher, name)->geometry();
         QVERIFY2(at.left() >= left && links->rect().contains(at), name);
         left = at.right();

@@ -75,16 +75,16 @@ void TestTfrmDaVendere::theShelf()
     SellFirstFolder shelf;
     MessageRecorder recorder;
     Shown w;
-    QCOMPARE(w.column(2), (QStringList{u"E5"_s, u"A0"_s, u"A1"_s, u"A1"_s, u"F6"_s, u"G7"_s,
-                                       u"B2"_s, u"S1"_s}));
+    QCOMPARE(w.column(2),
+             (QStringList{u"E5"_s, u"A0"_s, u"A1"_s, u"A1"_s, u"F6"_s, u"G7"_s, u"B2"_s, u"S1"_s}));
     QCOMPARE(w.column(0).first(), u"10/06/2026"_s);
-    QCOMPARE(w.column(1), (QStringList{u"0"_s, u"2"_s, u"2"_s, u"2"_s, u"3"_s, u"5"_s, u"7"_s,
-                                       u"20"_s}));
+    QCOMPARE(w.column(1),
+             (QStringList{u"0"_s, u"2"_s, u"2"_s, u"2"_s, u"3"_s, u"5"_s, u"7"_s, u"20"_s}));
     QCOMPARE(w.column(5)[2], u"10"_s);
     QCOMPARE(w.column(6)[2], u"4,50"_s);
     QCOMPARE(w.column(7)[2], u"9,90"_s);
-    QCOMPARE(w.column(8), (QStringList{u"60%"_s, u"40%"_s, u"40%"_s, u"40%"_s, u"40%"_s,
-                                       u"20%"_s, u"20%"_s, u""_s}));
+    QCOMPARE(w.column(8), (QStringList{u"60%"_s, u"40%"_s, u"40%"_s, u"40%"_s, u"40%"_s, u"20%"_s,
+                                       u"20%"_s, u""_s}));
     QCOMPARE(w.column(9)[4], u"2,00"_s);
     QCOMPARE(w.text("lblTotali"),
              u"Lotti: 8    Valore al costo: \u20AC 25,80    Valore al prezzo: \u20AC 48,53"_s);
@@ -158,9 +158,8 @@ void TestTfrmDaVendere::settingsRebuildTheList_data()
     QTest::addColumn<bool>("save");
     QTest::addColumn<QStringList>("codes");
     QTest::newRow("saved") << true << QStringList{u"E5"_s, u"A0"_s, u"G7"_s, u"B2"_s, u"S1"_s};
-    QTest::newRow("cancelled") << false
-                               << QStringList{u"E5"_s, u"A0"_s, u"A1"_s, u"A1"_s, u"F6"_s,
-                                              u"G7"_s, u"B2"_s, u"S1"_s};
+    QTest::newRow("cancelled") << false << QStringList{u"E5"_s, u"A0"_s, u"A1"_s, u"A1"_s,
+                                                       u"F6"_s, u"G7"_s, u"B2"_s, u"S1"_s};
 }
 
 // Latticini set to 0 days in the settings window: after Salva only today's Latte is left of

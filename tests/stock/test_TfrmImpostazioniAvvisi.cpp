@@ -125,18 +125,18 @@ void TestTfrmImpostazioniAvvisi::typedAndSaved()
 
 void TestTfrmImpostazioniAvvisi::refusals_data()
 {
-    QTest::addColumn<int>("row");    // of the lead days; -1: the others' field; -2: a tier
+    QTest::addColumn<int>("row"); // of the lead days; -1: the others' field; -2: a tier
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("empty lead days") << 1 << u""_s << kMsgAnticipoNonValido.arg(u"Forno"_s)
-                                     << u"grdAnticipo"_s;
-    QTest::newRow("over a year") << 3 << u"400"_s
-                                 << kMsgAnticipoNonValido.arg(u"Surgelati"_s) << u"grdAnticipo"_s;
-    QTest::newRow("others' days empty") << -1 << u""_s << kMsgAnticipoPredefinitoNonValido
-                                        << u"txtAnticipoPredefinito"_s;
-    QTest::newRow("percent over 100") << -2 << u"150"_s << kMsgRibassoNonValido.arg(1)
-                                      << u"grdRibassi"_s;
+    QTest::newRow("empty lead days")
+        << 1 << u""_s << kMsgAnticipoNonValido.arg(u"Forno"_s) << u"grdAnticipo"_s;
+    QTest::newRow("over a year") << 3 << u"400"_s << kMsgAnticipoNonValido.arg(u"Surgelati"_s)
+                                 << u"grdAnticipo"_s;
+    QTest::newRow("others' days empty")
+        << -1 << u""_s << kMsgAnticipoPredefinitoNonValido << u"txtAnticipoPredefinito"_s;
+    QTest::newRow("percent over 100")
+        << -2 << u"150"_s << kMsgRibassoNonValido.arg(1) << u"grdRibassi"_s;
 }
 
 // A value that cannot be used: a warning, the focus where to correct it, nothing written.

@@ -40,9 +40,8 @@ void TestAlertRows::categoriesOfTheShelf()
     cards.append(lotCard(u"X3"_s, u"Caff\u00E8"_s, u"caff\u00E8"_s, u""_s, u"1"_s, u""_s, u""_s));
     QVERIFY(writeArchiveFile(path, cards));
     // Accented letters are not folded: CAFFÈ and caffè are two categories.
-    QCOMPARE(archiveCategories(path),
-             (QStringList{u"CAFF\u00C8"_s, u"caff\u00E8"_s, u"Dispensa"_s, u"Forno"_s,
-                          u"Latticini"_s, u"Surgelati"_s}));
+    QCOMPARE(archiveCategories(path), (QStringList{u"CAFF\u00C8"_s, u"caff\u00E8"_s, u"Dispensa"_s,
+                                                   u"Forno"_s, u"Latticini"_s, u"Surgelati"_s}));
 }
 
 void TestAlertRows::categoriesOfNoArchive()
@@ -73,9 +72,10 @@ void TestAlertRows::rowsGiveTheSettings()
 
     // Latticini typed as 2 replaces both keys; Surgelati typed as 30 is added; Forno at the
     // default is not written; a category no longer in the archive is kept.
-    const AlertSettings saved = withCategoryLeads(
-        settings, {{u"Forno"_s, 5}, {u"Latticini"_s, 2}, {u"Surgelati"_s, 30}});
-    const QHash<QString, int> expected{{u"Latticini"_s, 2}, {u"Surgelati"_s, 30}, {u"Vecchia"_s, 9}};
+    const AlertSettings saved =
+        withCategoryLeads(settings, {{u"Forno"_s, 5}, {u"Latticini"_s, 2}, {u"Surgelati"_s, 30}});
+    const QHash<QString, int> expected{
+        {u"Latticini"_s, 2}, {u"Surgelati"_s, 30}, {u"Vecchia"_s, 9}};
     QCOMPARE(saved.leadDays, expected);
     // A row set back to the default follows it again.
     QCOMPARE(withCategoryLeads(saved, {{u"Surgelati"_s, 5}}).leadDays.contains(u"Surgelati"_s),
@@ -115,8 +115,7 @@ void TestAlertRows::markdownTable_data()
         << QList<MarkdownRow>{{u"0"_s, u"60"_s}, {u"7"_s, u"20"_s}, {u"3"_s, u"40"_s}}
         << u"7:20 3:40 0:60"_s;
     QTest::newRow("empty rows are no tier")
-        << QList<MarkdownRow>{{u""_s, u""_s}, {u" 5 "_s, u"100"_s}, {u" "_s, u""_s}}
-        << u"5:100"_s;
+        << QList<MarkdownRow>{{u""_s, u""_s}, {u" 5 "_s, u"100"_s}, {u" "_s, u""_s}} << u"5:100"_s;
     QTest::newRow("none") << QList<MarkdownRow>{{}, {}, {}} << u""_s;
     QTest::newRow("days without percent")
         << QList<MarkdownRow>{{u"7"_s, u"20"_s}, {u"3"_s, u""_s}} << kMsgRibassoNonValido.arg(2);
@@ -124,8 +123,8 @@ void TestAlertRows::markdownTable_data()
         << QList<MarkdownRow>{{u""_s, u"20"_s}} << kMsgRibassoNonValido.arg(1);
     QTest::newRow("over 100 percent")
         << QList<MarkdownRow>{{u"1"_s, u"101"_s}} << kMsgRibassoNonValido.arg(1);
-    QTest::newRow("over a year")
-        << QList<MarkdownRow>{{u"366"_s, u"10"_s}} << kMsgRibassoNonValido.arg(1);
+    QTest::newRow("over a year") << QList<MarkdownRow>{{u"366"_s, u"10"_s}}
+                                 << kMsgRibassoNonValido.arg(1);
     QTest::newRow("same days twice")
         << QList<MarkdownRow>{{u"3"_s, u"20"_s}, {u"7"_s, u"10"_s}, {u"03"_s, u"40"_s}}
         << kMsgRibassoDoppio.arg(3).arg(3);

@@ -80,9 +80,9 @@ void TestSellFirstLines::labelsOnePerPiece()
     QCOMPARE(yogurt.expiry, u"Scad. 12/06/2026"_s);
     QCOMPARE(yogurt.code, u"A1"_s);
     QCOMPARE(yogurt.note, u"Sconto 40%: \u20AC 0,59"_s);
-    QCOMPARE(labels[13].price, u"\u20AC 1,10"_s); // the other Yogurt lot
+    QCOMPARE(labels[13].price, u"\u20AC 1,10"_s);            // the other Yogurt lot
     QCOMPARE(labels[17].note, u"Sconto 40%: \u20AC 2,00"_s); // Burro, 3,33 less 40%
-    QCOMPARE(labels.last().note, QString()); // Piselli: no markdown
+    QCOMPARE(labels.last().note, QString());                 // Piselli: no markdown
     QCOMPARE(labels.last().price, u"\u20AC 5,00"_s);
 }
 
@@ -91,8 +91,7 @@ void TestSellFirstLines::warnings()
     QCOMPARE(settingsWarningsText({}), QString());
     QCOMPARE(settingsWarningsText({u"Uno."_s}), u"Uno."_s);
     QCOMPARE(settingsWarningsText({u"Uno."_s, u"Due."_s}), u"Uno. (e 1 altro avviso)"_s);
-    QCOMPARE(settingsWarningsText({u"Uno."_s, u"Due."_s, u"Tre."_s}),
-             u"Uno. (e 2 altri avvisi)"_s);
+    QCOMPARE(settingsWarningsText({u"Uno."_s, u"Due."_s, u"Tre."_s}), u"Uno. (e 2 altri avvisi)"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSellFirstLines)
