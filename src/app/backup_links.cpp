@@ -7,6 +7,7 @@
 #include "import/TfrmImporta.h"
 #include "import/import_texts.h"
 #include "stock/TfrmCaricoScarico.h"
+#include "stock/TfrmDaVendere.h"
 #include "stock/scan_box.h"
 #include "widgets/accessibility.h"
 #include "widgets/file_dialogs.h"
@@ -54,11 +55,12 @@ BackupLinks::BackupLinks(QWidget* panel) : QWidget(panel)
     m_import = makeLink(this, QStringLiteral("btnImporta"), kTextImporta);
     m_goods =
         makeLink(this, QStringLiteral("btnCaricoScarico"), QStringLiteral("Carico e scarico"));
+    m_sell = makeLink(this, QStringLiteral("btnDaVendere"), QStringLiteral("Da vendere subito"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addStretch();
-    for (QPushButton* link : {m_copy, m_restore, m_import, m_goods}) {
+    for (QPushButton* link : {m_copy, m_restore, m_import, m_goods, m_sell}) {
         if (link != m_copy) {
             auto* dot = new QLabel(QStringLiteral("\u00B7"), this);
             dot->setStyleSheet(QStringLiteral("color: #1F2F4A;"));
@@ -91,6 +93,7 @@ BackupLinks::BackupLinks(QWidget* panel) : QWidget(panel)
     connect(m_restore, &QPushButton::clicked, this, &BackupLinks::btnRipristinaCopiaClick);
     connect(m_import, &QPushButton::clicked, this, &BackupLinks::btnImportaClick);
     connect(m_goods, &QPushButton::clicked, this, &BackupLinks::btnCaricoScaricoClick);
+    connect(m_sell, &QPushButton::clicked, this, &BackupLinks::btnDaVendereClick);
 }
 
 QString BackupLinks::chooseBackupFolder()
@@ -199,4 +202,9 @@ void BackupLinks::btnCaricoScaricoClick()
 {
     if (TfrmCaricoScarico::open(window()))
         emit archiveChanged();
+}
+
+void BackupLinks::btnDaVendereClick()
+{
+    TfrmDaVendere::open(window());
 }

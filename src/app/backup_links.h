@@ -9,7 +9,8 @@ class QPushButton;
 // of the data folder into a folder the user chooses outside it; "Ripristina copia" shows what a
 // chosen backup holds and, once confirmed, puts it in place of the data folder's files;
 // "Importa..." brings cards in from a spreadsheet, as the export window's button does; "Carico e
-// scarico" opens the goods window (sales, receipts and discards by lot). At the end of the row,
+// scarico" opens the goods window (sales, receipts and discards by lot); "Da vendere subito" the
+// lots to sell before they expire. At the end of the row,
 // a field for the barcode scanner (stock/scan_box.h).
 class BackupLinks final : public QWidget
 {
@@ -24,6 +25,7 @@ public:
     void btnRipristinaCopiaClick();
     void btnImportaClick();
     void btnCaricoScaricoClick();
+    void btnDaVendereClick();
 
 signals:
     // A restore, an import or a goods movement changed the archive: what the launcher shows of it
@@ -41,6 +43,7 @@ private:
     QPushButton* m_restore;
     QPushButton* m_import;
     QPushButton* m_goods;
+    QPushButton* m_sell;
     // The folder the last backup of this run went into, where the next one is proposed. Kept
     // for the run: the launcher lives as long as the program.
     QString m_lastBackupFolder;

@@ -30,3 +30,12 @@ inline const QString kMsgNuovaSchedaConCodice =
 inline const QString kTextCodiceABarre = QStringLiteral("Codice a barre:");
 inline const QString kMsgEtichetteSenzaLotto = QStringLiteral(
     "Leggere il codice del prodotto e scegliere nella tabella il lotto delle etichette.");
+// The alerts' settings window: %1 the category.
+inline const QString kMsgAnticipoNonValido = QStringLiteral(
+    "Anticipo della categoria \u00AB%1\u00BB: indicare un numero di giorni da 0 a 365.");
+inline const QString kMsgAnticipoPredefinitoNonValido =
+    QStringLiteral("Anticipo per le altre categorie: indicare un numero di giorni da 0 a 365.");
+// %1 the settings file.
+inline const QString kMsgImpostazioniNonSalvate =
+    QStringLiteral("Non \u00E8 stato possibile salvare le impostazioni nel file %1.\n\r\n\r"
+                   "Le impostazioni di prima restano valide.");

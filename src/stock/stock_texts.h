@@ -45,3 +45,10 @@ inline const QString kAvvisoAnticipoPredefinito =
 inline const QString kAvvisoRibassoNonValido =
     QStringLiteral("Impostazioni: il ribasso \u00AB%1=%2\u00BB non \u00E8 valido (GiorniN=P, con "
                    "N da 0 a 365 giorni e P da 0 a 100): non viene applicato.");
+
+// The markdown table of the alerts' settings: %1 the row (1-based), %2 its days.
+inline const QString kMsgRibassoNonValido =
+    QStringLiteral("Ribasso della riga %1: indicare i giorni (da 0 a 365) e la percentuale di "
+                   "sconto (da 0 a 100).");
+inline const QString kMsgRibassoDoppio =
+    QStringLiteral("Ribasso della riga %1: un'altra riga ha gi\u00E0 %2 giorni.");

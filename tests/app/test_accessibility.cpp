@@ -27,6 +27,8 @@
 #include "output/TfrmStampaMag.h"
 #include "program_folder_fixture.h"
 #include "stock/TfrmCaricoScarico.h"
+#include "stock/TfrmDaVendere.h"
+#include "stock/TfrmImpostazioniAvvisi.h"
 #include "stock/TfrmMovimenti.h"
 #include "summary_scan_override.h"
 #include "widgets/accessibility.h"
@@ -91,6 +93,8 @@ const Window kWindows[] = {
     {"TfrmScad_00_Giorni_Cat", make<TfrmScad_00_Giorni_Cat>()},
     {"TfrmCaricoScarico", make<TfrmCaricoScarico>()},
     {"TfrmMovimenti", make<TfrmMovimenti>()},
+    {"TfrmDaVendere", make<TfrmDaVendere>()},
+    {"TfrmImpostazioniAvvisi", make<TfrmImpostazioniAvvisi>()},
     {"TfrmLeggiCodice", make<TfrmLeggiCodice>()},
     {"TfrmEtichette", make<TfrmEtichette>()},
 };

@@ -9,14 +9,17 @@
 #include "backup_seam_guards.h"
 #include "common/clock.h"
 #include "common/common_seams.h"
+#include "common_seam_guards.h"
 #include "file_bytes.h"
 #include "file_dialog_recorder.h"
 #include "folder_snapshot.h"
 #include "import/TfrmImporta.h"
 #include "import_file_chooser.h"
+#include "lot_cards.h"
 #include "message_recorder.h"
 #include "program_folder_fixture.h"
 #include "stock/TfrmCaricoScarico.h"
+#include "stock/TfrmDaVendere.h"
 #include "summary_scan_override.h"
 #include "widgets/file_dialogs.h"
 
@@ -131,6 +134,7 @@ private slots:
     void importCountsTheSummaryAgain();
     void goodsLinkOpensTheGoodsWindow_data();
     void goodsLinkOpensTheGoodsWindow();
+    void sellFirstLinkOpensItsWindow();
 };
 
 void TestBackupLinks::linksStandBelowTheLauncherPanel()
@@ -157,11 +161,13 @@ void TestBackupLinks::linksStandBelowTheLauncherPanel()
     QCOMPARE(link(launcher, "btnImporta")->focusPolicy(), Qt::TabFocus);
     QCOMPARE(link(launcher, "btnCaricoScarico")->text(), QStringLiteral("Carico e scarico"));
     QCOMPARE(link(launcher, "btnCaricoScarico")->focusPolicy(), Qt::TabFocus);
+    QCOMPARE(link(launcher, "btnDaVendere")->text(), QStringLiteral("Da vendere subito"));
+    QCOMPARE(link(launcher, "btnDaVendere")->focusPolicy(), Qt::TabFocus);
     // One row, left to right, every link whole inside it.
     links->layout()->activate();
     int left = 0;
-    for (const char* name :
-         {"btnCopiaSicurezza", "btnRipristinaCopia", "btnImporta", "btnCaricoScarico"}) {
+    for (const char* name : {"btnCopiaSicurezza", "btnRipristinaCopia", "btnImporta",
+                             "btnCaricoScarico", "btnDaVendere"}) {
         const QRect at = link(launcher, name)->geometry();
         QVERIFY2(at.left() >= left && links->rect().contains(at), name);
         left = at.right();
@@ -558,6 +564,28 @@ void TestBackupLinks::goodsLinkOpensTheGoodsWindow()
     Archive archive = Archive::OpenArchive();
     QCOMPARE(archive.ReadCard(0).field(Field::Giacenza), sold ? u"3"_s : u"5"_s);
     archive.CloseArchive();
+}
+
+// "Da vendere subito" opens its window over the shelf's lots to sell first.
+void TestBackupLinks::sellFirstLinkOpensItsWindow()
+{
+    TempProgramFolder data;
+    const FixedClock clock(QDate(2026, 6, 10));
+    appendCards(lotShelf());
+    TfrmAvvio launcher;
+    MessageRecorder messages;
+    int lots = -1;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<TfrmDaVendere*>(QApplication::activeModalWidget()));
+        auto* window = qobject_cast<TfrmDaVendere*>(QApplication::activeModalWidget());
+        lots = int(window->lines().size());
+        window->findChild<QAbstractButton*>(u"cmdEsci"_s)->click();
+    });
+    link(launcher, "btnDaVendere")->click();
+    // Without a settings file every category gets 7 days: the Yogurt of 14/06 is listed, the
+    // Piselli of 30/06 not.
+    QCOMPARE(lots, 8);
+    QVERIFY(messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestBackupLinks)

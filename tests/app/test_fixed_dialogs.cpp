@@ -21,6 +21,8 @@
 #include "output/TfrmStampaMag.h"
 #include "program_folder_fixture.h"
 #include "stock/TfrmCaricoScarico.h"
+#include "stock/TfrmDaVendere.h"
+#include "stock/TfrmImpostazioniAvvisi.h"
 #include "stock/TfrmMovimenti.h"
 #include "widgets/resources.h"
 #include "widgets/screen_fit.h"
@@ -74,6 +76,8 @@ const FixedWindow kWindows[] = {
     {"TfrmScad_00_Giorni_Cat", make<TfrmScad_00_Giorni_Cat>(), {930, 632}},
     {"TfrmCaricoScarico", make<TfrmCaricoScarico>(), {780, 620}},
     {"TfrmMovimenti", make<TfrmMovimenti>(), {820, 560}},
+    {"TfrmDaVendere", make<TfrmDaVendere>(), {1000, 600}},
+    {"TfrmImpostazioniAvvisi", make<TfrmImpostazioniAvvisi>(), {640, 580}},
     {"TfrmLeggiCodice", make<TfrmLeggiCodice>(), {430, 494}},
     {"TfrmEtichette", make<TfrmEtichette>(), {600, 480}},
 };
