@@ -6,6 +6,7 @@
 #include "app/TfrmAvvio.h"
 #include "app/TfrmGuida.h"
 #include "card/TfrmMagazzino.h"
+#include "stock/TfrmDaVendere.h"
 #include "lists/TfrmDaSaldare.h"
 #include "lists/TfrmMenuScadenze.h"
 #include "lists/TfrmSottoscorta.h"
@@ -132,13 +133,14 @@ void Shell::showLauncherAfterLogin()
     const std::optional<OpenList> list = std::exchange(m_openAfterLogin, std::nullopt);
     if (!list)
         return;
-    // Until the window of the lots to sell first exists, they are shown in the 7-day expiry
-    // list, which holds them with the goods already expired.
+    // Opened from the event loop, so that the login's handler returns before the modal list.
+    if (*list == OpenList::DaVendere) {
+        QTimer::singleShot(0, this, [this] { TfrmDaVendere::open(m_launcher); });
+        return;
+    }
     const SummaryList shown = *list == OpenList::Scadenze      ? SummaryList::Expired
                               : *list == OpenList::Sottoscorta ? SummaryList::StockAlert
-                              : *list == OpenList::DaSaldare   ? SummaryList::Unpaid
-                                                               : SummaryList::Expiring;
-    // Opened from the event loop, so that the login's handler returns before the modal list.
+                                                               : SummaryList::Unpaid;
     QTimer::singleShot(0, this, [this, shown] { openSummaryList(shown); });
 }
 

@@ -173,7 +173,7 @@ void TestShell::opensTheAskedListAfterTheLogin_data()
     QTest::newRow("scadenze") << OpenList::Scadenze << u"TfrmScad_00_Giorni_Tutti"_s;
     QTest::newRow("sottoscorta") << OpenList::Sottoscorta << u"TfrmSottoscorta"_s;
     QTest::newRow("da-saldare") << OpenList::DaSaldare << u"TfrmDaSaldare"_s;
-    QTest::newRow("da-vendere") << OpenList::DaVendere << u"TfrmScad_07_Giorni_Tutti"_s;
+    QTest::newRow("da-vendere") << OpenList::DaVendere << u"TfrmDaVendere"_s;
 }
 
 // ostrivel --apri: the password first; after it the launcher shows and the list opens over it,
