@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kColumnWidths[kSellFirstColumns] = {85, 50, 95, 170, 110, 70, 95, 95, 60, 90};
+constexpr int kColumnWidths[kSellFirstColumns] = {80, 48, 112, 112, 85, 70, 112, 118, 58, 120};
 // The columns of numbers, aligned to the right: days, stock, the values, markdown, new price.
 constexpr bool kRightAligned[kSellFirstColumns] = {false, true, false, false, false,
                                                    true,  true, true,  true,  true};
