@@ -34,7 +34,6 @@ constexpr NumberRules kMoney{moneyKeyAccepted, insertsCharacter, optionalMoneyRu
 
 enum Column { Scadenza, Giacenza, Collocazione, Costo, Prezzo, Stato, kColumns };
 constexpr int kColumnWidths[kColumns] = {110, 90, 220, 90, 90, 96};
-constexpr int kRowHeight = 21;
 
 // An expired lot on a pale red, one expiring soon on a pale yellow; the state column says it in
 // words as well.
@@ -58,20 +57,11 @@ TfrmCaricoScarico::TfrmCaricoScarico(QWidget* parent)
     makeFixedDialog(this);
     setVerticalGradient(this, kSteelBlue, Qt::white);
 
-    QTableWidget* grid = m_ui->grdLotti;
-    grid->setColumnCount(kColumns);
-    grid->setHorizontalHeaderLabels({QStringLiteral("Scadenza"), QStringLiteral("Giacenza"),
-                                     QStringLiteral("Collocazione"), QStringLiteral("Costo"),
-                                     QStringLiteral("Prezzo"), QStringLiteral("Stato")});
-    for (int c = 0; c < kColumns; ++c)
-        grid->setColumnWidth(c, kColumnWidths[c]);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setAccessibleName(QStringLiteral("Lotti"));
-    setTableKeys(grid);
+    setUpLineTable(m_ui->grdLotti,
+                   {QStringLiteral("Scadenza"), QStringLiteral("Giacenza"),
+                    QStringLiteral("Collocazione"), QStringLiteral("Costo"),
+                    QStringLiteral("Prezzo"), QStringLiteral("Stato")},
+                   kColumnWidths, QStringLiteral("Lotti"));
 
     m_ui->cmbCausale->addItem(QStringLiteral("Scaduto"), int(MovementReason::ScartoScaduto));
     m_ui->cmbCausale->addItem(QStringLiteral("Danneggiato"),

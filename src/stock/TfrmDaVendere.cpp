@@ -26,7 +26,6 @@ constexpr int kColumnWidths[kSellFirstColumns] = {80, 48, 112, 112, 85, 70, 112,
 // The columns of numbers, aligned to the right: days, stock, the values, markdown, new price.
 constexpr bool kRightAligned[kSellFirstColumns] = {false, true, false, false, false,
                                                    true,  true, true,  true,  true};
-constexpr int kRowHeight = 21;
 
 } // namespace
 
@@ -37,22 +36,12 @@ TfrmDaVendere::TfrmDaVendere(QWidget* parent)
     makeFixedDialog(this);
     setVerticalGradient(this, kSteelBlue, Qt::white);
 
-    QTableWidget* grid = m_ui->grdDaVendere;
-    grid->setColumnCount(kSellFirstColumns);
-    grid->setHorizontalHeaderLabels(
-        {QStringLiteral("Scadenza"), QStringLiteral("Giorni"), QStringLiteral("Codice"),
-         QStringLiteral("Nome"), QStringLiteral("Categoria"), QStringLiteral("Giacenza"),
-         QStringLiteral("Valore al costo"), QStringLiteral("Valore al prezzo"),
-         QStringLiteral("Ribasso"), QStringLiteral("Prezzo ribassato")});
-    for (int c = 0; c < kSellFirstColumns; ++c)
-        grid->setColumnWidth(c, kColumnWidths[c]);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setAccessibleName(QStringLiteral("Lotti da vendere subito"));
-    setTableKeys(grid);
+    setUpLineTable(m_ui->grdDaVendere,
+                   {QStringLiteral("Scadenza"), QStringLiteral("Giorni"), QStringLiteral("Codice"),
+                    QStringLiteral("Nome"), QStringLiteral("Categoria"), QStringLiteral("Giacenza"),
+                    QStringLiteral("Valore al costo"), QStringLiteral("Valore al prezzo"),
+                    QStringLiteral("Ribasso"), QStringLiteral("Prezzo ribassato")},
+                   kColumnWidths, QStringLiteral("Lotti da vendere subito"));
 
     connect(m_ui->cmdStampa, &QPushButton::clicked, this, &TfrmDaVendere::cmdStampaClick);
     pressOnKeys(m_ui->cmdStampa, QKeySequence(Qt::CTRL | Qt::Key_P));

@@ -26,7 +26,6 @@ namespace {
 
 enum Column { DataOra, Causale, Quantita, GiacenzaDopo, Scadenza, Nota, Postazione, kColumns };
 constexpr int kColumnWidths[kColumns] = {145, 115, 65, 105, 100, 105, 90};
-constexpr int kRowHeight = 21;
 
 } // namespace
 
@@ -37,21 +36,12 @@ TfrmMovimenti::TfrmMovimenti(QWidget* parent)
     makeFixedDialog(this);
     setVerticalGradient(this, kSteelBlue, Qt::white);
 
-    QTableWidget* grid = m_ui->grdMovimenti;
-    grid->setColumnCount(kColumns);
-    grid->setHorizontalHeaderLabels(
-        {QStringLiteral("Data e ora"), QStringLiteral("Causale"), QStringLiteral("Quantit\u00E0"),
-         QStringLiteral("Giacenza dopo"), QStringLiteral("Scadenza lotto"), QStringLiteral("Nota"),
-         QStringLiteral("Postazione")});
-    for (int c = 0; c < kColumns; ++c)
-        grid->setColumnWidth(c, kColumnWidths[c]);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setAccessibleName(QStringLiteral("Movimenti"));
-    setTableKeys(grid);
+    setUpLineTable(m_ui->grdMovimenti,
+                   {QStringLiteral("Data e ora"), QStringLiteral("Causale"),
+                    QStringLiteral("Quantit\u00E0"), QStringLiteral("Giacenza dopo"),
+                    QStringLiteral("Scadenza lotto"), QStringLiteral("Nota"),
+                    QStringLiteral("Postazione")},
+                   kColumnWidths, QStringLiteral("Movimenti"));
 
     connect(m_ui->cmdEsporta, &QPushButton::clicked, this, &TfrmMovimenti::cmdEsportaClick);
     connect(m_ui->cmdStampa, &QPushButton::clicked, this, &TfrmMovimenti::cmdStampaClick);

@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QChildEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QTableWidget>
 
 namespace {
 
@@ -125,4 +127,21 @@ void TableKeys::leaveTable(bool forward)
 void setTableKeys(QAbstractItemView* view)
 {
     new TableKeys(view);
+}
+
+void setUpLineTable(QTableWidget* grid, const QStringList& titles, std::span<const int> widths,
+                    const QString& accessibleName)
+{
+    constexpr int kRowHeight = 21;
+    grid->setColumnCount(int(titles.size()));
+    grid->setHorizontalHeaderLabels(titles);
+    for (int c = 0; c < int(widths.size()); ++c)
+        grid->setColumnWidth(c, widths[std::size_t(c)]);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setAccessibleName(accessibleName);
+    setTableKeys(grid);
 }

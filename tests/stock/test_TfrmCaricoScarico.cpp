@@ -54,13 +54,7 @@ public:
         key(letter, Qt::AltModifier);
         return QTest::qWaitFor([&] { return control<QRadioButton>(window, option)->isChecked(); });
     }
-    QStringList column(int c) const
-    {
-        QStringList texts;
-        for (int r = 0; r < lots()->rowCount(); ++r)
-            texts << lots()->item(r, c)->text();
-        return texts;
-    }
+    QStringList column(int c) const { return columnTexts(lots(), c); }
 
     TfrmCaricoScarico window;
 };

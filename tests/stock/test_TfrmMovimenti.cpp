@@ -66,13 +66,7 @@ struct Shown
             qFatal("the movements window did not become active");
     }
     QTableWidget* table() const { return control<QTableWidget>(window, "grdMovimenti"); }
-    QStringList column(int c) const
-    {
-        QStringList texts;
-        for (int r = 0; r < table()->rowCount(); ++r)
-            texts << table()->item(r, c)->text();
-        return texts;
-    }
+    QStringList column(int c) const { return columnTexts(table(), c); }
     QString text(const char* label) const { return control<QLabel>(window, label)->text(); }
     TfrmMovimenti window;
 };

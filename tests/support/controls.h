@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QTableWidget>
 #include <QWidget>
 
 // The control of `window` named `name` (its objectName), of type T. A missing control ends
@@ -16,4 +18,13 @@ template <typename T = QWidget> T* control(const QWidget& window, const QString&
 template <typename T = QWidget> T* control(const QWidget& window, const char* name)
 {
     return control<T>(window, QString::fromLatin1(name));
+}
+
+// The texts of a table's column, top to bottom.
+inline QStringList columnTexts(const QTableWidget* table, int column)
+{
+    QStringList texts;
+    for (int r = 0; r < table->rowCount(); ++r)
+        texts << table->item(r, column)->text();
+    return texts;
 }
